@@ -1,0 +1,38 @@
+#pragma once
+// Error types shared by the whole module.
+#include <stdexcept>
+#include <QString>
+
+namespace zerva {
+
+// Base of every error the module raises on purpose; carries a user-readable text.
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString &message() const noexcept { return m_message; }
+private:
+    QString m_message;
+};
+
+// A database refused a statement. message() is the engine's own text, cleaned of the
+// driver's decoration (no "QPSQL: Unable to ...", no trailing "(42P01)" codes).
+class EDatabaseError : public Exception {
+public:
+    explicit EDatabaseError(const QString &message, const QString &sql = {})
+        : Exception(message), m_sql(sql) {}
+    const QString &sql() const noexcept { return m_sql; }
+private:
+    QString m_sql;
+};
+
+// Silent cancellation: a refused action that already told the user why.
+// The exception guard drops it; it never reaches the error dialog.
+class EAbort : public std::exception {
+public:
+    const char *what() const noexcept override { return "Operation aborted"; }
+};
+
+[[noreturn]] inline void Abort() { throw EAbort(); }
+
+} // namespace zerva
