@@ -1,0 +1,1 @@
+select /*PRG# 7386*/ * from(select codigo_empresa, to_char(codigo_empresa,'09')||' - '||razao_social razao_social from zerva_fis.empresa where ZERVA.PERMISSAO_EMPRESA( empresa.codigo_empresa) = 1)order by razao_social

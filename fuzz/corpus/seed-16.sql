@@ -1,0 +1,1 @@
+SELECT to_char(1234.5, 'FM999G990D00'), nvl(LA.DATA,trunc(sysdate)) FROM ZERVA_PEC.LOTE_ABATE LA
