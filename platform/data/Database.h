@@ -1,7 +1,12 @@
 #pragma once
 // The module's named connection over a host's open Qt SQL connection.
+#include <functional>
+#include <memory>
+#include <vector>
 #include <QHash>
+#include <QMetaType>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -10,6 +15,9 @@
 #include "Errors.h"
 
 namespace zerva::data {
+
+struct Translation;
+struct EngineStatement;
 
 // Named bind values. A null QVariant, or an empty QString, binds SQL NULL (Oracle: '' is NULL).
 // Dates travel as QDate/QDateTime; numbers as qint64/double/QString of digits are all fine.
@@ -37,17 +45,23 @@ public:
     void detach();             // forgets (closes only what it opened itself)
     bool connected() const;
 
+    // Steps run after open() has connected (the module's after-connect statements).
+    std::function<void(Database &)> afterConnect;
+
     QSqlDatabase qt() const;   // the underlying connection
+    const QString &qtConnectionName() const { return m_qtName; }
     Dialect dialect() const { return m_dialect; }
 
     // The connection's parameter list (NAME=VALUE lines), as the host/data module set it.
     QStringList &params() { return m_params; }
+    // Value of one NAME=VALUE line (name without regard to case); empty when absent.
+    QString paramValue(const QString &name) const;
 
     // Transactions. Outside a transaction every statement commits by itself.
     bool inTransaction() const { return m_inTransaction; }
     void startTransaction();   // throws EDatabaseError when one is already active
-    void commit();
-    void rollback();
+    void commit();             // nothing to do outside a transaction
+    void rollback();           // nothing to do outside a transaction
 
     // Runs one Oracle-dialect statement or block, bound with params; returns rows affected
     // (of the last step). Throws EDatabaseError with the engine's clean message.
@@ -60,14 +74,105 @@ public:
     // First column of the first row, or a null QVariant when there is no row.
     QVariant selectValue(const QString &oracleSql, const Params &params = {});
 
+    // Runs a query and hands back the engine's forward-only cursor, before its first row.
+    // Values read from it are the driver's raw ones: pass them through ResultShape.
+    QSqlQuery openCursor(const QString &oracleSql, const Params &params = {});
+
+    // Datasets that read through this connection register a closer, so that the
+    // connection can close them all before it is re-attached.
+    void addDataset(const void *key, std::function<void()> closer);
+    void removeDataset(const void *key);
+    void closeDatasets();
+
+    // Runs fn so that its statements either all take effect or none does: inside the
+    // open transaction under a savepoint, otherwise in a transaction of its own.
+    void runAtomically(const std::function<void()> &fn);
+
+    // Internal helpers for the statement runners below.
+    void beginRaw();
+    void commitRaw();
+    void rollbackRaw();
+    void rollbackQuietly();
+    void commitStep();     // a COMMIT step of a block
+    void rollbackStep();   // a ROLLBACK step of a block
+    void execRaw(const QString &engineSql);
+    [[noreturn]] void fail(const class QSqlError &error, const QString &sql) const;
+    void requireConnected() const;
+
 private:
+    int runTranslation(const Translation &tr, const Params &params, const QString &oracleSql,
+                       QSqlQuery *lastQuery);
+
     QString m_name;
     QString m_qtName;
     bool m_ownsConnection = false;
     bool m_inTransaction = false;
+    bool m_implicitTx = false;       // a transaction of our own around one block or apply
+    int m_savepointDepth = 0;
+    quint64 m_txGeneration = 0;      // bumped at every begin/commit/rollback
     Dialect m_dialect = Dialect::Oracle;
     QStringList m_params;
+    std::vector<std::pair<const void *, std::function<void()>>> m_datasets;
 };
+
+// One statement translated and prepared once, run many times with values by position
+// (the order of paramNames()). Used to apply cached updates.
+class PreparedStatement {
+public:
+    PreparedStatement(Database &db, const QString &oracleSql);
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement &) = delete;
+    PreparedStatement &operator=(const PreparedStatement &) = delete;
+
+    const QStringList &paramNames() const;   // unique, upper case
+    // values[i] is the value of paramNames()[i]. Returns rows affected by the last step.
+    int execute(const QVector<QVariant> &values);
+    bool isEmpty() const;                    // no statement to run (comments only)
+
+private:
+    struct Step;
+    Database &m_db;
+    QString m_oracleSql;
+    std::shared_ptr<const Translation> m_translation;
+    std::vector<std::unique_ptr<Step>> m_steps;
+};
+
+// How the driver's raw value of a column becomes the module's value. Datasets keep the
+// raw values (cheap to read) and convert when a value is asked for.
+enum class ColumnKind : quint8 {
+    Text,          // empty text is NULL
+    Number,        // numbers: whole values as qint64, others double; numeric text parsed
+    DateTime,      // dates (SQLite text 'YYYY-MM-DD HH:MM:SS', PostgreSQL date/timestamp)
+    Computed,      // SQLite expression without declared type: text in the date form is a date
+    Other          // booleans, blobs: unchanged
+};
+
+// The module's data types of a column.
+enum class FieldType : quint8 { Unknown, String, Integer, Float, DateTime, Boolean, Blob };
+
+struct ResultShape {
+    QStringList names;              // as Oracle names them
+    std::vector<ColumnKind> kinds;
+    std::vector<FieldType> types;
+    int count() const { return int(names.size()); }
+    // Describes the current result of q (call after exec, before or at the first row).
+    static ResultShape describe(const QSqlQuery &q, Dialect dialect, const QString &oracleSql);
+};
+
+// The module's value of a raw driver value of a column of that kind.
+QVariant normalizeValue(const QVariant &raw, ColumnKind kind);
+
+// A value as it goes to the engine: '' and null as NULL, dates in the engine's form.
+QVariant bindValue(const QVariant &value, Dialect dialect);
+
+// 'YYYY-MM-DD HH:MM:SS' <-> QDateTime (local time). Invalid QDateTime when text is not one.
+QDateTime parseDateTimeText(const QString &text);
+QString dateTimeText(const QDateTime &dt);
+
+// A result column name as Oracle gives it: upper case unless the statement quotes it
+// with exactly that spelling.
+QString oracleColumnName(const QString &engineName, const QStringList &quotedInStatement);
+QStringList quotedIdentifiers(const QString &oracleSql);
 
 // Opens a Qt SQL connection from a URL: "sqlite:PATH" or "postgresql:CONNINFO" (libpq
 // key=value pairs: host, port, dbname, user, password, others as connect options).

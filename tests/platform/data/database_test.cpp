@@ -1,0 +1,260 @@
+// The named connection: registry, attaching, statements with bound values, transactions,
+// engine messages, and the value conventions (NULL for '', dates, numbers, column names).
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+#include "TestDatabase.h"
+#include "data/Database.h"
+
+using namespace zerva;
+using namespace zerva::data;
+using zerva::test::TestDatabase;
+using zerva::test::usingPostgres;
+
+namespace {
+
+QString dateType() { return usingPostgres() ? QStringLiteral("timestamp(0)") : QStringLiteral("DATE"); }
+
+void ddl(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << " in " << sql.toStdString();
+}
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.attach(tdb.connectionName());
+        ddl(tdb.qt(), QStringLiteral("CREATE TABLE t_item (id NUMERIC(10) PRIMARY KEY, name VARCHAR(40), "
+                                     "qty NUMERIC(12,2), born %1)").arg(dateType()));
+    }
+    // Counts rows through a second connection: what other workstations see.
+    qint64 countElsewhere(const QString &table)
+    {
+        if (other.isEmpty())
+            other = tdb.openAnotherConnection();
+        QSqlQuery q(QSqlDatabase::database(other, false));
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table)) << q.lastError().text().toStdString();
+        return q.next() ? q.value(0).toLongLong() : -1;
+    }
+    TestDatabase tdb;
+    Database db{QStringLiteral("Data_Base_Test")};
+    QString other;
+};
+
+TEST(DatabaseRegistry, FoundWithoutRegardToCaseAndForgottenWhenDestroyed)
+{
+    {
+        Database d(QStringLiteral("Data_Base_Reg"));
+        EXPECT_EQ(Database::find(QStringLiteral("data_base_reg")), &d);
+        EXPECT_EQ(Database::find(QStringLiteral("DATA_BASE_REG")), &d);
+        EXPECT_EQ(Database::find(QStringLiteral("Data_base_Reg")), &d);
+        EXPECT_EQ(Database::find(QStringLiteral("Data_Base_Re")), nullptr);
+    }
+    EXPECT_EQ(Database::find(QStringLiteral("Data_Base_Reg")), nullptr);
+}
+
+TEST_F(DatabaseTest, AttachRefusesUnknownConnectionAndDetachLeavesHostConnectionOpen)
+{
+    Database d(QStringLiteral("Other"));
+    EXPECT_THROW(d.attach(QStringLiteral("no_such_connection")), EDatabaseError);
+    EXPECT_FALSE(d.connected());
+    EXPECT_THROW(d.execute(QStringLiteral("DELETE FROM t_item")), EDatabaseError);
+    d.attach(tdb.connectionName());
+    EXPECT_TRUE(d.connected());
+    d.detach();
+    EXPECT_FALSE(d.connected());
+    EXPECT_TRUE(tdb.qt().isOpen());
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT COUNT(*) FROM t_item")).toLongLong(), 0);
+}
+
+TEST_F(DatabaseTest, OwnConnectionFromUrlRunsAfterConnectAndClosesOnDetach)
+{
+    Database own(QStringLiteral("Own"));
+    int calls = 0;
+    own.afterConnect = [&](Database &d) { ++calls; EXPECT_TRUE(d.connected()); };
+    own.open(tdb.url());
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(own.dialect(), zerva::test::testDialect());
+    EXPECT_EQ(own.selectValue(QStringLiteral("SELECT COUNT(*) FROM t_item")).toLongLong(), 0);
+    const QString qtName = own.qtConnectionName();
+    own.detach();
+    EXPECT_FALSE(QSqlDatabase::contains(qtName));
+    EXPECT_THROW(own.open(QStringLiteral("nosuchengine:x")), EDatabaseError);
+}
+
+TEST_F(DatabaseTest, ParametersBindByNameAndEmptyTextIsNull)
+{
+    const QString ins = QStringLiteral("INSERT INTO t_item (id, name, qty) VALUES (:ID, :NAME, :QTY)");
+    EXPECT_EQ(db.execute(ins, {{"ID", 1}, {"NAME", QString()}, {"QTY", 2.5}}), 1);
+    EXPECT_EQ(db.execute(ins, {{"ID", 2}, {"NAME", QStringLiteral("")}, {"QTY", QVariant()}}), 1);
+    EXPECT_EQ(db.execute(ins, {{"ID", 3}, {"NAME", QStringLiteral("x")}, {"QTY", 4}}), 1);
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT COUNT(*) FROM t_item WHERE name IS NULL")).toLongLong(), 2);
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT COUNT(*) FROM t_item WHERE qty IS NULL")).toLongLong(), 1);
+    // A name used twice is one parameter.
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT COUNT(*) FROM t_item WHERE id = :K OR qty = :K"),
+                             {{"K", 4}}).toLongLong(), 1);
+    EXPECT_EQ(db.execute(QStringLiteral("UPDATE t_item SET qty = qty + 1 WHERE id >= :ID"), {{"ID", 1}}), 3);
+    EXPECT_TRUE(db.selectValue(QStringLiteral("SELECT name FROM t_item WHERE id = :ID"), {{"ID", 99}}).isNull());
+}
+
+TEST_F(DatabaseTest, NumbersComeBackWholeAsIntegersOtherwiseAsDouble)
+{
+    db.execute(QStringLiteral("INSERT INTO t_item (id, qty) VALUES (:ID, :QTY)"), {{"ID", 7}, {"QTY", 3}});
+    db.execute(QStringLiteral("INSERT INTO t_item (id, qty) VALUES (:ID, :QTY)"), {{"ID", 8}, {"QTY", 1.25}});
+    QStringList cols;
+    const auto rows = db.select(QStringLiteral("SELECT id, qty FROM t_item ORDER BY id"), {}, &cols);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][0].typeId(), QMetaType::LongLong);
+    EXPECT_EQ(rows[0][0].toLongLong(), 7);
+    EXPECT_EQ(rows[0][1].typeId(), QMetaType::LongLong);
+    EXPECT_EQ(rows[1][1].typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(rows[1][1].toDouble(), 1.25);
+}
+
+TEST_F(DatabaseTest, ColumnNamesAsOracleGivesThem)
+{
+    db.execute(QStringLiteral("INSERT INTO t_item (id, name) VALUES (1, 'a')"));
+    QStringList cols;
+    db.select(QStringLiteral("SELECT id, name nome, qty AS \"Qtde\", id + 1 next_id FROM t_item"), {}, &cols);
+    EXPECT_EQ(cols, (QStringList{"ID", "NOME", "Qtde", "NEXT_ID"}));
+}
+
+TEST_F(DatabaseTest, DatesRoundTripAndAreStoredInOneTextFormOnSqlite)
+{
+    const QDateTime stamp(QDate(2024, 2, 29), QTime(13, 5, 9));
+    db.execute(QStringLiteral("INSERT INTO t_item (id, born) VALUES (:ID, :BORN)"), {{"ID", 1}, {"BORN", stamp}});
+    db.execute(QStringLiteral("INSERT INTO t_item (id, born) VALUES (:ID, :BORN)"), {{"ID", 2}, {"BORN", QDate(1999, 12, 31)}});
+    const auto rows = db.select(QStringLiteral("SELECT born FROM t_item ORDER BY id"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][0].typeId(), QMetaType::QDateTime);
+    EXPECT_EQ(rows[0][0].toDateTime(), stamp);
+    EXPECT_EQ(rows[1][0].toDateTime(), QDateTime(QDate(1999, 12, 31), QTime(0, 0)));
+    // Compared with a bound date, as the screens do.
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT id FROM t_item WHERE born = :D"), {{"D", stamp}}).toLongLong(), 1);
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT COUNT(*) FROM t_item WHERE born < :D"),
+                             {{"D", QDate(2000, 1, 1)}}).toLongLong(), 1);
+    if (!usingPostgres()) {
+        QSqlQuery q(tdb.qt());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT born, typeof(born) FROM t_item ORDER BY id")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("2024-02-29 13:05:09"));
+        EXPECT_EQ(q.value(1).toString(), QStringLiteral("text"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("1999-12-31 00:00:00"));
+        // A computed value in the date form is a date too; other text stays text.
+        const auto r = db.select(QStringLiteral("SELECT max(born) m, 'x' || born t FROM t_item"));
+        EXPECT_EQ(r[0][0].toDateTime(), stamp);
+        EXPECT_EQ(r[0][1].typeId(), QMetaType::QString);
+    }
+}
+
+TEST_F(DatabaseTest, TransactionsCommitRollbackAndAutoCommitOutside)
+{
+    const QString ins = QStringLiteral("INSERT INTO t_item (id) VALUES (:ID)");
+    db.execute(ins, {{"ID", 1}});
+    EXPECT_EQ(countElsewhere("t_item"), 1);   // committed by itself
+
+    db.startTransaction();
+    EXPECT_TRUE(db.inTransaction());
+    EXPECT_THROW(db.startTransaction(), EDatabaseError);
+    db.execute(ins, {{"ID", 2}});
+    db.rollback();
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT COUNT(*) FROM t_item")).toLongLong(), 1);
+
+    db.startTransaction();
+    db.execute(ins, {{"ID", 3}});
+    db.commit();
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(countElsewhere("t_item"), 2);
+    db.commit();     // nothing open: nothing to do
+    db.rollback();
+}
+
+TEST_F(DatabaseTest, RefusedStatementGivesTheEngineTextAndKeepsTheTransactionUsable)
+{
+    const QString ins = QStringLiteral("INSERT INTO t_item (id) VALUES (:ID)");
+    db.startTransaction();
+    db.execute(ins, {{"ID", 1}});
+    try {
+        db.execute(ins, {{"ID", 1}});
+        FAIL() << "duplicate key accepted";
+    } catch (const EDatabaseError &e) {
+        const QString m = e.message();
+        EXPECT_TRUE(m.contains(usingPostgres() ? "duplicate key value violates unique constraint"
+                                               : "UNIQUE constraint failed")) << m.toStdString();
+        EXPECT_FALSE(m.startsWith("ERROR")) << m.toStdString();
+        EXPECT_FALSE(m.contains("QPSQL") || m.contains("Unable to") || m.contains("(23505)")) << m.toStdString();
+        EXPECT_FALSE(m.contains('\n')) << m.toStdString();
+        EXPECT_EQ(e.sql(), ins);
+    }
+    // As on Oracle, the failed statement alone is undone.
+    db.execute(ins, {{"ID", 2}});
+    db.commit();
+    EXPECT_EQ(countElsewhere("t_item"), 2);
+
+    try {
+        db.select(QStringLiteral("SELECT id FROM no_such_table"));
+        FAIL();
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.message().contains("no_such_table")) << e.message().toStdString();
+    }
+}
+
+TEST_F(DatabaseTest, RoutineErrorTextArrivesAsWritten)
+{
+    if (!usingPostgres())
+        GTEST_SKIP() << "PL/pgSQL only";
+    ddl(tdb.qt(), QStringLiteral("CREATE FUNCTION refuse(x numeric) RETURNS numeric LANGUAGE plpgsql AS $$ "
+                                 "BEGIN RAISE EXCEPTION 'Sequence % não existe!', x; END $$"));
+    try {
+        db.selectValue(QStringLiteral("SELECT refuse(:X) FROM t_item UNION ALL SELECT refuse(:X)"), {{"X", 5}});
+        FAIL();
+    } catch (const EDatabaseError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Sequence 5 não existe!"));
+    }
+}
+
+TEST(DatabaseValues, EngineMessagesCleaned)
+{
+    struct Case { const char *database; const char *driver; const char *expected; };
+    const Case cases[] = {
+        {"ERROR:  duplicate key value violates unique constraint \"t_pkey\"\nDETAIL:  Key (id)=(1) already exists.\n(23505)",
+         "QPSQL: Unable to create query", "duplicate key value violates unique constraint \"t_pkey\""},
+        {"ERROR:  ORA-20001: Lote já fechado\nCONTEXT:  PL/pgSQL function x() line 3 at RAISE\n(P0001)",
+         "QPSQL: Unable to create query", "ORA-20001: Lote já fechado"},
+        {"ERROR:  relation \"x\" does not exist\nLINE 1: SELECT * FROM x\n                      ^\n(42P01)",
+         "QPSQL: Unable to prepare statement", "relation \"x\" does not exist"},
+        {"UNIQUE constraint failed: t_item.id", "Unable to fetch row", "UNIQUE constraint failed: t_item.id"},
+        {"", "QPSQL: Unable to connect", "Unable to connect"},
+    };
+    for (const Case &c : cases) {
+        const QSqlError err(QString::fromUtf8(c.driver), QString::fromUtf8(c.database), QSqlError::StatementError);
+        EXPECT_EQ(cleanEngineMessage(err), QString::fromUtf8(c.expected)) << c.database;
+    }
+}
+
+TEST(DatabaseValues, BindAndReadConventions)
+{
+    EXPECT_TRUE(bindValue(QStringLiteral(""), Dialect::SQLite).isNull());
+    EXPECT_TRUE(bindValue(QStringLiteral(""), Dialect::PostgreSQL).isNull());
+    EXPECT_EQ(bindValue(QDate(2020, 1, 2), Dialect::SQLite).toString(), QStringLiteral("2020-01-02 00:00:00"));
+    EXPECT_EQ(bindValue(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)), Dialect::PostgreSQL).toString(),
+              QStringLiteral("2020-01-02 03:04:05"));
+    EXPECT_EQ(bindValue(true, Dialect::SQLite).toInt(), 1);
+    EXPECT_EQ(normalizeValue(QStringLiteral("12.50"), ColumnKind::Number), QVariant(12.5));
+    EXPECT_EQ(normalizeValue(QStringLiteral("12.00"), ColumnKind::Number).typeId(), QMetaType::LongLong);
+    EXPECT_EQ(normalizeValue(QStringLiteral("-42"), ColumnKind::Number), QVariant(qint64(-42)));
+    EXPECT_TRUE(normalizeValue(QStringLiteral(""), ColumnKind::Text).isNull());
+    EXPECT_EQ(normalizeValue(QStringLiteral("2024-13-01 00:00:00"), ColumnKind::Computed).typeId(), QMetaType::QString);
+    EXPECT_EQ(normalizeValue(QStringLiteral("2024-12-01 23:59:59"), ColumnKind::Computed).toDateTime(),
+              QDateTime(QDate(2024, 12, 1), QTime(23, 59, 59)));
+    EXPECT_EQ(oracleColumnName("data", {"Data"}), QStringLiteral("DATA"));
+    EXPECT_EQ(oracleColumnName("Data", {"Data"}), QStringLiteral("Data"));
+    EXPECT_EQ(quotedIdentifiers("SELECT 'a\"b' x, \"Q\"\"t\" -- \"C\"\n /* \"D\" */ FROM t"), (QStringList{"Q\"t"}));
+}
+
+} // namespace
