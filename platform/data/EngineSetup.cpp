@@ -1,0 +1,167 @@
+#include "EngineSetup.h"
+
+#include <mutex>
+#include <vector>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <sqlite3.h>
+#include "SqliteFunctions.h"
+
+static void initCompatResources()
+{
+    Q_INIT_RESOURCE(zerva_data_compat);
+}
+
+namespace zerva::data {
+
+namespace {
+
+struct Preparers {
+    std::mutex mutex;
+    int nextId = 1;
+    std::vector<std::pair<int, ConnectionPreparer>> list;
+};
+Preparers &preparers()
+{
+    static Preparers p;
+    return p;
+}
+
+QString errorText(const QSqlError &e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.text().trimmed();
+    return t;
+}
+
+void exec(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw EDatabaseError(errorText(q.lastError()), sql);
+}
+
+QStringList compatStatements(const QString &resource)
+{
+    initCompatResources();
+    QFile f(resource);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EDatabaseError(QStringLiteral("missing resource %1").arg(resource));
+    const QString text = QString::fromUtf8(f.readAll());
+    QStringList out;
+    QString current;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (line.trimmed() == QLatin1String("/")) {
+            if (!current.trimmed().isEmpty())
+                out << current;
+            current.clear();
+        } else {
+            current += line + QLatin1Char('\n');
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        out << current;
+    return out;
+}
+
+} // namespace
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    if (!db.driver())
+        return nullptr;
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+void prepareConnection(QSqlDatabase &db, Dialect dialect)
+{
+    if (!db.isOpen())
+        throw EDatabaseError(QStringLiteral("the connection is not open"));
+    if (dialect == Dialect::SQLite) {
+        exec(db, QStringLiteral("PRAGMA journal_mode=WAL"));
+        exec(db, QStringLiteral("PRAGMA synchronous=FULL"));
+        exec(db, QStringLiteral("PRAGMA foreign_keys=ON"));
+        exec(db, QStringLiteral("PRAGMA busy_timeout=10000"));
+        exec(db, QStringLiteral("PRAGMA case_sensitive_like=ON"));
+        sqlite3 *h = sqliteHandle(db);
+        QString error;
+        if (!registerSqliteFunctions(h, &error))
+            throw EDatabaseError(error);
+        exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS zerva_session_state "
+                                "(name TEXT PRIMARY KEY, value)"));
+    }
+    std::vector<ConnectionPreparer> list;
+    {
+        Preparers &p = preparers();
+        std::lock_guard lock(p.mutex);
+        for (const auto &e : p.list)
+            list.push_back(e.second);
+    }
+    for (const ConnectionPreparer &f : list)
+        f(db, dialect);
+}
+
+int addConnectionPreparer(ConnectionPreparer preparer)
+{
+    Preparers &p = preparers();
+    std::lock_guard lock(p.mutex);
+    const int id = p.nextId++;
+    p.list.emplace_back(id, std::move(preparer));
+    return id;
+}
+
+void removeConnectionPreparer(int id)
+{
+    Preparers &p = preparers();
+    std::lock_guard lock(p.mutex);
+    for (auto it = p.list.begin(); it != p.list.end(); ++it) {
+        if (it->first == id) {
+            p.list.erase(it);
+            return;
+        }
+    }
+}
+
+void installCompatObjects(QSqlDatabase &db, Dialect dialect)
+{
+    if (dialect == Dialect::Oracle)
+        return;   // the real thing
+    const QString res = dialect == Dialect::SQLite ? QStringLiteral(":/zerva/data/compat/sqlite.sql")
+                                                   : QStringLiteral(":/zerva/data/compat/postgresql.sql");
+    for (const QString &stmt : compatStatements(res))
+        exec(db, stmt);
+}
+
+void createSequence(QSqlDatabase &db, Dialect dialect, const QString &oracleName, qint64 startWith,
+                    qint64 incrementBy)
+{
+    static const QRegularExpression valid(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*(\\.[A-Za-z_][A-Za-z0-9_$#]*)?$"));
+    const QString name = oracleName.trimmed();
+    if (!valid.match(name).hasMatch())
+        throw EDatabaseError(QStringLiteral("invalid sequence name: %1").arg(oracleName));
+    if (incrementBy == 0)
+        throw EDatabaseError(QStringLiteral("sequence increment cannot be zero"));
+    if (dialect == Dialect::SQLite) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT OR IGNORE INTO zerva_sequences (name, value, increment) VALUES (?, ?, ?)"));
+        q.addBindValue(name.toUpper());
+        q.addBindValue(startWith - incrementBy);
+        q.addBindValue(incrementBy);
+        if (!q.exec())
+            throw EDatabaseError(errorText(q.lastError()));
+    } else if (dialect == Dialect::PostgreSQL) {
+        exec(db, QStringLiteral("CREATE SEQUENCE IF NOT EXISTS %1 START WITH %2 INCREMENT BY %3")
+                     .arg(name.toLower()).arg(startWith).arg(incrementBy));
+    } else {
+        throw EDatabaseError(QStringLiteral("sequences are created by the suite's own scripts on Oracle"));
+    }
+}
+
+} // namespace zerva::data

@@ -1,0 +1,97 @@
+#include "SqlTokenizer.h"
+
+namespace zerva::data::sql {
+
+std::vector<Token> tokenize(QStringView sql)
+{
+    std::vector<Token> out;
+    const int n = int(sql.size());
+    out.reserve(size_t(n / 3 + 4));
+    int i = 0;
+    auto at = [&](int k) -> char16_t { return k < n ? sql[k].unicode() : u'\0'; };
+    while (i < n) {
+        const int start = i;
+        const char16_t c = sql[i].unicode();
+        TokKind kind;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+            while (i < n && (sql[i] == u' ' || sql[i] == u'\t' || sql[i] == u'\n' || sql[i] == u'\r'
+                             || sql[i] == u'\f' || sql[i] == u'\v'))
+                ++i;
+            kind = TokKind::Space;
+        } else if (c == '-' && at(i + 1) == '-') {
+            i += 2;
+            while (i < n && sql[i] != u'\n' && sql[i] != u'\r')
+                ++i;
+            kind = TokKind::LineComment;
+        } else if (c == '/' && at(i + 1) == '*') {
+            i += 2;
+            while (i < n && !(sql[i] == u'*' && at(i + 1) == '/'))
+                ++i;
+            i = (i < n) ? i + 2 : n;
+            kind = TokKind::BlockComment;
+        } else if (c == '\'' || c == '"') {
+            ++i;
+            while (i < n) {
+                if (sql[i].unicode() == c) {
+                    if (at(i + 1) == c) { i += 2; continue; }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            kind = c == '\'' ? TokKind::String : TokKind::QuotedIdent;
+        } else if (isNameStart(sql[i])) {
+            ++i;
+            while (i < n && isNameChar(sql[i]))
+                ++i;
+            kind = TokKind::Word;
+        } else if ((c >= '0' && c <= '9') || (c == '.' && at(i + 1) >= '0' && at(i + 1) <= '9')) {
+            while (i < n && sql[i].unicode() >= '0' && sql[i].unicode() <= '9')
+                ++i;
+            if (i < n && sql[i] == u'.' && at(i + 1) != '.') {
+                ++i;
+                while (i < n && sql[i].unicode() >= '0' && sql[i].unicode() <= '9')
+                    ++i;
+            }
+            if (i < n && (sql[i] == u'e' || sql[i] == u'E')) {
+                int k = i + 1;
+                if (at(k) == '+' || at(k) == '-')
+                    ++k;
+                if (at(k) >= '0' && at(k) <= '9') {
+                    i = k;
+                    while (i < n && sql[i].unicode() >= '0' && sql[i].unicode() <= '9')
+                        ++i;
+                }
+            }
+            kind = TokKind::Number;
+        } else if (c == ':') {
+            if (at(i + 1) == ':') {
+                i += 2;
+                kind = TokKind::LiteralColon;
+            } else if (i + 1 < n && isNameChar(sql[i + 1])) {
+                i += 2;
+                while (i < n && isNameChar(sql[i]))
+                    ++i;
+                kind = TokKind::Param;
+            } else if (at(i + 1) == '=') {
+                i += 2;
+                kind = TokKind::Punct;
+            } else {
+                ++i;
+                kind = TokKind::Punct;
+            }
+        } else {
+            const char16_t d = at(i + 1);
+            if ((c == '|' && d == '|') || (c == '<' && (d == '=' || d == '>')) || (c == '>' && d == '=')
+                || (c == '!' && d == '=') || (c == '=' && d == '>'))
+                i += 2;
+            else
+                ++i;
+            kind = TokKind::Punct;
+        }
+        out.push_back(Token{kind, start, i - start});
+    }
+    return out;
+}
+
+} // namespace zerva::data::sql

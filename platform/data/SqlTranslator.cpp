@@ -1,0 +1,1272 @@
+#include "SqlTranslator.h"
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <shared_mutex>
+#include <string_view>
+#include <unordered_map>
+#include <QHash>
+#include <QSet>
+#include "SqlTokenizer.h"
+
+namespace zerva::data {
+
+using sql::Token;
+using sql::TokKind;
+
+// ---------------------------------------------------------------------------------------
+// Parameter scan (classic rules: literals and quoted identifiers skipped, comments not)
+
+ParamScan scanParams(const QString &oracleSql)
+{
+    ParamScan r;
+    const QStringView s(oracleSql);
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        if (c == u'\'' || c == u'"') {
+            const QChar q = c;
+            ++i;
+            while (i < n) {
+                if (s[i] == q) {
+                    if (i + 1 < n && s[i + 1] == q) { i += 2; continue; }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+        } else if (c == u':') {
+            if (i + 1 < n && s[i + 1] == u':') {
+                i += 2;
+            } else if (i + 1 < n && sql::isNameChar(s[i + 1])) {
+                qsizetype j = i + 1;
+                while (j < n && sql::isNameChar(s[j]))
+                    ++j;
+                const QString name = s.mid(i + 1, j - i - 1).toString().toUpper();
+                r.occurrences << name;
+                if (!r.names.contains(name))
+                    r.names << name;
+                i = j;
+            } else {
+                ++i;
+            }
+        } else {
+            ++i;
+        }
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------
+// Schemas and routine registry
+
+bool isKnownSchema(const QString &name)
+{
+    static const char *const schemas[] = {"ZERVA", "ZERVA_FIS", "ZERVA_PEC", "ZERVA_PCP",
+                                           "ZERVA_VEN", "ZERVA_FIN", "ZERVA_MAT"};
+    for (const char *s : schemas)
+        if (name.compare(QLatin1String(s), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+namespace {
+
+struct Registry {
+    std::shared_mutex mutex;
+    QHash<QString, RoutineResult> routines;   // upper-case qualified names
+};
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
+
+std::atomic<quint64> g_generation{1};   // bumps when the registry changes: cached translations go stale
+
+RoutineResult routineResult(const QString &upperName, bool *known)
+{
+    Registry &r = registry();
+    std::shared_lock lock(r.mutex);
+    const auto it = r.routines.constFind(upperName);
+    *known = it != r.routines.cend();
+    return *known ? *it : RoutineResult::Unknown;
+}
+
+void clearCaches();
+
+} // namespace
+
+void registerRoutine(const QString &qualifiedName, RoutineResult result)
+{
+    const QString key = qualifiedName.trimmed().toUpper();
+    {
+        Registry &r = registry();
+        std::unique_lock lock(r.mutex);
+        const auto it = r.routines.constFind(key);
+        if (it != r.routines.cend() && *it == result)
+            return;
+        r.routines.insert(key, result);
+    }
+    clearCaches();
+}
+
+bool isKnownRoutine(const QString &qualifiedName)
+{
+    bool known = false;
+    routineResult(qualifiedName.trimmed().toUpper(), &known);
+    return known;
+}
+
+QString oracleColumnName(const Translation &translation, const QString &engineName)
+{
+    if (!translation.quotedNames.isEmpty() && translation.quotedNames.contains(engineName))
+        return engineName;
+    return engineName.toUpper();
+}
+
+// ---------------------------------------------------------------------------------------
+// Translator
+
+namespace {
+
+enum Kw : unsigned char {
+    K_NONE,
+    // clause and operator keywords: never an alias
+    K_SELECT, K_FROM, K_WHERE, K_GROUP, K_ORDER, K_BY, K_HAVING, K_UNION, K_ALL, K_MINUS,
+    K_INTERSECT, K_EXCEPT, K_JOIN, K_INNER, K_LEFT, K_RIGHT, K_FULL, K_OUTER, K_CROSS,
+    K_NATURAL, K_ON, K_USING, K_AND, K_OR, K_NOT, K_IN, K_IS, K_NULL, K_LIKE, K_BETWEEN,
+    K_EXISTS, K_CASE, K_WHEN, K_THEN, K_ELSE, K_END, K_AS, K_SET, K_VALUES, K_INTO, K_INSERT,
+    K_UPDATE, K_DELETE, K_WITH, K_CONNECT, K_START, K_FOR, K_FETCH, K_OFFSET, K_LIMIT,
+    K_RETURNING, K_DISTINCT, K_PRIOR, K_ESCAPE, K_NULLS, K_ASC, K_DESC, K_MERGE, K_COMMIT,
+    K_ROLLBACK, K_BEGIN, K_DECLARE, K_OVER, K_PARTITION, K_WITHIN, K_WINDOW,
+    K_LAST_RESERVED = K_WINDOW,
+    // other words with a meaning here
+    K_FIRST, K_LAST, K_WORK,
+    K_NVL, K_NVL2, K_DECODE, K_TRUNC, K_MONTHS_BETWEEN, K_TO_CHAR, K_LISTAGG, K_SYSDATE,
+    K_USER, K_DUAL, K_NEXTVAL, K_CURRVAL,
+    K_SUBSTR, K_UPPER, K_LOWER, K_TRIM, K_LTRIM, K_RTRIM, K_LPAD, K_RPAD, K_REPLACE,
+    K_INITCAP, K_CONCAT
+};
+
+const std::unordered_map<std::string_view, Kw> &keywordTable()
+{
+    static const std::unordered_map<std::string_view, Kw> t = {
+        {"SELECT", K_SELECT}, {"FROM", K_FROM}, {"WHERE", K_WHERE}, {"GROUP", K_GROUP},
+        {"ORDER", K_ORDER}, {"BY", K_BY}, {"HAVING", K_HAVING}, {"UNION", K_UNION},
+        {"ALL", K_ALL}, {"MINUS", K_MINUS}, {"INTERSECT", K_INTERSECT}, {"EXCEPT", K_EXCEPT},
+        {"JOIN", K_JOIN}, {"INNER", K_INNER}, {"LEFT", K_LEFT}, {"RIGHT", K_RIGHT},
+        {"FULL", K_FULL}, {"OUTER", K_OUTER}, {"CROSS", K_CROSS}, {"NATURAL", K_NATURAL},
+        {"ON", K_ON}, {"USING", K_USING}, {"AND", K_AND}, {"OR", K_OR}, {"NOT", K_NOT},
+        {"IN", K_IN}, {"IS", K_IS}, {"NULL", K_NULL}, {"LIKE", K_LIKE}, {"BETWEEN", K_BETWEEN},
+        {"EXISTS", K_EXISTS}, {"CASE", K_CASE}, {"WHEN", K_WHEN}, {"THEN", K_THEN},
+        {"ELSE", K_ELSE}, {"END", K_END}, {"AS", K_AS}, {"SET", K_SET}, {"VALUES", K_VALUES},
+        {"INTO", K_INTO}, {"INSERT", K_INSERT}, {"UPDATE", K_UPDATE}, {"DELETE", K_DELETE},
+        {"WITH", K_WITH}, {"CONNECT", K_CONNECT}, {"START", K_START}, {"FOR", K_FOR},
+        {"FETCH", K_FETCH}, {"OFFSET", K_OFFSET}, {"LIMIT", K_LIMIT},
+        {"RETURNING", K_RETURNING}, {"DISTINCT", K_DISTINCT}, {"PRIOR", K_PRIOR},
+        {"ESCAPE", K_ESCAPE}, {"NULLS", K_NULLS}, {"ASC", K_ASC}, {"DESC", K_DESC},
+        {"MERGE", K_MERGE}, {"COMMIT", K_COMMIT}, {"ROLLBACK", K_ROLLBACK},
+        {"BEGIN", K_BEGIN}, {"DECLARE", K_DECLARE}, {"OVER", K_OVER},
+        {"PARTITION", K_PARTITION}, {"WITHIN", K_WITHIN}, {"WINDOW", K_WINDOW},
+        {"FIRST", K_FIRST}, {"LAST", K_LAST}, {"WORK", K_WORK},
+        {"NVL", K_NVL}, {"NVL2", K_NVL2}, {"DECODE", K_DECODE}, {"TRUNC", K_TRUNC},
+        {"MONTHS_BETWEEN", K_MONTHS_BETWEEN}, {"TO_CHAR", K_TO_CHAR}, {"LISTAGG", K_LISTAGG},
+        {"SYSDATE", K_SYSDATE}, {"USER", K_USER}, {"DUAL", K_DUAL}, {"NEXTVAL", K_NEXTVAL},
+        {"CURRVAL", K_CURRVAL}, {"SUBSTR", K_SUBSTR}, {"UPPER", K_UPPER}, {"LOWER", K_LOWER},
+        {"TRIM", K_TRIM}, {"LTRIM", K_LTRIM}, {"RTRIM", K_RTRIM}, {"LPAD", K_LPAD},
+        {"RPAD", K_RPAD}, {"REPLACE", K_REPLACE}, {"INITCAP", K_INITCAP}, {"CONCAT", K_CONCAT},
+    };
+    return t;
+}
+
+Kw classify(QStringView w)
+{
+    char buf[20];
+    const qsizetype n = w.size();
+    if (n >= qsizetype(sizeof buf))
+        return K_NONE;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = w[i].unicode();
+        if (c >= 128)
+            return K_NONE;
+        buf[i] = (c >= 'a' && c <= 'z') ? char(c - 32) : char(c);
+    }
+    const auto &t = keywordTable();
+    const auto it = t.find(std::string_view(buf, size_t(n)));
+    return it == t.end() ? K_NONE : it->second;
+}
+
+inline bool isReserved(Kw k) { return k != K_NONE && k <= K_LAST_RESERVED; }
+
+struct StepState {
+    QStringList occurrences;
+    QHash<QString, int> pgIndex;   // name -> $n
+    QSet<QString> sequencesSeen;
+    bool usesSequence = false;
+};
+
+class Translator {
+public:
+    Translator(const QString &text, Dialect d) : m_text(text), m_sv(text), m_d(d) {}
+    std::shared_ptr<Translation> run();
+
+private:
+    // --- token helpers
+    QStringView tokText(int i) const { return m_sv.mid(m_t[i].pos, m_t[i].len); }
+    bool isPunct(int i, char c) const
+    {
+        return i >= 0 && i < m_n && m_t[i].kind == TokKind::Punct && m_t[i].len == 1
+            && m_sv[m_t[i].pos] == QLatin1Char(c);
+    }
+    bool isConcat(int i) const
+    {
+        return i >= 0 && i < m_n && m_t[i].kind == TokKind::Punct && m_t[i].len == 2
+            && m_sv[m_t[i].pos] == u'|';
+    }
+    bool isWord(int i) const { return i >= 0 && i < m_n && m_t[i].kind == TokKind::Word; }
+    bool isKw(int i, Kw k) const { return isWord(i) && m_kw[i] == k; }
+    int ns(int i) const { return i >= m_n ? m_n : m_nextSig[i]; }   // first significant index >= i
+    int ps(int i) const { return i <= 0 ? -1 : m_prevSig[i - 1]; }  // last significant index < i
+    int lastSigIn(int a, int b) const
+    {
+        const int p = ps(b);
+        return p >= a ? p : -1;
+    }
+    int singleSig(int a, int b) const
+    {
+        const int f = ns(a);
+        if (f >= b)
+            return -1;
+        return ns(f + 1) >= b ? f : -1;
+    }
+    bool isAliasToken(int i) const
+    {
+        if (i >= m_n)
+            return false;
+        if (m_t[i].kind == TokKind::QuotedIdent)
+            return true;
+        return isWord(i) && (!isReserved(m_kw[i]) || m_kw[i] == K_AS);
+    }
+
+    void prepass();
+    int primaryEnd(int i);
+    int operandEnd(int i);
+    bool exprStart(int i) const;
+    std::vector<std::pair<int, int>> splitArgs(int open, int close) const;
+    bool isTextual(int a, int b) const;
+
+    // --- emission
+    void emitRange(int a, int b, QString &out, int depth, int noChainAt = -1);
+    int emitSig(int i, int b, QString &out, int depth);
+    int emitConcatChain(int i, int b, QString &out, int depth);
+    int emitChain(int i, int b, QString &out, bool forceRoutine);
+    int emitFunction(int i, int open, int close, QString &out, int depth);
+    void emitPlaceholder(int i, QString &out);
+    void emitComment(int i, QString &out) const;
+    void emitStep(int a, int b, Translation &tr);
+
+    const QString &m_text;
+    QStringView m_sv;
+    Dialect m_d;
+    std::vector<Token> m_t;
+    int m_n = 0;
+    std::vector<int> m_nextSig, m_prevSig, m_match, m_caseEnd, m_memo;
+    std::vector<Kw> m_kw, m_clause;
+    bool m_hasConcat = false;
+    StepState *m_step = nullptr;
+    int m_viewAliases = 0;
+    ParamScan m_scan;
+};
+
+void Translator::prepass()
+{
+    m_n = int(m_t.size());
+    m_nextSig.assign(size_t(m_n) + 1, m_n);
+    m_prevSig.assign(size_t(m_n), -1);
+    m_match.assign(size_t(m_n), -1);
+    m_caseEnd.assign(size_t(m_n), -1);
+    m_memo.assign(size_t(m_n), -1);
+    m_kw.assign(size_t(m_n), K_NONE);
+    m_clause.assign(size_t(m_n), K_NONE);
+    int next = m_n;
+    for (int i = m_n - 1; i >= 0; --i) {
+        if (sql::isSignificant(m_t[i].kind))
+            next = i;
+        m_nextSig[i] = next;
+    }
+    int prev = -1;
+    std::vector<int> parens, cases;
+    std::vector<Kw> clause{K_NONE};
+    for (int i = 0; i < m_n; ++i) {
+        m_prevSig[i] = sql::isSignificant(m_t[i].kind) ? i : prev;
+        if (!sql::isSignificant(m_t[i].kind))
+            continue;
+        prev = i;
+        m_clause[i] = clause.back();
+        const Token &t = m_t[i];
+        if (t.kind == TokKind::Word) {
+            const Kw k = classify(tokText(i));
+            m_kw[i] = k;
+            switch (k) {
+            case K_SELECT: case K_FROM: case K_WHERE: case K_GROUP: case K_ORDER:
+            case K_HAVING: case K_SET: case K_VALUES: case K_INTO: case K_UPDATE:
+            case K_DELETE: case K_ON: case K_WITH: case K_CONNECT: case K_START:
+            case K_RETURNING:
+                clause.back() = k;
+                break;
+            case K_JOIN:
+                clause.back() = K_FROM;
+                break;
+            case K_UNION: case K_MINUS: case K_INTERSECT: case K_EXCEPT:
+                clause.back() = K_NONE;
+                break;
+            case K_CASE:
+                cases.push_back(i);
+                break;
+            case K_END:
+                if (!cases.empty()) {
+                    m_caseEnd[cases.back()] = i;
+                    cases.pop_back();
+                }
+                break;
+            default:
+                break;
+            }
+        } else if (t.kind == TokKind::Punct && t.len == 1) {
+            const QChar c = m_sv[t.pos];
+            if (c == u'(') {
+                parens.push_back(i);
+                clause.push_back(K_NONE);
+            } else if (c == u')') {
+                if (!parens.empty()) {
+                    m_match[parens.back()] = i;
+                    parens.pop_back();
+                    clause.pop_back();
+                }
+            }
+        } else if (t.kind == TokKind::Punct && t.len == 2 && m_sv[t.pos] == u'|') {
+            m_hasConcat = true;
+        }
+    }
+}
+
+// End (exclusive) of the primary expression starting at significant token i; i when none.
+int Translator::primaryEnd(int i)
+{
+    while (i < m_n && (isPunct(i, '+') || isPunct(i, '-')))
+        i = ns(i + 1);
+    if (i >= m_n)
+        return m_n;
+    const Token &t = m_t[i];
+    switch (t.kind) {
+    case TokKind::String:
+    case TokKind::Number:
+    case TokKind::Param:
+        return i + 1;
+    case TokKind::Punct:
+        if (isPunct(i, '(')) {
+            const int m = m_match[i];
+            return m < 0 ? m_n : m + 1;
+        }
+        return i;
+    case TokKind::Word:
+        if (m_kw[i] == K_CASE) {
+            const int e = m_caseEnd[i];
+            return e < 0 ? m_n : e + 1;
+        }
+        if (isReserved(m_kw[i]) && m_kw[i] != K_NULL)
+            return i;
+        [[fallthrough]];
+    case TokKind::QuotedIdent: {
+        int last = i;
+        for (;;) {
+            const int dot = ns(last + 1);
+            if (!isPunct(dot, '.'))
+                break;
+            const int nx = ns(dot + 1);
+            if (nx < m_n && (m_t[nx].kind == TokKind::Word || m_t[nx].kind == TokKind::QuotedIdent
+                             || isPunct(nx, '*'))) {
+                last = nx;
+                continue;
+            }
+            break;
+        }
+        int end = last + 1;
+        const int open = ns(end);
+        if (isPunct(open, '(')) {
+            const int m = m_match[open];
+            if (m < 0)
+                return m_n;
+            end = m + 1;
+            for (;;) {
+                const int w = ns(end);
+                if (isKw(w, K_WITHIN)) {
+                    const int g = ns(w + 1);
+                    const int o = ns(g + 1);
+                    if (isPunct(o, '(') && m_match[o] >= 0) { end = m_match[o] + 1; continue; }
+                } else if (isKw(w, K_OVER)) {
+                    const int o = ns(w + 1);
+                    if (isPunct(o, '(') && m_match[o] >= 0) { end = m_match[o] + 1; continue; }
+                }
+                break;
+            }
+        }
+        return end;
+    }
+    default:
+        return i;
+    }
+}
+
+// End (exclusive) of the operand of '||' starting at i: terms joined by + - * /.
+int Translator::operandEnd(int i)
+{
+    if (i >= m_n)
+        return m_n;
+    if (m_memo[i] >= 0)
+        return m_memo[i];
+    std::vector<int> starts;
+    int j = i, end = i;
+    for (;;) {
+        starts.push_back(j);
+        const int e = primaryEnd(j);
+        if (e == j) { end = (j == i) ? i : end; break; }
+        end = e;
+        const int op = ns(e);
+        if (op < m_n && (isPunct(op, '+') || isPunct(op, '-') || isPunct(op, '*') || isPunct(op, '/'))) {
+            j = ns(op + 1);
+            if (j >= m_n || m_memo[j] >= 0) {
+                if (j < m_n && m_memo[j] > end)
+                    end = m_memo[j];
+                break;
+            }
+            continue;
+        }
+        break;
+    }
+    for (int s : starts)
+        m_memo[s] = end;
+    return end;
+}
+
+bool Translator::exprStart(int i) const
+{
+    const int p = ps(i);
+    if (p < 0)
+        return true;
+    const Token &t = m_t[p];
+    if (t.kind == TokKind::Punct)
+        return !isPunct(p, ')');
+    if (t.kind == TokKind::Word) {
+        switch (m_kw[p]) {
+        case K_SELECT: case K_WHERE: case K_AND: case K_OR: case K_NOT: case K_WHEN:
+        case K_THEN: case K_ELSE: case K_ON: case K_SET: case K_BY: case K_HAVING:
+        case K_LIKE: case K_BETWEEN: case K_DISTINCT: case K_CASE: case K_RETURNING:
+        case K_ESCAPE: case K_PRIOR: case K_ALL: case K_IN:
+            return true;
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
+std::vector<std::pair<int, int>> Translator::splitArgs(int open, int close) const
+{
+    std::vector<std::pair<int, int>> args;
+    int start = open + 1;
+    for (int i = open + 1; i < close; ++i) {
+        if (isPunct(i, '(') && m_match[i] > i && m_match[i] < close) {
+            i = m_match[i];
+        } else if (isPunct(i, ',')) {
+            args.emplace_back(start, i);
+            start = i + 1;
+        }
+    }
+    args.emplace_back(start, close);
+    return args;
+}
+
+bool Translator::isTextual(int a, int b) const
+{
+    const int f = ns(a);
+    if (f >= b)
+        return false;
+    const int last = lastSigIn(a, b);
+    if (f == last)
+        return m_t[f].kind == TokKind::String && m_t[f].len > 2;
+    for (int i = f; i < b; ++i) {
+        if (isPunct(i, '(') && m_match[i] > i && m_match[i] < b)
+            i = m_match[i];
+        else if (isConcat(i))
+            return true;
+    }
+    if (!isWord(f))
+        return false;
+    switch (m_kw[f]) {
+    case K_TO_CHAR: case K_SUBSTR: case K_UPPER: case K_LOWER: case K_TRIM: case K_LTRIM:
+    case K_RTRIM: case K_LPAD: case K_RPAD: case K_REPLACE: case K_INITCAP: case K_CONCAT:
+    case K_LISTAGG: {
+        const int o = ns(f + 1);
+        return isPunct(o, '(') && m_match[o] == last;
+    }
+    default:
+        break;
+    }
+    // a registered text routine: NAME[.NAME[.NAME]] [( ... )]
+    QString name = tokText(f).toString();
+    int j = f;
+    for (;;) {
+        const int dot = ns(j + 1);
+        const int nx = ns(dot + 1);
+        if (isPunct(dot, '.') && isWord(nx)) {
+            name += QLatin1Char('.') + tokText(nx).toString();
+            j = nx;
+        } else {
+            break;
+        }
+    }
+    const int o = ns(j + 1);
+    if (!(j == last || (isPunct(o, '(') && m_match[o] == last)))
+        return false;
+    bool known = false;
+    return routineResult(name.toUpper(), &known) == RoutineResult::Text;
+}
+
+void Translator::emitPlaceholder(int i, QString &out)
+{
+    const QString name = tokText(i).mid(1).toString().toUpper();
+    if (!m_scan.names.contains(name)) {
+        // The classic scan saw this inside a literal (an apostrophe in a comment opens one
+        // for it): not a parameter of the query, so it goes on as written.
+        out += tokText(i);
+        return;
+    }
+    if (m_d == Dialect::PostgreSQL) {
+        auto it = m_step->pgIndex.constFind(name);
+        int idx;
+        if (it == m_step->pgIndex.cend()) {
+            idx = int(m_step->pgIndex.size()) + 1;
+            m_step->pgIndex.insert(name, idx);
+            m_step->occurrences << name;
+        } else {
+            idx = *it;
+        }
+        out += QLatin1Char('$');
+        out += QString::number(idx);
+    } else {
+        out += QLatin1Char('?');
+        m_step->occurrences << name;
+    }
+}
+
+void Translator::emitComment(int i, QString &out) const
+{
+    const QStringView c = tokText(i);
+    for (QChar ch : c) {
+        const char16_t u = ch.unicode();
+        if (u == ':' || u == '?' || u == '\'' || u == '"' || u == '`' || u == '[') {
+            out += QLatin1Char(' ');
+            return;
+        }
+    }
+    out += c;
+}
+
+void Translator::emitRange(int a, int b, QString &out, int depth, int noChainAt)
+{
+    if (b > m_n)
+        b = m_n;
+    const bool deep = depth > 200;   // pathological nesting: pass the rest through
+    int i = a;
+    while (i < b) {
+        const Token &t = m_t[i];
+        switch (t.kind) {
+        case TokKind::Space:
+            out += tokText(i);
+            ++i;
+            continue;
+        case TokKind::LineComment:
+        case TokKind::BlockComment:
+            emitComment(i, out);
+            ++i;
+            continue;
+        case TokKind::Param:
+            emitPlaceholder(i, out);
+            ++i;
+            continue;
+        case TokKind::LiteralColon:
+            out += QLatin1Char(':');
+            ++i;
+            continue;
+        default:
+            break;
+        }
+        if (m_d == Dialect::Oracle || deep) {
+            out += tokText(i);
+            ++i;
+            continue;
+        }
+        if (m_hasConcat && i != noChainAt && exprStart(i)) {
+            const int e = operandEnd(i);
+            if (e > i && e <= b) {
+                const int op = ns(e);
+                if (op < b && isConcat(op)) {
+                    i = emitConcatChain(i, b, out, depth);
+                    continue;
+                }
+            }
+        }
+        i = emitSig(i, b, out, depth);
+    }
+}
+
+int Translator::emitConcatChain(int i, int b, QString &out, int depth)
+{
+    std::vector<std::pair<int, int>> ops;
+    int s = i;
+    int after = i;
+    for (;;) {
+        const int e = operandEnd(s);
+        if (e <= s || e > b)
+            break;
+        ops.emplace_back(s, e);
+        after = e;
+        const int op = ns(e);
+        if (!(op < b && isConcat(op)))
+            break;
+        const int nx = ns(op + 1);
+        if (nx >= b || operandEnd(nx) <= nx || operandEnd(nx) > b) {
+            // a dangling '||': hand the rest to the engine as written
+            break;
+        }
+        s = nx;
+    }
+    if (ops.size() < 2) {
+        return emitSig(i, b, out, depth);
+    }
+    if (m_d == Dialect::SQLite) {
+        out += QLatin1String("NULLIF(");
+        for (size_t k = 0; k < ops.size(); ++k) {
+            if (k)
+                out += QLatin1String("||");
+            out += QLatin1String("COALESCE(");
+            emitRange(ops[k].first, ops[k].second, out, depth + 1, ops[k].first);
+            out += QLatin1String(",'')");
+        }
+        out += QLatin1String(",'')");
+    } else {
+        out += QLatin1String("NULLIF(CONCAT(");
+        for (size_t k = 0; k < ops.size(); ++k) {
+            if (k)
+                out += QLatin1String(", ");
+            const int single = singleSig(ops[k].first, ops[k].second);
+            const bool param = single >= 0 && m_t[single].kind == TokKind::Param;
+            if (param)
+                out += QLatin1String("CAST(");
+            emitRange(ops[k].first, ops[k].second, out, depth + 1, ops[k].first);
+            if (param)
+                out += QLatin1String(" AS text)");
+        }
+        out += QLatin1String("),'')");
+    }
+    return after;
+}
+
+// A dotted name starting at Word i: schema objects, sequences, routines; anything else as written.
+int Translator::emitChain(int i, int b, QString &out, bool forceRoutine)
+{
+    std::vector<int> parts{i};
+    int last = i;
+    for (;;) {
+        const int dot = ns(last + 1);
+        if (!(dot < b && isPunct(dot, '.')))
+            break;
+        const int nx = ns(dot + 1);
+        if (!(nx < b && isWord(nx)))
+            break;
+        parts.push_back(nx);
+        last = nx;
+    }
+    const int end = last + 1;
+    const int after = ns(end);
+    const bool callParens = after < b && isPunct(after, '(');
+    const int count = int(parts.size());
+    auto part = [&](int k) { return tokText(parts[size_t(k)]); };
+    auto joined = [&](int from, int to, QLatin1String sep) {
+        QString s;
+        for (int k = from; k < to; ++k) {
+            if (k > from)
+                s += sep;
+            s += part(k);
+        }
+        return s;
+    };
+
+    // sequences: [SCHEMA.]NAME.NEXTVAL / CURRVAL
+    if (count >= 2 && (m_kw[parts.back()] == K_NEXTVAL || m_kw[parts.back()] == K_CURRVAL)) {
+        const QString seq = joined(0, count - 1, QLatin1String("."));
+        const QString key = seq.toUpper();
+        const bool next = m_kw[parts.back()] == K_NEXTVAL;
+        // Oracle draws one value per row however often the row names NEXTVAL.
+        const bool first = next && !m_step->sequencesSeen.contains(key);
+        if (next)
+            m_step->sequencesSeen.insert(key);
+        m_step->usesSequence = true;
+        out += first ? QLatin1String("nextval('") : QLatin1String("currval('");
+        out += m_d == Dialect::PostgreSQL ? seq.toLower() : key;
+        out += QLatin1String("')");
+        return end;
+    }
+
+    const bool schema = count >= 2 && isKnownSchema(part(0).toString());
+    if (!schema && !(forceRoutine && count <= 3)) {
+        // plain name or alias.column
+        for (int k = 0; k < count; ++k) {
+            if (k)
+                out += QLatin1Char('.');
+            out += part(k);
+        }
+        if (m_d == Dialect::SQLite && count == 1) {
+            // SQLite wants AS before the alias of an UPDATE/DELETE target
+            const int p = ps(i);
+            const bool target = isKw(p, K_UPDATE) || isKw(p, K_DELETE)
+                                || (isKw(p, K_FROM) && isKw(ps(p), K_DELETE));
+            if (target && after < m_n && isWord(after) && !isReserved(m_kw[after]))
+                out += QLatin1String(" AS");
+        }
+        return end;
+    }
+
+    bool routine = false;
+    int routineParts = 0;
+    if (forceRoutine) {
+        routine = true;
+        routineParts = count;
+    } else if (count == 3 || count == 2) {
+        bool known = false;
+        routineResult(joined(0, count, QLatin1String(".")).toUpper(), &known);
+        routine = known || callParens;
+        routineParts = count;
+    }
+    if (routine) {
+        if (m_d == Dialect::SQLite) {
+            out += joined(0, routineParts, QLatin1String("__"));
+        } else if (routineParts == 3) {
+            out += part(0);
+            out += QLatin1Char('.');
+            out += part(1);
+            out += QLatin1String("__");
+            out += part(2);
+        } else {
+            out += joined(0, routineParts, QLatin1String("."));
+        }
+        if (!callParens)
+            out += QLatin1String("()");
+        return end;
+    }
+
+    // table (SCHEMA.TABLE), or column of one (SCHEMA.TABLE.COLUMN ...)
+    if (m_d == Dialect::PostgreSQL) {
+        out += joined(0, count, QLatin1String("."));
+        return end;
+    }
+    if (count >= 3) {
+        // SQLite: a schema table named without alias is aliased by its table name (below)
+        out += joined(1, count, QLatin1String("."));
+        return end;
+    }
+    out += part(0);
+    out += QLatin1String("__");
+    out += part(1);
+    const int p = ps(i);
+    const bool fromItem = isKw(p, K_FROM) || isKw(p, K_JOIN) || isKw(p, K_DELETE)
+                          || (isPunct(p, ',') && m_clause[size_t(p)] == K_FROM);
+    const bool target = isKw(p, K_UPDATE) || isKw(p, K_DELETE)
+                        || (isKw(p, K_FROM) && isKw(ps(p), K_DELETE));
+    const bool hasAlias = isAliasToken(after);
+    if (fromItem && !hasAlias) {
+        out += QLatin1String(" AS ");
+        out += part(1);
+    } else if (target && hasAlias && isWord(after) && m_kw[after] != K_AS) {
+        out += QLatin1String(" AS");
+    }
+    return end;
+}
+
+int Translator::emitFunction(int i, int open, int close, QString &out, int depth)
+{
+    const Kw k = m_kw[i];
+    auto args = splitArgs(open, close);
+    const bool pg = m_d == Dialect::PostgreSQL;
+    auto arg = [&](size_t n) { emitRange(args[n].first, args[n].second, out, depth + 1); };
+    auto isNullArg = [&](size_t n) {
+        const int s = singleSig(args[n].first, args[n].second);
+        return s >= 0 && (isKw(s, K_NULL) || (m_t[s].kind == TokKind::String && m_t[s].len == 2));
+    };
+    auto emitAsText = [&](size_t n, bool cast) {
+        if (cast) {
+            out += QLatin1String("CAST(");
+            arg(n);
+            out += QLatin1String(" AS text)");
+        } else {
+            arg(n);
+        }
+    };
+    switch (k) {
+    case K_NVL: {
+        if (args.size() != 2)
+            break;
+        const bool textual = isTextual(args[0].first, args[0].second);
+        out += QLatin1String("COALESCE(");
+        arg(0);
+        out += QLatin1Char(',');
+        const int a0 = singleSig(args[0].first, args[0].second);
+        const int a1 = singleSig(args[1].first, args[1].second);
+        if (pg && a0 >= 0 && m_t[a0].kind == TokKind::Param && a1 >= 0 && m_t[a1].kind == TokKind::Number) {
+            // NVL(:X, 0): PostgreSQL would type :X as integer and cut decimals
+            out += QLatin1String(" CAST(");
+            out += tokText(a1);
+            out += QLatin1String(" AS numeric)");
+        } else {
+            emitAsText(1, textual && !isNullArg(1) && !isTextual(args[1].first, args[1].second));
+        }
+        out += QLatin1Char(')');
+        return close + 1;
+    }
+    case K_NVL2: {
+        if (args.size() != 3)
+            break;
+        out += QLatin1String("CASE WHEN (");
+        arg(0);
+        out += QLatin1String(") IS NOT NULL THEN ");
+        arg(1);
+        out += QLatin1String(" ELSE ");
+        arg(2);
+        out += QLatin1String(" END");
+        return close + 1;
+    }
+    case K_DECODE: {
+        if (args.size() < 3)
+            break;
+        const size_t n = args.size();
+        const bool textual = isTextual(args[2].first, args[2].second);
+        auto result = [&](size_t r) {
+            emitAsText(r, textual && r != 2 && !isNullArg(r) && !isTextual(args[r].first, args[r].second));
+        };
+        out += QLatin1String("CASE");
+        const size_t lastSearch = (n % 2 == 0) ? n - 3 : n - 2;
+        for (size_t s = 1; s <= lastSearch; s += 2) {
+            out += QLatin1String(" WHEN (");
+            arg(0);
+            const int sv = singleSig(args[s].first, args[s].second);
+            if (isNullArg(s)) {
+                out += QLatin1String(") IS NULL");
+            } else if (sv >= 0 && (m_t[sv].kind == TokKind::String || m_t[sv].kind == TokKind::Number)) {
+                out += QLatin1String(") = ");
+                arg(s);
+            } else {
+                out += pg ? QLatin1String(") IS NOT DISTINCT FROM (") : QLatin1String(") IS (");
+                arg(s);
+                out += QLatin1Char(')');
+            }
+            out += QLatin1String(" THEN ");
+            result(s + 1);
+        }
+        if (n % 2 == 0) {
+            out += QLatin1String(" ELSE ");
+            result(n - 1);
+        }
+        out += QLatin1String(" END");
+        return close + 1;
+    }
+    case K_TO_CHAR: {
+        if (pg && args.size() >= 2) {
+            out += QLatin1String("to_char(");
+            arg(0);
+            out += QLatin1Char(',');
+            arg(1);
+            out += QLatin1Char(')');
+            return close + 1;
+        }
+        out += pg ? QLatin1String("ora.to_char") : QLatin1String("ora_to_char");
+        return i + 1;
+    }
+    case K_TRUNC:
+        out += pg ? QLatin1String("ora.trunc") : QLatin1String("ora_trunc");
+        return i + 1;
+    case K_MONTHS_BETWEEN:
+        out += pg ? QLatin1String("ora.months_between") : QLatin1String("months_between");
+        return i + 1;
+    case K_LISTAGG: {
+        if (args.empty() || args.size() > 2 || ns(args[0].first) >= args[0].second)
+            break;
+        // ORDER BY items of WITHIN GROUP ( ORDER BY ... )
+        std::vector<std::pair<int, int>> items;
+        int end = close + 1;
+        const int w = ns(close + 1);
+        if (isKw(w, K_WITHIN)) {
+            const int g = ns(w + 1);
+            const int o = ns(g + 1);
+            const int ob = ns(o + 1);
+            const int by = ns(ob + 1);
+            if (isKw(g, K_GROUP) && isPunct(o, '(') && m_match[o] > o && isKw(ob, K_ORDER) && isKw(by, K_BY)) {
+                items = splitArgs(by, m_match[o]);
+                end = m_match[o] + 1;
+            }
+        }
+        if (pg) {
+            out += QLatin1String("string_agg(CAST(");
+            arg(0);
+            out += QLatin1String(" AS text),");
+            if (args.size() == 2)
+                arg(1);
+            else
+                out += QLatin1String("''");
+            if (!items.empty()) {
+                out += QLatin1String(" ORDER BY ");
+                for (size_t k2 = 0; k2 < items.size(); ++k2) {
+                    if (k2)
+                        out += QLatin1Char(',');
+                    emitRange(items[k2].first, items[k2].second, out, depth + 1);
+                }
+            }
+            out += QLatin1Char(')');
+            return end;
+        }
+        // SQLite: ora_listagg(value, separator, 'directions', key...)
+        QString dirs;
+        std::vector<std::pair<int, int>> keys;
+        for (auto [a, b2] : items) {
+            int last = lastSigIn(a, b2);
+            bool desc = false;
+            int nullsFirst = -1;
+            if (last >= 0 && (isKw(last, K_FIRST) || isKw(last, K_LAST)) && isKw(ps(last), K_NULLS)) {
+                nullsFirst = isKw(last, K_FIRST) ? 1 : 0;
+                b2 = ps(last);
+                last = lastSigIn(a, b2);
+            }
+            if (last >= 0 && (isKw(last, K_ASC) || isKw(last, K_DESC))) {
+                desc = isKw(last, K_DESC);
+                b2 = last;
+            }
+            if (nullsFirst < 0)
+                nullsFirst = desc ? 1 : 0;   // Oracle: NULLS LAST ascending, FIRST descending
+            dirs += desc ? QLatin1Char('D') : QLatin1Char('A');
+            dirs += nullsFirst ? QLatin1Char('F') : QLatin1Char('L');
+            keys.emplace_back(a, b2);
+        }
+        out += QLatin1String("ora_listagg(");
+        arg(0);
+        out += QLatin1Char(',');
+        if (args.size() == 2)
+            arg(1);
+        else
+            out += QLatin1String("''");
+        out += QLatin1String(",'") + dirs + QLatin1Char('\'');
+        for (auto [a, b2] : keys) {
+            out += QLatin1Char(',');
+            emitRange(a, b2, out, depth + 1);
+        }
+        out += QLatin1Char(')');
+        return end;
+    }
+    default:
+        break;
+    }
+    out += tokText(i);
+    return i + 1;
+}
+
+int Translator::emitSig(int i, int b, QString &out, int depth)
+{
+    const Token &t = m_t[i];
+    const bool pg = m_d == Dialect::PostgreSQL;
+    switch (t.kind) {
+    case TokKind::String:
+        if (t.len == 2)   // Oracle: '' is NULL
+            out += QLatin1String("NULL");
+        else
+            out += tokText(i);
+        return i + 1;
+    case TokKind::QuotedIdent: {
+        const QStringView q = tokText(i);
+        if (pg && q.size() >= 2 && q.endsWith(u'"')) {
+            // Oracle's folded name: "DATA" is the name data on PostgreSQL
+            bool upper = true;
+            for (QChar c : q.mid(1, q.size() - 2))
+                if (c.isLower()) { upper = false; break; }
+            if (upper) {
+                out += q.toString().toLower();
+                return i + 1;
+            }
+        }
+        out += q;
+        return i + 1;
+    }
+    case TokKind::Punct:
+        if (isPunct(i, '(')) {
+            const int m = m_match[i];
+            const int p = ps(i);
+            const int first = ns(i + 1);
+            const bool fromItem = isKw(p, K_FROM) || isKw(p, K_JOIN)
+                                  || (isPunct(p, ',') && m_clause[size_t(p)] == K_FROM);
+            if (m > i && m < b && fromItem && (isKw(first, K_SELECT) || isKw(first, K_WITH))) {
+                // inline view: PostgreSQL wants an alias, Oracle does not
+                out += QLatin1Char('(');
+                emitRange(i + 1, m, out, depth + 1);
+                out += QLatin1Char(')');
+                if (!isAliasToken(ns(m + 1))) {
+                    out += QLatin1String(" ora_v");
+                    out += QString::number(++m_viewAliases);
+                    out += QLatin1Char(' ');
+                }
+                return m + 1;
+            }
+        }
+        out += tokText(i);
+        return i + 1;
+    case TokKind::Word:
+        break;
+    default:
+        out += tokText(i);
+        return i + 1;
+    }
+
+    const Kw k = m_kw[i];
+    const int p = ps(i);
+    const int nx = ns(i + 1);
+    const bool afterDot = isPunct(p, '.');
+    if (afterDot) {
+        out += tokText(i);
+        return i + 1;
+    }
+    if (isPunct(nx, '(') && m_match[nx] > nx && m_match[nx] < b) {
+        switch (k) {
+        case K_NVL: case K_NVL2: case K_DECODE: case K_TRUNC: case K_MONTHS_BETWEEN:
+        case K_TO_CHAR: case K_LISTAGG:
+            return emitFunction(i, nx, m_match[nx], out, depth);
+        default:
+            break;
+        }
+    }
+    const bool dotNext = isPunct(nx, '.');
+    if (!dotNext && !isPunct(nx, '(')) {
+        switch (k) {
+        case K_SYSDATE:
+            out += pg ? QLatin1String("date_trunc('second', LOCALTIMESTAMP)")
+                      : QLatin1String("datetime('now','localtime')");
+            return i + 1;
+        case K_USER:
+            out += pg ? QLatin1String("ora.db_user()") : QLatin1String("ora_user()");
+            return i + 1;
+        case K_DUAL:
+            if (pg)
+                out += QLatin1String("public.dual");
+            else
+                out += tokText(i);
+            return i + 1;
+        default:
+            break;
+        }
+    }
+    if (k == K_DELETE && (p < 0 || isPunct(p, ';') || isKw(p, K_BEGIN))) {
+        out += tokText(i);
+        if (nx < b && !isKw(nx, K_FROM) && (isWord(nx) || m_t[nx].kind == TokKind::QuotedIdent))
+            out += QLatin1String(" FROM");
+        return i + 1;
+    }
+    if (isReserved(k) || k == K_NEXTVAL || k == K_CURRVAL) {
+        out += tokText(i);
+        return i + 1;
+    }
+    return emitChain(i, b, out, false);
+}
+
+void Translator::emitStep(int a, int b, Translation &tr)
+{
+    StepState st;
+    m_step = &st;
+    EngineStatement es;
+    const int f = ns(a);
+    QString out;
+    out.reserve((b > a && b <= m_n ? (m_t[b - 1].pos + m_t[b - 1].len - m_t[a].pos) : 16) + 32);
+    if (tr.isBlock && f < b && isWord(f) && !isReserved(m_kw[f]) && m_kw[f] != K_USER) {
+        // a procedure call step: every suite routine is a function on the engines
+        out += QLatin1String("SELECT ");
+        const int e = emitChain(f, b, out, true);
+        emitRange(e, b, out, 1);
+    } else {
+        emitRange(a, b, out, 0);
+    }
+    es.sql = out.trimmed();
+    es.occurrences = st.occurrences;
+    es.usesSequence = st.usesSequence && m_d == Dialect::SQLite;
+    tr.steps.push_back(std::move(es));
+    m_step = nullptr;
+}
+
+std::shared_ptr<Translation> Translator::run()
+{
+    auto tr = std::make_shared<Translation>();
+    m_scan = scanParams(m_text);
+    m_t = sql::tokenize(m_sv);
+    prepass();
+    for (int i = 0; i < m_n; ++i) {
+        if (m_t[i].kind != TokKind::QuotedIdent || m_t[i].len < 2)
+            continue;
+        const QStringView q = tokText(i);
+        if (!q.endsWith(u'"'))
+            continue;
+        const QStringView inner = q.mid(1, q.size() - 2);
+        bool lower = false;
+        for (QChar c : inner)
+            if (c.isLower()) { lower = true; break; }
+        if (lower) {
+            const QString name = inner.toString().replace(QLatin1String("\"\""), QLatin1String("\""));
+            if (!tr->quotedNames.contains(name))
+                tr->quotedNames << name;
+        }
+    }
+
+    const int f = ns(0);
+    bool block = false;
+    if (m_d != Dialect::Oracle && isKw(f, K_BEGIN)) {
+        // BEGIN step; step; ... END [name] [;] [/]
+        int e = ps(m_n);
+        if (isPunct(e, '/'))
+            e = ps(e);
+        if (isPunct(e, ';'))
+            e = ps(e);
+        if (isWord(e) && !isKw(e, K_END))
+            e = ps(e);
+        if (isKw(e, K_END) && e > f) {
+            block = true;
+            tr->isBlock = true;
+            int start = f + 1;
+            int depth = 0;
+            auto flush = [&](int a, int b) {
+                const int s = ns(a);
+                if (s >= b)
+                    return;
+                if (isKw(s, K_NULL) && ns(s + 1) >= b)
+                    return;
+                if (isKw(s, K_COMMIT) || isKw(s, K_ROLLBACK)) {
+                    EngineStatement es;
+                    es.isCommit = isKw(s, K_COMMIT);
+                    es.isRollback = !es.isCommit;
+                    tr->steps.push_back(es);
+                    return;
+                }
+                emitStep(a, b, *tr);
+            };
+            for (int i = f + 1; i < e; ++i) {
+                if (isPunct(i, '('))
+                    ++depth;
+                else if (isPunct(i, ')') && depth > 0)
+                    --depth;
+                else if (depth == 0 && isPunct(i, ';')) {
+                    flush(start, i);
+                    start = i + 1;
+                }
+            }
+            flush(start, e);
+        }
+    }
+    if (!block)
+        emitStep(0, m_n, *tr);
+
+    tr->paramNames = m_scan.names;
+    return tr;
+}
+
+// ---------------------------------------------------------------------------------------
+// Cache: a shared map by (dialect, text), and per thread a small table by the text's
+// buffer address for the common case of the same QString asked for again.
+
+struct SharedCache {
+    std::shared_mutex mutex;
+    QHash<QString, std::shared_ptr<const Translation>> byDialect[3];
+    std::atomic<quint64> generation{1};
+};
+SharedCache &sharedCache()
+{
+    static SharedCache c;
+    return c;
+}
+
+void clearCaches()
+{
+    SharedCache &c = sharedCache();
+    std::unique_lock lock(c.mutex);
+    for (auto &h : c.byDialect)
+        h.clear();
+    g_generation.fetch_add(1);
+}
+
+struct FastEntry {
+    const QChar *data = nullptr;
+    qsizetype size = -1;
+    Dialect dialect = Dialect::Oracle;
+    quint64 generation = 0;
+    QString keepAlive;   // holds the buffer, so its address cannot be reused meanwhile
+    std::shared_ptr<const Translation> value;
+};
+constexpr int kFastSlots = 64;
+
+} // namespace
+
+std::shared_ptr<const Translation> translateUncached(const QString &oracleSql, Dialect dialect)
+{
+    Translator t(oracleSql, dialect);
+    return t.run();
+}
+
+std::shared_ptr<const Translation> translate(const QString &oracleSql, Dialect dialect)
+{
+    thread_local FastEntry fast[kFastSlots];
+    const quint64 gen = g_generation.load(std::memory_order_acquire);
+    // Only buffers the string owns: a raw-data string's buffer may change under us.
+    const bool owned = oracleSql.data_ptr().isMutable();
+    FastEntry *slot = nullptr;
+    if (owned) {
+        const auto addr = reinterpret_cast<quintptr>(oracleSql.constData());
+        slot = &fast[(addr >> 4) % kFastSlots];
+        if (slot->data == oracleSql.constData() && slot->size == oracleSql.size()
+            && slot->dialect == dialect && slot->generation == gen && slot->value)
+            return slot->value;
+    }
+
+    SharedCache &c = sharedCache();
+    auto &map = c.byDialect[int(dialect)];
+    std::shared_ptr<const Translation> result;
+    {
+        std::shared_lock lock(c.mutex);
+        const auto it = map.constFind(oracleSql);
+        if (it != map.cend())
+            result = *it;
+    }
+    if (!result) {
+        result = translateUncached(oracleSql, dialect);
+        std::unique_lock lock(c.mutex);
+        if (g_generation.load() == gen) {
+            if (map.size() > 8192)
+                map.clear();
+            map.insert(oracleSql, result);
+        }
+    }
+    if (slot) {
+        slot->data = oracleSql.constData();
+        slot->size = oracleSql.size();
+        slot->dialect = dialect;
+        slot->generation = gen;
+        slot->keepAlive = oracleSql;
+        slot->value = result;
+    }
+    return result;
+}
+
+} // namespace zerva::data
