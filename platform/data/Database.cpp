@@ -527,6 +527,12 @@ Database *Database::find(const QString &name)
     return nullptr;
 }
 
+bool Database::isRegistered(const Database *db)
+{
+    const auto &list = registry();
+    return std::find(list.begin(), list.end(), db) != list.end();
+}
+
 QString Database::paramValue(const QString &name) const
 {
     for (const QString &line : m_params) {

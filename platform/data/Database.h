@@ -32,6 +32,7 @@ public:
 
     // Registry: looked up by name without regard to case; nullptr when unknown.
     static Database *find(const QString &name);
+    static bool isRegistered(const Database *db);   // still alive
 
     const QString &name() const { return m_name; }
 

@@ -1,0 +1,207 @@
+#pragma once
+// The dataset the windows use: a query read whole at open, a current record, states,
+// events, and cached updates written through an UpdateSql.
+#include <functional>
+#include <memory>
+#include <vector>
+#include <QObject>
+#include <QStringList>
+#include "Database.h"
+#include "Field.h"
+
+namespace zerva::data {
+
+class UpdateSql;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+enum class UpdateKind { Modify, Insert, Delete };
+
+enum class LocateOption { CaseInsensitive = 1, PartialKey = 2 };
+using LocateOptions = int;   // LocateOption values or'ed
+
+class Query : public QObject {
+    Q_OBJECT
+public:
+    explicit Query(QObject *parent = nullptr);
+    ~Query() override;
+
+    // Connection: by name ("Data_Base", looked up when the query runs), or directly.
+    void setDatabaseName(const QString &name) { m_databaseName = name; m_database = nullptr; }
+    const QString &databaseName() const { return m_databaseName; }
+    void setDatabase(Database *db) { m_database = db; }
+    Database *database() const;   // nullptr when unknown
+
+    // SQL text, as lines. Changing it closes the query; parameters follow the new text and
+    // keep the values of the names that remain.
+    QStringList sql() const { return m_sql; }
+    void setSql(const QStringList &lines);
+    void setSqlText(const QString &text);
+    QString sqlText() const { return m_sql.join(QLatin1Char('\n')); }
+    void addSql(const QString &line);
+    void clearSql() { setSql({}); }
+
+    // Parameters of the text.
+    int paramCount() const { return int(m_params.size()); }
+    Param &param(int i) { return m_params[size_t(i)]; }
+    Param &paramByName(const QString &name);   // throws EDatabaseError when absent
+    Param *findParam(const QString &name);
+    Param &ParamByName(const QString &name) { return paramByName(name); }
+
+    // Opening and closing.
+    void open();
+    void close();
+    bool active() const { return m_state != DataSetState::Inactive; }
+    void setActive(bool active) { active ? open() : close(); }
+    void refresh();   // reads again, keeping the position when it can
+    DataSetState state() const { return m_state; }
+
+    // Navigation.
+    void first();
+    void last();
+    void next();
+    void prior();
+    int moveBy(int distance);
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    int recNo() const { return m_cur + 1; }   // 1-based; 0 without rows
+    void setRecNo(int recNo);
+    int recordCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    // Moves to the first record whose fields (names separated by ';') hold the values
+    // (one value, or a QVariantList for several fields). False, not moving, when none does.
+    bool locate(const QString &keyFields, const QVariant &keyValues, LocateOptions options = 0);
+
+    // Fields, by position or by name without regard to case.
+    int fieldCount() const { return int(m_fields.size()); }
+    Field &field(int i) const { return *m_fields[size_t(i)]; }
+    Field &fieldByName(const QString &name) const;   // throws EDatabaseError when absent
+    Field *findField(const QString &name) const;
+    Field &FieldByName(const QString &name) const { return fieldByName(name); }
+    QStringList fieldNames() const;
+    // A field of the dataset's own, not read from the database and never written (a tick,
+    // a computed text). Declared while the query is closed.
+    Field &addLocalField(const QString &name, FieldType type);
+
+    // Values of any row (0-based) for views; the current row shows its pending edit.
+    QVariant rowValue(int row, int field) const;
+    UpdateStatus rowStatus(int row) const;
+
+    // Editing.
+    void append();
+    void insert();
+    void edit();
+    void post();
+    void cancel();
+    void deleteRecord();
+    bool modified() const { return m_modified; }   // the record being edited holds changes
+    // Posts a record being edited when it holds changes, cancels it otherwise.
+    void checkBrowseMode();
+
+    // Cached updates.
+    bool cachedUpdates() const { return m_cachedUpdates; }
+    void setCachedUpdates(bool on);
+    UpdateSql *updateObject() const { return m_updateObject; }
+    void setUpdateObject(UpdateSql *u) { m_updateObject = u; }
+    // Runs the update statements for every pending change, all or none: inside the
+    // connection's transaction (which it neither commits nor ends), or in one of its own.
+    // On failure nothing is written and the cache is as it was.
+    void applyUpdates();
+    void commitUpdates();    // the pending changes are now what the database holds
+    void cancelUpdates();    // back to what was read
+    bool updatesPending() const;
+    UpdateStatus updateStatus() const;   // of the current record
+
+    // Data-source notifications off and on (the events still run).
+    void disableControls() { ++m_disableCount; }
+    void enableControls();
+    bool controlsDisabled() const { return m_disableCount > 0; }
+
+    // Bookmarks: identity of a record that survives inserts and deletes of others.
+    using Bookmark = quint64;
+    Bookmark bookmark() const;   // 0 without a current record
+    bool bookmarkValid(Bookmark b) const { return b != 0 && rowOfBookmark(b) >= 0; }
+    bool gotoBookmark(Bookmark b);
+
+    // Events. A handler that throws (EAbort for the silent cancel) stops the operation:
+    // a before-handler leaves the dataset as it was, and the exception reaches the caller.
+    using Event = std::function<void(Query &)>;
+    Event beforeOpen, afterOpen, beforeClose, afterClose;
+    Event beforeInsert, onNewRecord, afterInsert;
+    Event beforeEdit, afterEdit, beforePost, afterPost;
+    Event beforeCancel, afterCancel, beforeDelete, afterDelete;
+    Event beforeScroll, afterScroll;
+
+    // Runs one update statement for the current record (UpdateSql::apply uses it).
+    void applyRecord(UpdateKind kind);
+
+signals:
+    void stateChanged();
+    void dataSetAboutToChange();     // the rows are about to be replaced wholesale
+    void dataSetChanged();
+    void rowAboutToBeInserted(int row);
+    void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
+    void rowRemoved(int row);
+    void currentChanged(int row);    // the current record moved (-1: none)
+    void recordChanged(int field);   // a value of the current record (-1: all of them)
+
+private:
+    friend class Field;
+    struct Row {
+        std::unique_ptr<QVariant[]> values;
+        std::unique_ptr<QVariant[]> original;   // as read, once a read row is modified
+        Bookmark id = 0;
+        UpdateStatus status = UpdateStatus::Unmodified;
+    };
+    struct DeletedRow {
+        Row row;
+        int position;
+    };
+
+    Database &requireDatabase() const;
+    void requireActive() const;
+    void rescanParams();
+    void setState(DataSetState s);
+    void fire(const Event &e) { if (e) e(*this); }
+    void scrollTo(int row);   // scroll events around the move
+    int rowOfBookmark(Bookmark b) const;
+    const QVariant *currentValues() const;
+    QVariant *editableValues();
+    void beginInsert(bool append);
+    void setupFields(const ResultShape &shape);
+    Row newRow() const;
+    void executeUpdate(UpdateKind kind, const QVariant *values, const QVariant *oldValues);
+    void storeValue(int field, QVariant value);
+    QVariant rawValue(int field) const;
+    QVariant oldRawValue(int field) const;
+    // Signals, unless controls are disabled.
+    void notifyReset(bool before);
+    void notifyCurrent();
+    void notifyRecord(int field);
+
+    QString m_databaseName = QStringLiteral("Data_Base");
+    Database *m_database = nullptr;
+    QStringList m_sql;
+    std::vector<Param> m_params;
+    std::vector<std::unique_ptr<Field>> m_fields;
+    int m_sqlFieldCount = 0;
+    std::vector<ColumnKind> m_kinds;
+
+    std::vector<Row> m_rows;
+    std::vector<DeletedRow> m_deleted;
+    std::unique_ptr<QVariant[]> m_editBuffer;   // the record being edited (Edit state)
+    int m_cur = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    bool m_modified = false;
+    DataSetState m_state = DataSetState::Inactive;
+    bool m_cachedUpdates = false;
+    UpdateSql *m_updateObject = nullptr;
+    int m_disableCount = 0;
+    bool m_missedNotification = false;
+    Bookmark m_nextId = 0;
+    Database *m_registeredWith = nullptr;
+};
+
+} // namespace zerva::data
