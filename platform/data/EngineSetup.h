@@ -6,6 +6,8 @@
 #include "Dialect.h"
 #include "Errors.h"
 
+struct sqlite3;
+
 namespace zerva::data {
 
 // Run on every connection the module attaches to or opens (Database::attach/open).
@@ -30,6 +32,6 @@ void createSequence(QSqlDatabase &db, Dialect dialect, const QString &oracleName
                     qint64 startWith = 1, qint64 incrementBy = 1);
 
 // The SQLite handle of a QSQLITE connection, or nullptr.
-struct sqlite3 *sqliteHandle(const QSqlDatabase &db);
+::sqlite3 *sqliteHandle(const QSqlDatabase &db);
 
 } // namespace zerva::data

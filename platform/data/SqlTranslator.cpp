@@ -857,11 +857,33 @@ int Translator::emitFunction(int i, int open, int close, QString &out, int depth
         auto result = [&](size_t r) {
             emitAsText(r, textual && r != 2 && !isNullArg(r) && !isTextual(args[r].first, args[r].second));
         };
+        // PostgreSQL cannot type a bound value compared only with IS NULL: the first
+        // literal search value says what it is
+        const int e0 = singleSig(args[0].first, args[0].second);
+        QLatin1String exprCast;
+        if (pg && e0 >= 0 && m_t[e0].kind == TokKind::Param) {
+            exprCast = QLatin1String("text");
+            for (size_t s = 1; s + 1 < n; s += 2) {
+                const int sv = singleSig(args[s].first, args[s].second);
+                if (sv >= 0 && m_t[sv].kind == TokKind::Number) { exprCast = QLatin1String("numeric"); break; }
+                if (sv >= 0 && m_t[sv].kind == TokKind::String && m_t[sv].len > 2) break;
+                if (!isNullArg(s)) { exprCast = QLatin1String(); break; }
+            }
+        }
+        auto expr = [&] {
+            if (exprCast.size()) {
+                out += QLatin1String("CAST(");
+                arg(0);
+                out += QLatin1String(" AS ") + exprCast + QLatin1Char(')');
+            } else {
+                arg(0);
+            }
+        };
         out += QLatin1String("CASE");
         const size_t lastSearch = (n % 2 == 0) ? n - 3 : n - 2;
         for (size_t s = 1; s <= lastSearch; s += 2) {
             out += QLatin1String(" WHEN (");
-            arg(0);
+            expr();
             const int sv = singleSig(args[s].first, args[s].second);
             if (isNullArg(s)) {
                 out += QLatin1String(") IS NULL");
@@ -885,7 +907,7 @@ int Translator::emitFunction(int i, int open, int close, QString &out, int depth
     }
     case K_TO_CHAR: {
         if (pg && args.size() >= 2) {
-            out += QLatin1String("to_char(");
+            out += QLatin1String("ora.to_char(");
             arg(0);
             out += QLatin1Char(',');
             arg(1);

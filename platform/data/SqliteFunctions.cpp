@@ -406,7 +406,9 @@ QString oracleNumberToChar(double value, bool isInteger, qint64 intValue, const 
         ip = QString::number(a);
         fp = QString(fracCount, QLatin1Char('0'));
     } else {
-        const QString s = QString::number(std::fabs(value), 'f', fracCount);
+        // Oracle rounds half away from zero
+        const double scale = std::pow(10.0, fracCount);
+        const QString s = QString::number(std::round(std::fabs(value) * scale) / scale, 'f', fracCount);
         const qsizetype dot = s.indexOf(u'.');
         ip = dot < 0 ? s : s.left(dot);
         fp = dot < 0 ? QString() : s.mid(dot + 1);

@@ -56,6 +56,41 @@ LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT n $$
 CREATE OR REPLACE FUNCTION ora.trunc(n bigint) RETURNS bigint
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT n $$
 /
+-- A bound value or a literal handed straight to TRUNC has no type for the server: Oracle
+-- code does that with dates.
+CREATE OR REPLACE FUNCTION ora.trunc(d text) RETURNS timestamp
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT date_trunc('day', d::timestamp) $$
+/
+CREATE OR REPLACE FUNCTION ora.trunc(d text, fmt text) RETURNS timestamp
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT ora.trunc(d::timestamp, fmt) $$
+/
+-- TO_CHAR with a model: the built-in follows Oracle's models; these overloads only add a
+-- choice for untyped values (text holding a date or a number).
+CREATE OR REPLACE FUNCTION ora.to_char(n numeric, fmt text) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT pg_catalog.to_char(n, fmt) $$
+/
+CREATE OR REPLACE FUNCTION ora.to_char(n double precision, fmt text) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT pg_catalog.to_char(n, fmt) $$
+/
+CREATE OR REPLACE FUNCTION ora.to_char(n integer, fmt text) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT pg_catalog.to_char(n, fmt) $$
+/
+CREATE OR REPLACE FUNCTION ora.to_char(n bigint, fmt text) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT pg_catalog.to_char(n, fmt) $$
+/
+CREATE OR REPLACE FUNCTION ora.to_char(d timestamp, fmt text) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT pg_catalog.to_char(d, fmt) $$
+/
+CREATE OR REPLACE FUNCTION ora.to_char(t text, fmt text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+BEGIN
+    IF t ~ '^\s*-?[0-9]*\.?[0-9]+\s*$' THEN
+        RETURN pg_catalog.to_char(t::numeric, fmt);
+    END IF;
+    RETURN pg_catalog.to_char(t::timestamp, fmt);
+END
+$$
+/
 -- TO_CHAR without a model: Oracle's shortest text ('.5', '-.5', '1.5')
 CREATE OR REPLACE FUNCTION ora.to_char(n numeric) RETURNS text
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
