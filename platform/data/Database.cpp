@@ -803,16 +803,17 @@ int Database::runTranslation(const Translation &tr, const Params &params, const 
     requireConnected();
     const QSqlDatabase db = qt();
     int affected = 0;
+    // The statements outlive the guard below: PostgreSQL cannot free a prepared statement
+    // until a failed transaction has been rolled back to its savepoint.
+    std::vector<std::unique_ptr<QSqlQuery>> done;
     auto body = [&] {
         for (const EngineStatement &st : tr.steps) {
             if (st.isCommit) { commitStep(); continue; }
             if (st.isRollback) { rollbackStep(); continue; }
             if (isEmptyStatement(st.sql))
                 continue;
-            QSqlQuery q(db);
-            affected = execStep(q, st, params, m_dialect, oracleSql);
-            if (lastQuery)
-                *lastQuery = std::move(q);
+            done.push_back(std::make_unique<QSqlQuery>(db));
+            affected = execStep(*done.back(), st, params, m_dialect, oracleSql);
         }
     };
     // Oracle undoes a failed statement (a whole block) and keeps the transaction usable;
@@ -829,6 +830,8 @@ int Database::runTranslation(const Translation &tr, const Params &params, const 
         runAtomically(body);
     else
         body();
+    if (lastQuery && !done.empty())
+        *lastQuery = std::move(*done.back());
     return affected;
 }
 

@@ -839,14 +839,16 @@ void Query::applyUpdates()
     if (!m_updateObject)
         throw EDatabaseError(QStringLiteral("No update object to apply the cached updates"));
     Database &db = requireDatabase();
+    // The runners outlive the guard: PostgreSQL frees their statements only after a failed
+    // transaction has been rolled back to its savepoint.
+    std::unique_ptr<UpdateRunner> del, mod, ins;
     db.runAtomically([&] {
         // Deletions first, so that a key freed by one can be taken by a change or an insert.
         if (!m_deleted.empty()) {
-            UpdateRunner del(db, m_updateObject->sqlText(UpdateKind::Delete), *this, m_kinds);
+            del = std::make_unique<UpdateRunner>(db, m_updateObject->sqlText(UpdateKind::Delete), *this, m_kinds);
             for (const DeletedRow &d : m_deleted)
-                del.run(d.row.values.get(), d.row.original ? d.row.original.get() : d.row.values.get());
+                del->run(d.row.values.get(), d.row.original ? d.row.original.get() : d.row.values.get());
         }
-        std::unique_ptr<UpdateRunner> mod, ins;
         for (const Row &r : m_rows) {
             if (r.status == UpdateStatus::Modified) {
                 if (!mod)
