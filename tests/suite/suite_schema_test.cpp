@@ -1,0 +1,231 @@
+// The suite schema: creation from empty, upgrade in place, keys and constraints.
+#include "SuiteTestSupport.h"
+
+namespace zerva::test {
+namespace {
+
+QString T(const char *oracle) { return engineName(QString::fromLatin1(oracle)); }
+
+// Every table the screens rely on, with one column each screen reads.
+const char *const kTables[][2] = {
+    {"ZERVA.CLAUSULA_IN", "CARACTER"},
+    {"ZERVA.ZERVA_SESSION", "N_VALUE"},
+    {"ZERVA.MENSAGEM_ERRO", "TEXTO_TECNICO"},
+    {"ZERVA.PERMISSAO_TELA", "NO_DELETE"},
+    {"ZERVA.USUARIO_EMPRESA", "CODIGO_EMPRESA"},
+    {"ZERVA_FIS.EMPRESA", "LOGOTIPO"},
+    {"ZERVA_FIS.INCONSISTENCIA_CONTABILIZACAO", "DESCRICAO_ERRO"},
+    {"ZERVA_FIS.INCONSISTENCIA_CONTABIL_PENDENTE", "USUARIO"},
+    {"ZERVA_MAT.ESTADO", "NOME"},
+    {"ZERVA_FIN.CIDADE", "UF"},
+    {"ZERVA_FIN.CEP", "CODIGO_CIDADE"},
+    {"ZERVA_VEN.ENTIDADE", "NOME"},
+    {"ZERVA_PCP.LINHA_PRODUCAO", "CODIGO_EMPRESA"},
+    {"ZERVA_PEC.PARAMETROS", "PERMITE_ALTERAR_DIA"},
+    {"ZERVA_PEC.PARAMETROS_SUMARIO", "MOTIVO_SIGLA_CORVENDA"},
+    {"ZERVA_PEC.MOTIVO_DESCLASSIFICACAO", "VISIB_CURRAL"},
+    {"ZERVA_PEC.RACA", "DESCRICAO"},
+    {"ZERVA_PEC.IDADE", "DESCRICAO"},
+    {"ZERVA_PEC.ESPECIE_GADO", "DESCRICAO"},
+    {"ZERVA_PEC.DESTINO_ABATE", "FORMA_CLASSIFICACAO_CRONOLOGIA"},
+    {"ZERVA_PEC.DESTINO_ABATE_MOTIVO", "DESCLASSIFICA"},
+    {"ZERVA_PEC.PROPRIEDADE_RURAL", "CEP"},
+    {"ZERVA_PEC.ORDEM_COMPRA_GADO", "ID_DESTINO_ABATE"},
+    {"ZERVA_PEC.RECEBIMENTO_GADO", "ID_PROPRIEDADE_RURAL"},
+    {"ZERVA_PEC.ITEM_RECEBIMENTO_GADO", "QUANTIDADE"},
+    {"ZERVA_PEC.NOTA_FISCAL_PRODUTOR", "NUMERO_NOTA_FISCAL_PRODUTOR"},
+    {"ZERVA_PEC.ITEM_NOTA_FISCAL_PRODUTOR", "QUANTIDADE"},
+    {"ZERVA_PEC.LOTE_ABATE", "DATA_FECHAMENTO"},
+    {"ZERVA_PEC.LOTE_ABATE_CURRAL", "RASTREADO"},
+    {"ZERVA_PEC.GTA", "USUARIO_FECHAMENTO"},
+    {"ZERVA_PEC.DIA", "ID_SEM_BRINCO"},
+    {"ZERVA_PEC.REGISTRO_ABATE", "SEQUENCIA_ABATE"},
+    {"ZERVA_PEC.REGISTRO_CURRAL", "RESULTADO_CLASSIFICACAO"},
+    {"ZERVA_PEC.HISTORICO_ANOMALIA", "PONTO_CONTROLE"},
+    {"ZERVA_PEC.HISTORICO_ANOMALIA_GTA", "RESULTADO_CLASSIFICACAO"},
+    {"ZERVA_PEC.HISTORICO_ANOMALIA_DIA", "MOTIVO_DESCLASSIFICACAO"},
+};
+
+// The smallest chain a GTA and its DIAs need.
+void insertGtaChain(QSqlDatabase db)
+{
+    mustRun(db, QStringLiteral("INSERT INTO %1 (UF, NOME) VALUES ('SP', 'SÃO PAULO')").arg(T("ZERVA_MAT.ESTADO")));
+    mustRun(db, QStringLiteral("INSERT INTO %1 (ID_CIDADE, DESCRICAO, UF) VALUES (1, 'CAMPINAS', 'SP')").arg(T("ZERVA_FIN.CIDADE")));
+    mustRun(db, QStringLiteral("INSERT INTO %1 (CEP, CODIGO_CIDADE) VALUES ('13000000', 1)").arg(T("ZERVA_FIN.CEP")));
+    mustRun(db, QStringLiteral("INSERT INTO %1 (ID_ENTIDADE, NOME) VALUES (1, 'JOÃO')").arg(T("ZERVA_VEN.ENTIDADE")));
+    mustRun(db, QStringLiteral("INSERT INTO %1 (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'FRIGORÍFICO UM')").arg(T("ZERVA_FIS.EMPRESA")));
+    mustRun(db, QStringLiteral("INSERT INTO %1 (ID_PROPRIEDADE_RURAL, DESCRICAO, CEP) VALUES (1, 'FAZENDA', '13000000')").arg(T("ZERVA_PEC.PROPRIEDADE_RURAL")));
+    mustRun(db, QStringLiteral("INSERT INTO %1 (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, ID_PROPRIEDADE_RURAL, ID_ENTIDADE_PROPRIETARIO) VALUES (10, 1, 1, 1)").arg(T("ZERVA_PEC.ORDEM_COMPRA_GADO")));
+    mustRun(db, QStringLiteral("INSERT INTO %1 (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, ID_ENTIDADE_PROPRIETARIO, DATA_EMISSAO) VALUES (100, 10, 1, '2026-01-09 00:00:00')").arg(T("ZERVA_PEC.RECEBIMENTO_GADO")));
+    mustRun(db, QStringLiteral("INSERT INTO %1 (ID_GTA, CODIGO_EMPRESA, ID_RECEBIMENTO_GADO, NUMERO_GTA) VALUES (7000, 1, 100, 123456)").arg(T("ZERVA_PEC.GTA")));
+    mustRun(db, QStringLiteral("INSERT INTO %1 (ID_DIA, ID_GTA, NUMERO_DIA, SEXO) VALUES (1, 7000, '076000000000001', 'M')").arg(T("ZERVA_PEC.DIA")));
+}
+
+TEST(SuiteSchema, CreatesEveryTableFromEmpty)
+{
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.qt();
+    SuiteDb::prepare(db);
+    EXPECT_EQ(suite::schemaVersion(db, testDialect()), 0);
+    EXPECT_EQ(suite::createOrUpgrade(db, testDialect()), suite::latestSchemaVersion());
+    EXPECT_EQ(suite::schemaVersion(db, testDialect()), suite::latestSchemaVersion());
+    EXPECT_GE(suite::latestSchemaVersion(), 2);
+    for (const auto &t : kTables) {
+        const RunResult r = runSql(db, QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(QString::fromLatin1(t[1]), T(t[0])));
+        EXPECT_TRUE(r.ok) << t[0] << ": " << r.error.toStdString();
+    }
+    // Running it again on an up-to-date database changes nothing.
+    EXPECT_EQ(suite::createOrUpgrade(db, testDialect()), suite::latestSchemaVersion());
+    const auto rows = mustRun(db, QStringLiteral("SELECT COUNT(*) FROM schema_version"));
+    EXPECT_EQ(rows.first().first().toInt(), suite::latestSchemaVersion());
+}
+
+TEST(SuiteSchema, UpgradesInPlaceKeepingRows)
+{
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.qt();
+    SuiteDb::prepare(db);
+    ASSERT_EQ(suite::createOrUpgrade(db, testDialect(), 1), 1);
+    insertGtaChain(db);
+    // Version 2's tables are not there yet.
+    EXPECT_FALSE(runSql(db, QStringLiteral("SELECT 1 FROM %1").arg(T("ZERVA.MENSAGEM_ERRO"))).ok);
+
+    ASSERT_EQ(suite::createOrUpgrade(db, testDialect()), suite::latestSchemaVersion());
+    const auto gta = mustRun(db, QStringLiteral("SELECT NUMERO_GTA FROM %1 WHERE ID_GTA = 7000").arg(T("ZERVA_PEC.GTA")));
+    ASSERT_EQ(gta.size(), 1);
+    EXPECT_EQ(asText(gta.first().first()), QStringLiteral("123456"));
+    const auto dia = mustRun(db, QStringLiteral("SELECT NUMERO_DIA FROM %1").arg(T("ZERVA_PEC.DIA")));
+    ASSERT_EQ(dia.size(), 1);
+    EXPECT_EQ(dia.first().first().toString(), QStringLiteral("076000000000001"));
+    const auto msgs = mustRun(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(T("ZERVA.MENSAGEM_ERRO")));
+    EXPECT_GT(msgs.first().first().toInt(), 0);
+}
+
+TEST(SuiteSchema, ASecondProgramFindsTheWorkDone)
+{
+    TestDatabase tdb;
+    QSqlDatabase first = tdb.qt();
+    QSqlDatabase second = QSqlDatabase::database(tdb.openAnotherConnection(), false);
+    SuiteDb::prepare(first);
+    SuiteDb::prepare(second);
+    ASSERT_EQ(suite::createOrUpgrade(first, testDialect(), 1), 1);
+    // The second program still believes it starts from scratch for version 2.
+    EXPECT_EQ(suite::createOrUpgrade(second, testDialect()), suite::latestSchemaVersion());
+    EXPECT_EQ(suite::createOrUpgrade(first, testDialect()), suite::latestSchemaVersion());
+    const auto rows = mustRun(first, QStringLiteral("SELECT VERSION FROM schema_version ORDER BY VERSION"));
+    ASSERT_EQ(rows.size(), suite::latestSchemaVersion());
+    for (int i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].first().toInt(), i + 1);
+}
+
+TEST(SuiteSchema, DiaNumberIsUniqueAndTheErrorReadsCleanly)
+{
+    SuiteDb s;
+    QSqlDatabase db = s.db();
+    insertGtaChain(db);
+    const RunResult dup = runSql(db, QStringLiteral("INSERT INTO %1 (ID_DIA, ID_GTA, NUMERO_DIA) VALUES (2, 7000, '076000000000001')").arg(T("ZERVA_PEC.DIA")));
+    ASSERT_FALSE(dup.ok);
+    // What the error dialog shows for it.
+    EXPECT_EQ(callRoutine(db, QStringLiteral("ZERVA.PKG_ERRO.MENSAGEM_ERRO"), {dup.error}),
+              QStringLiteral("Já existe este Documento de Identificação Animal !"))
+        << dup.error.toStdString();
+    // Another number is fine; the table still holds one row of the first.
+    EXPECT_TRUE(runSql(db, QStringLiteral("INSERT INTO %1 (ID_DIA, ID_GTA, NUMERO_DIA) VALUES (2, 7000, '076000000000002')").arg(T("ZERVA_PEC.DIA"))).ok);
+    const auto n = mustRun(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NUMERO_DIA = '076000000000001'").arg(T("ZERVA_PEC.DIA")));
+    EXPECT_EQ(n.first().first().toInt(), 1);
+}
+
+TEST(SuiteSchema, UniqueDiaHoldsAcrossTwoConnections)
+{
+    SuiteDb s;
+    insertGtaChain(s.db());
+    QSqlDatabase other = s.another();
+    const RunResult r = runSql(other, QStringLiteral("INSERT INTO %1 (ID_DIA, ID_GTA, NUMERO_DIA) VALUES (5, 7000, '076000000000001')").arg(T("ZERVA_PEC.DIA")));
+    EXPECT_FALSE(r.ok);
+}
+
+TEST(SuiteSchema, ForeignKeysAreEnforced)
+{
+    SuiteDb s;
+    QSqlDatabase db = s.db();
+    insertGtaChain(db);
+    struct Case {
+        const char *what;
+        QString sql;
+    };
+    const Case refused[] = {
+        {"DIA of an unknown GTA", QStringLiteral("INSERT INTO %1 (ID_DIA, ID_GTA, NUMERO_DIA) VALUES (9, 99999, 'X1')").arg(T("ZERVA_PEC.DIA"))},
+        {"GTA of an unknown receipt", QStringLiteral("INSERT INTO %1 (ID_GTA, CODIGO_EMPRESA, ID_RECEBIMENTO_GADO) VALUES (7001, 1, 99999)").arg(T("ZERVA_PEC.GTA"))},
+        {"GTA of an unknown company", QStringLiteral("INSERT INTO %1 (ID_GTA, CODIGO_EMPRESA, ID_RECEBIMENTO_GADO) VALUES (7001, 9, 100)").arg(T("ZERVA_PEC.GTA"))},
+        {"DIA with an unknown motive", QStringLiteral("INSERT INTO %1 (ID_DIA, ID_GTA, NUMERO_DIA, MOTIVO_DESCLASSIFICACAO) VALUES (9, 7000, 'X2', 'NOPE')").arg(T("ZERVA_PEC.DIA"))},
+        {"deleting a GTA that has DIAs", QStringLiteral("DELETE FROM %1 WHERE ID_GTA = 7000").arg(T("ZERVA_PEC.GTA"))},
+        {"moving a DIA to an unknown GTA", QStringLiteral("UPDATE %1 SET ID_GTA = 424242 WHERE ID_DIA = 1").arg(T("ZERVA_PEC.DIA"))},
+    };
+    for (const Case &c : refused) {
+        const RunResult r = runSql(db, c.sql);
+        EXPECT_FALSE(r.ok) << c.what;
+        if (!r.ok) {
+            EXPECT_EQ(callRoutine(db, QStringLiteral("ZERVA.PKG_ERRO.MENSAGEM_ERRO"), {r.error}),
+                      QStringLiteral("Operação não permitida: o registro está ligado a outros dados do sistema."))
+                << c.what << ": " << r.error.toStdString();
+        }
+    }
+    // A DIA of a breed not registered is kept: the DIA list warns and saves anyway.
+    EXPECT_TRUE(runSql(db, QStringLiteral("INSERT INTO %1 (ID_DIA, ID_GTA, NUMERO_DIA, ID_RACA) VALUES (9, 7000, 'X3', 777)").arg(T("ZERVA_PEC.DIA"))).ok);
+    // A DIA's motive rows go with it.
+    mustRun(db, QStringLiteral("INSERT INTO %1 (SIGLA, DESCRICAO) VALUES ('HEM', 'HEMATOMA')").arg(T("ZERVA_PEC.MOTIVO_DESCLASSIFICACAO")));
+    mustRun(db, QStringLiteral("INSERT INTO %1 (ID_HISTORICO_ANOMALIA_DIA, ID_DIA, RESULTADO_CLASSIFICACAO, MOTIVO_DESCLASSIFICACAO) VALUES (1, 9, 'EX', 'HEM')").arg(T("ZERVA_PEC.HISTORICO_ANOMALIA_DIA")));
+    EXPECT_TRUE(runSql(db, QStringLiteral("DELETE FROM %1 WHERE ID_DIA = 9").arg(T("ZERVA_PEC.DIA"))).ok);
+    EXPECT_EQ(mustRun(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(T("ZERVA_PEC.HISTORICO_ANOMALIA_DIA"))).first().first().toInt(), 0);
+}
+
+TEST(SuiteSchema, NewRowsTakeTheDefaultsTheScreensLeaveToTheTable)
+{
+    SuiteDb s;
+    QSqlDatabase db = s.db();
+    insertGtaChain(db);
+    const auto d = mustRun(db, QStringLiteral("SELECT DESCLASSIFICADO FROM %1 WHERE ID_DIA = 1").arg(T("ZERVA_PEC.DIA")));
+    EXPECT_EQ(asText(d.first().first()), QStringLiteral("0"));
+    const auto g = mustRun(db, QStringLiteral("SELECT FECHADO, DESCLASSIFICADO, FAIXA5_F, VALOR_GTA FROM %1 WHERE ID_GTA = 7000").arg(T("ZERVA_PEC.GTA")));
+    for (const QVariant &v : g.first())
+        EXPECT_EQ(asText(v), QStringLiteral("0"));
+}
+
+TEST(SuiteSchema, DatesKeepTheirSeconds)
+{
+    SuiteDb s;
+    QSqlDatabase db = s.db();
+    insertGtaChain(db);
+    mustRun(db, QStringLiteral("UPDATE %1 SET DATA_FECHAMENTO = ? WHERE ID_GTA = 7000").arg(T("ZERVA_PEC.GTA")),
+            {QStringLiteral("2026-03-04 05:06:07")});
+    const auto r = mustRun(db, QStringLiteral("SELECT DATA_FECHAMENTO FROM %1 WHERE ID_GTA = 7000").arg(T("ZERVA_PEC.GTA")));
+    const QVariant v = r.first().first();
+    const QDateTime dt = v.typeId() == QMetaType::QDateTime ? v.toDateTime()
+                                                              : QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_EQ(dt, QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+}
+
+TEST(SuiteSchema, PostgresSequencesAndRole)
+{
+    if (!usingPostgres())
+        GTEST_SKIP() << "PostgreSQL only";
+    SuiteDb s;
+    QSqlDatabase db = s.db();
+    for (const char *seq : {"zerva_pec.sq_gta", "zerva_pec.sq_dia", "zerva_pec.sq_historico_anomalia",
+                            "zerva_pec.sq_historico_anomalia_gta", "zerva_pec.sq_historico_anomalia_dia"}) {
+        const auto a = mustRun(db, QStringLiteral("select nextval('%1')").arg(QString::fromLatin1(seq)));
+        const auto b = mustRun(db, QStringLiteral("select nextval('%1')").arg(QString::fromLatin1(seq)));
+        EXPECT_EQ(b.first().first().toLongLong(), a.first().first().toLongLong() + 1) << seq;
+    }
+    const auto rights = mustRun(db, QStringLiteral(
+        "select has_table_privilege('zerva_user', 'zerva_pec.gta', 'select, insert, update, delete'),"
+        "       has_table_privilege('zerva_user', 'zerva.zerva_session', 'select, insert, delete'),"
+        "       has_sequence_privilege('zerva_user', 'zerva_pec.sq_dia', 'usage'),"
+        "       has_function_privilege('zerva_user', 'zerva_pec.pkg_gta__fechar_gta(numeric)', 'execute'),"
+        "       has_schema_privilege('zerva_user', 'zerva_mat', 'usage')"));
+    for (const QVariant &v : rights.first())
+        EXPECT_TRUE(v.toBool());
+}
+
+} // namespace
+} // namespace zerva::test
