@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-serialport-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  qt6-translations-l10n
   qt6-svg-dev libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins
   libsqlite3-dev sqlite3 libpq-dev postgresql-15
   libpoppler-cpp-dev poppler-utils
