@@ -8,31 +8,32 @@ std::vector<Token> tokenize(QStringView sql)
     const int n = int(sql.size());
     out.reserve(size_t(n / 3 + 4));
     int i = 0;
-    auto at = [&](int k) -> char16_t { return k < n ? sql[k].unicode() : u'\0'; };
+    const char16_t *p = sql.utf16();
+    auto at = [&](int k) -> char16_t { return k < n ? p[k] : u'\0'; };
     while (i < n) {
         const int start = i;
-        const char16_t c = sql[i].unicode();
+        const char16_t c = p[i];
         TokKind kind;
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
-            while (i < n && (sql[i] == u' ' || sql[i] == u'\t' || sql[i] == u'\n' || sql[i] == u'\r'
-                             || sql[i] == u'\f' || sql[i] == u'\v'))
+            while (i < n && (p[i] == u' ' || p[i] == u'\t' || p[i] == u'\n' || p[i] == u'\r'
+                             || p[i] == u'\f' || p[i] == u'\v'))
                 ++i;
             kind = TokKind::Space;
         } else if (c == '-' && at(i + 1) == '-') {
             i += 2;
-            while (i < n && sql[i] != u'\n' && sql[i] != u'\r')
+            while (i < n && p[i] != u'\n' && p[i] != u'\r')
                 ++i;
             kind = TokKind::LineComment;
         } else if (c == '/' && at(i + 1) == '*') {
             i += 2;
-            while (i < n && !(sql[i] == u'*' && at(i + 1) == '/'))
+            while (i < n && !(p[i] == u'*' && at(i + 1) == '/'))
                 ++i;
             i = (i < n) ? i + 2 : n;
             kind = TokKind::BlockComment;
         } else if (c == '\'' || c == '"') {
             ++i;
             while (i < n) {
-                if (sql[i].unicode() == c) {
+                if (p[i] == c) {
                     if (at(i + 1) == c) { i += 2; continue; }
                     ++i;
                     break;
@@ -40,26 +41,26 @@ std::vector<Token> tokenize(QStringView sql)
                 ++i;
             }
             kind = c == '\'' ? TokKind::String : TokKind::QuotedIdent;
-        } else if (isNameStart(sql[i])) {
+        } else if (isNameStart(QChar(p[i]))) {
             ++i;
-            while (i < n && isNameChar(sql[i]))
+            while (i < n && isNameChar(QChar(p[i])))
                 ++i;
             kind = TokKind::Word;
         } else if ((c >= '0' && c <= '9') || (c == '.' && at(i + 1) >= '0' && at(i + 1) <= '9')) {
-            while (i < n && sql[i].unicode() >= '0' && sql[i].unicode() <= '9')
+            while (i < n && p[i] >= '0' && p[i] <= '9')
                 ++i;
-            if (i < n && sql[i] == u'.' && at(i + 1) != '.') {
+            if (i < n && p[i] == u'.' && at(i + 1) != '.') {
                 ++i;
-                while (i < n && sql[i].unicode() >= '0' && sql[i].unicode() <= '9')
+                while (i < n && p[i] >= '0' && p[i] <= '9')
                     ++i;
             }
-            if (i < n && (sql[i] == u'e' || sql[i] == u'E')) {
+            if (i < n && (p[i] == u'e' || p[i] == u'E')) {
                 int k = i + 1;
                 if (at(k) == '+' || at(k) == '-')
                     ++k;
                 if (at(k) >= '0' && at(k) <= '9') {
                     i = k;
-                    while (i < n && sql[i].unicode() >= '0' && sql[i].unicode() <= '9')
+                    while (i < n && p[i] >= '0' && p[i] <= '9')
                         ++i;
                 }
             }
@@ -68,9 +69,9 @@ std::vector<Token> tokenize(QStringView sql)
             if (at(i + 1) == ':') {
                 i += 2;
                 kind = TokKind::LiteralColon;
-            } else if (i + 1 < n && isNameChar(sql[i + 1])) {
+            } else if (i + 1 < n && isNameChar(QChar(p[i + 1]))) {
                 i += 2;
-                while (i < n && isNameChar(sql[i]))
+                while (i < n && isNameChar(QChar(p[i])))
                     ++i;
                 kind = TokKind::Param;
             } else if (at(i + 1) == '=') {

@@ -62,14 +62,21 @@ ParamScan scanParams(const QString &oracleSql)
 // ---------------------------------------------------------------------------------------
 // Schemas and routine registry
 
-bool isKnownSchema(const QString &name)
+static bool knownSchema(QStringView name)
 {
+    if (name.size() < 5 || name.size() > 9)
+        return false;
     static const char *const schemas[] = {"ZERVA", "ZERVA_FIS", "ZERVA_PEC", "ZERVA_PCP",
                                            "ZERVA_VEN", "ZERVA_FIN", "ZERVA_MAT"};
     for (const char *s : schemas)
         if (name.compare(QLatin1String(s), Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+bool isKnownSchema(const QString &name)
+{
+    return knownSchema(name);
 }
 
 namespace {
@@ -722,7 +729,7 @@ int Translator::emitChain(int i, int b, QString &out, bool forceRoutine)
         return end;
     }
 
-    const bool schema = count >= 2 && isKnownSchema(part(0).toString());
+    const bool schema = count >= 2 && knownSchema(part(0));
     if (!schema && !(forceRoutine && count <= 3)) {
         // plain name or alias.column
         for (int k = 0; k < count; ++k) {
