@@ -3,6 +3,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -94,6 +95,15 @@ TEST_F(LanguageTest, InstallsTheEmbeddedTranslationsOfTheLanguage)
     dispatcher.setActiveLanguage(3);
     EXPECT_TRUE(dispatcher.installedFiles().contains(":/i18n/zerva_en.qm"));
     EXPECT_FALSE(dispatcher.installedFiles().contains(":/i18n/zerva_es.qm"));
+    // Qt's own texts follow when the system has them (qt6-translations-l10n).
+    const QString qtSpanish = QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath("qtbase_es.qm");
+    if (QFile::exists(qtSpanish)) {
+        dispatcher.setActiveLanguage(2);
+        EXPECT_TRUE(dispatcher.installedFiles().contains(qtSpanish));
+        EXPECT_NE(QCoreApplication::translate("QLineEdit", "&Undo"), "&Undo");
+        dispatcher.setActiveLanguage(3);
+        EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), "&Undo");
+    }
     dispatcher.setActiveLanguage(1);
     for (const QString &f : dispatcher.installedFiles())
         EXPECT_FALSE(f.startsWith(":/i18n/")) << f.toStdString();   // the source texts are Portuguese
