@@ -1,4 +1,9 @@
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <algorithm>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -107,6 +112,35 @@ TEST_F(LanguageTest, InstallsTheEmbeddedTranslationsOfTheLanguage)
     dispatcher.setActiveLanguage(1);
     for (const QString &f : dispatcher.installedFiles())
         EXPECT_FALSE(f.startsWith(":/i18n/")) << f.toStdString();   // the source texts are Portuguese
+}
+
+TEST_F(LanguageTest, BoxesShowTheirButtonsInTheActiveLanguage)
+{
+    const std::tuple<int, QStringList, const char *> cases[] = {
+        {2, {"&Sí", "&No", "Cancelar"}, "Confirmación"},
+        {3, {"&Yes", "&No", "Cancel"}, "Confirm"},
+        {1, {"&Sim", "&Não", "Cancelar"}, "Confirmação"},
+    };
+    for (const auto &[language, buttons, title] : cases) {
+        SCOPED_TRACE(language);
+        dispatcher.setActiveLanguage(language);
+        QStringList seen;
+        QString seenTitle;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            seenTitle = box->windowTitle();
+            for (QAbstractButton *b : box->buttons())
+                seen << b->text();
+            box->buttons().first()->click();
+        });
+        QtMessageService().messageDlg({"?", mtConfirmation, mbYesNoCancel, {}});
+        EXPECT_EQ(seenTitle, QString::fromUtf8(title));
+        std::sort(seen.begin(), seen.end());
+        QStringList expected = buttons;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(seen, expected);
+    }
 }
 
 TEST(LanguageFromText, AnythingButAWholeNumberIsPortuguese)
