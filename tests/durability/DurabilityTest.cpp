@@ -161,6 +161,14 @@ void expectRoundStored(const QMap<qint64, QString> &rows, qint64 first, const Wr
     EXPECT_LE(stored, out.confirmed.size() + 1) << "rows stored that were never committed";
 }
 
+void printRounds(const QList<WriterOutput> &outputs)
+{
+    QStringList counts;
+    for (const WriterOutput &out : outputs)
+        counts << QString::number(out.confirmed.size());
+    std::printf("confirmed rows per round: %s\n", counts.join(QLatin1Char(' ')).toUtf8().constData());
+}
+
 void expectSqliteSettings(const WriterOutput &out)
 {
     ASSERT_TRUE(out.info.contains(QStringLiteral("journal_mode"))) << "writer printed no settings";
@@ -201,6 +209,7 @@ TEST(Durability, KilledWriterLosesNoConfirmedRow)
         outputs << out;
     }
 
+    printRounds(outputs);
     const QMap<qint64, QString> rows = storedRows(db.qt());
     int confirmedTotal = 0;
     for (int round = 0; round < kRounds; ++round) {
@@ -331,6 +340,7 @@ TEST(Durability, PostgresCrashLosesNoConfirmedRow)
         ASSERT_TRUE(script(QStringLiteral("start")));
     }
 
+    printRounds(outputs);
     withConnection([&](const QSqlDatabase &qdb) {
         const QMap<qint64, QString> rows = storedRows(qdb);
         for (int round = 0; round < kRounds; ++round)
