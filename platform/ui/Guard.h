@@ -8,6 +8,7 @@
 // overridden event handlers in guarded(). GuardedApplication is only a last net for
 // executables of our own (the host, tools).
 #include <QApplication>
+#include <QEvent>
 #include <QObject>
 #include <QString>
 #include <exception>
@@ -115,6 +116,32 @@ auto guardedCall(F f, QObject *sender = nullptr)
 {
     return [f = std::move(f), sender]() mutable { guarded(f, sender); };
 }
+
+// Base for the module's windows and controls: every virtual event handler of the widget
+// (keyPressEvent, closeEvent, showEvent, changeEvent...) runs through the guard, because
+// QWidget::event() that calls them is wrapped here. A failed close handler keeps the
+// window open (as a failed close check does); any other failed event counts as handled.
+// Override the specific handlers, not event() itself. Usage:
+//     class TF_Single_Form5 : public zerva::ui::Guarded<QDialog> { Q_OBJECT ... };
+template <typename Base>
+class Guarded : public Base {
+public:
+    using Base::Base;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        bool result = true;
+        if (!guarded([&] { result = Base::event(e); }, this)) {
+            if (e->type() == QEvent::Close)
+                e->ignore();
+            else
+                e->accept();
+            return true;
+        }
+        return result;
+    }
+};
 
 // For executables of our own: an application object that routes whatever escapes an
 // event handler through the same guard.

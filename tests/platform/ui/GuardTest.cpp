@@ -1,3 +1,6 @@
+#include <QCloseEvent>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -162,4 +165,51 @@ TEST(Guard, MessageOfAndIsAbort)
     EXPECT_FALSE(isAbort(std::make_exception_ptr(zerva::Exception("x"))));
     EXPECT_FALSE(isAbort(nullptr));
     EXPECT_EQ(messageOf(std::make_exception_ptr(zerva::Exception("Ação"))), "Ação");
+}
+
+namespace {
+
+class FailingWindow : public Guarded<QDialog> {
+public:
+    bool failClose = true;
+    int keys = 0;
+
+protected:
+    void closeEvent(QCloseEvent *e) override
+    {
+        if (failClose)
+            throw zerva::Exception("Falha ao gravar");
+        Guarded<QDialog>::closeEvent(e);
+    }
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        ++keys;
+        if (e->key() == Qt::Key_F5)
+            zerva::Abort();
+        throw std::runtime_error("tecla");
+    }
+};
+
+} // namespace
+
+TEST(Guard, GuardedWidgetsRouteTheirEventHandlersThroughTheGuard)
+{
+    ScriptedMessages boxes;
+    FailingWindow window;
+    ASSERT_TRUE(zerva::test::showActive(&window));
+
+    // a close handler that fails keeps the window open
+    boxes.expect(mtError, "Falha ao gravar", mrOk);
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+
+    // key handlers: a silent abort shows nothing, any other error its box
+    QTest::keyClick(&window, Qt::Key_F5);
+    boxes.expect(mtError, "tecla", mrOk);
+    QTest::keyClick(&window, Qt::Key_A);
+    EXPECT_EQ(window.keys, 2);
+
+    window.failClose = false;
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(window.isVisible());
 }
