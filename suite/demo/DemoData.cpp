@@ -675,6 +675,7 @@ QVector<ReceiptPlan> demoPlans()
         add(1, 0, 10, {lot(21)}, {g});
     }
     add(1, 0, 11, {lot(17, false)}, {[] { GtaPlan g; g.head = 17; g.invoice = false; return g; }()}, 1);
+    add(1, 0, 5, {lot(12, false)}, {}, 1);                                 // closed day, GTA missing
     // Company 1, yesterday: slaughtered and closed GTAs.
     {
         GtaPlan g = gta(15); g.closed = true;

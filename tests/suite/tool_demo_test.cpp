@@ -114,6 +114,9 @@ TEST_F(SuiteCreate, DemoGivesTheScreensTheirData)
                                       {QStringLiteral("DATA_ABATE"), QDateTime(today(), QTime(0, 0))}}).isEmpty());
     EXPECT_TRUE(db().select(closed, {{QStringLiteral("CODIGO_EMPRESA"), 1},
                                      {QStringLiteral("DATA_ABATE"), tomorrowAt0}}).isEmpty());
+    // on the closed day a receipt still lacks its GTA, so New meets the closed schedule
+    EXPECT_GE(count(QString::fromLatin1(kReceiptsOfDay).arg(QStringLiteral("NOT")),
+                    {{QStringLiteral("EMPRESA"), 1}, {QStringLiteral("DATA"), QDateTime(today(), QTime(0, 0))}}), 1);
 
     // reference data
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZERVA_MAT.ESTADO")), 27);
