@@ -136,8 +136,6 @@ QVariant parseNumberText(const QString &s)
     return QVariant(s);
 }
 
-QString pad2(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
-
 [[noreturn]] void sqlFail(const QSqlError &error, const QString &sql)
 {
     throw EDatabaseError(cleanEngineMessage(error), sql);
@@ -185,11 +183,29 @@ QDateTime parseDateTimeText(const QString &text)
 
 QString dateTimeText(const QDateTime &dt)
 {
+    // Built by hand: this runs for every date bound, thousands of times in an apply.
     const QDate d = dt.date();
     const QTime t = dt.time();
-    return QString::number(d.year()).rightJustified(4, QLatin1Char('0')) + QLatin1Char('-')
-           + pad2(d.month()) + QLatin1Char('-') + pad2(d.day()) + QLatin1Char(' ') + pad2(t.hour())
-           + QLatin1Char(':') + pad2(t.minute()) + QLatin1Char(':') + pad2(t.second());
+    char16_t buf[19];
+    auto put = [&buf](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i) {
+            buf[at + i] = char16_t(u'0' + value % 10);
+            value /= 10;
+        }
+    };
+    const int year = d.year();
+    put(0, year < 0 ? 0 : year, 4);
+    buf[4] = u'-';
+    put(5, d.month(), 2);
+    buf[7] = u'-';
+    put(8, d.day(), 2);
+    buf[10] = u' ';
+    put(11, t.hour(), 2);
+    buf[13] = u':';
+    put(14, t.minute(), 2);
+    buf[16] = u':';
+    put(17, t.second(), 2);
+    return QString(reinterpret_cast<const QChar *>(buf), 19);
 }
 
 QVariant normalizeValue(const QVariant &raw, ColumnKind kind)
