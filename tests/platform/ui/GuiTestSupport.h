@@ -36,4 +36,16 @@ inline bool showActive(QWidget *window)
     return QTest::qWaitForWindowActive(window);
 }
 
+// Presses a key on a control as a user would: the control gets the focus first (menu
+// shortcuts and key preview only see keys of the focused control). The control's window
+// must be shown and active (showActive). False when the control cannot take the focus.
+inline bool pressKey(QWidget *control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    control->setFocus(Qt::OtherFocusReason);
+    if (control->window()->focusWidget() != control)
+        return false;
+    QTest::keyClick(control, key, modifiers);
+    return true;
+}
+
 } // namespace zerva::test

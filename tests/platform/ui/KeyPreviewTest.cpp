@@ -77,11 +77,7 @@ protected:
 
     bool press(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
-        w->setFocus();
-        if (QApplication::focusWidget() != w)
-            return false;
-        QTest::keyClick(w, Qt::Key(key), mods);
-        return true;
+        return zerva::test::pressKey(w, Qt::Key(key), mods);
     }
 
     QDialog window;
