@@ -43,6 +43,9 @@ public:
     // As expect(), also checking the buttons offered.
     ScriptedMessageService &expect(TMsgDlgType kind, const QString &text, TMsgDlgButtons buttons,
                                    TModalResult answer);
+    // Buttons without an answer would silently turn into a number: refuse them.
+    ScriptedMessageService &expect(TMsgDlgType, const QString &, TMsgDlgBtn) = delete;
+    ScriptedMessageService &expect(TMsgDlgType, const QString &, TMsgDlgButtons) = delete;
     // The next modal window must have this class name or object name.
     ScriptedMessageService &expectModal(const QString &name, ModalAction action = {},
                                         TModalResult closeResult = mrCancel);
