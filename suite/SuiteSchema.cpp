@@ -1,6 +1,7 @@
 #include "SuiteSchema.h"
 
 #include <algorithm>
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -84,6 +85,18 @@ void sqliteExec(sqlite3 *h, const QByteArray &sql, const QString &what)
         const QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(h));
         sqlite3_free(err);
         throw EDatabaseError(msg, what);
+    }
+}
+
+void inSqliteTransaction(sqlite3 *h, const QString &what, const std::function<void()> &fn)
+{
+    sqliteExec(h, "BEGIN IMMEDIATE", what);
+    try {
+        fn();
+        sqliteExec(h, "COMMIT", what);
+    } catch (...) {
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
     }
 }
 
@@ -305,13 +318,17 @@ int createOrUpgrade(QSqlDatabase &db, data::Dialect dialect, int upTo)
     if (upTo < 0)
         upTo = list.isEmpty() ? 0 : list.last().version;
     if (dialect == data::Dialect::SQLite) {
-        data::installCompatObjects(db, dialect);
         sqlite3 *h = sqliteHandle(db);
+        // Serialised like the scripts: two programs creating a fresh file at once must not
+        // both fill DUAL.
+        inSqliteTransaction(h, QStringLiteral("compat"), [&] { data::installCompatObjects(db, dialect); });
         const int reached = upgradeSqlite(h, list, upTo);
         // The sequence table belongs to the data layer; its rows for our sequences are made
         // here, idempotently, whatever version the schema had.
-        for (const char *seq : kSequences)
-            data::createSequence(db, dialect, QString::fromLatin1(seq));
+        inSqliteTransaction(h, QStringLiteral("sequences"), [&] {
+            for (const char *seq : kSequences)
+                data::createSequence(db, dialect, QString::fromLatin1(seq));
+        });
         // This connection may have been opened before the routines' preparer was installed.
         registerSqliteRoutines(h);
         return reached;

@@ -1,5 +1,7 @@
 // The suite schema: creation from empty, upgrade in place, keys and constraints.
+#include <thread>
 #include "SuiteTestSupport.h"
+#include "data/Database.h"
 
 namespace zerva::test {
 namespace {
@@ -116,6 +118,36 @@ TEST(SuiteSchema, ASecondProgramFindsTheWorkDone)
     ASSERT_EQ(rows.size(), suite::latestSchemaVersion());
     for (int i = 0; i < rows.size(); ++i)
         EXPECT_EQ(rows[i].first().toInt(), i + 1);
+}
+
+TEST(SuiteSchema, TwoProgramsCreatingAFreshDatabaseAtOnce)
+{
+    TestDatabase tdb;
+    const QString url = tdb.url();
+    QString errors[2];
+    auto program = [&](int i) {
+        const QString name = QStringLiteral("suite_concurrent_%1").arg(i);
+        try {
+            QSqlDatabase db = data::openQtConnection(url, name);
+            SuiteDb::prepare(db);
+            suite::createOrUpgrade(db, testDialect());
+            db.close();
+        } catch (const Exception &e) {
+            errors[i] = e.message();
+        }
+        QSqlDatabase::removeDatabase(name);
+    };
+    std::thread a(program, 0), b(program, 1);
+    a.join();
+    b.join();
+    EXPECT_TRUE(errors[0].isEmpty()) << errors[0].toStdString();
+    EXPECT_TRUE(errors[1].isEmpty()) << errors[1].toStdString();
+    QSqlDatabase db = tdb.qt();
+    EXPECT_EQ(suite::schemaVersion(db, testDialect()), suite::latestSchemaVersion());
+    EXPECT_EQ(mustRun(db, QStringLiteral("SELECT COUNT(*) FROM schema_version")).first().first().toInt(),
+              suite::latestSchemaVersion());
+    EXPECT_EQ(mustRun(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(usingPostgres() ? QStringLiteral("public.dual") : QStringLiteral("DUAL")))
+                  .first().first().toInt(), 1);
 }
 
 TEST(SuiteSchema, DiaNumberIsUniqueAndTheErrorReadsCleanly)
