@@ -1282,7 +1282,7 @@ std::shared_ptr<const Translation> translate(const QString &oracleSql, Dialect d
         result = translateUncached(oracleSql, dialect);
         std::unique_lock lock(c.mutex);
         if (g_generation.load() == gen) {
-            if (map.size() > 8192)
+            if (map.size() > 2048)   // the module's texts are far fewer; a runaway caller stays bounded
                 map.clear();
             map.insert(oracleSql, result);
         }

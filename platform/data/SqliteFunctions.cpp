@@ -143,6 +143,37 @@ void fnLower(sqlite3_context *ctx, int, sqlite3_value **argv)
 }
 
 // ---------------------------------------------------------------------------------------
+// LPAD / RPAD (Oracle: cut to the length when longer; an empty result is NULL)
+
+void pad(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool left)
+{
+    for (int k = 0; k < argc; ++k)
+        if (sqlite3_value_type(argv[k]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    const qint64 n = sqlite3_value_int64(argv[1]);
+    const QString s = valueQString(argv[0]);
+    const QString fill = argc > 2 ? valueQString(argv[2]) : QStringLiteral(" ");
+    if (n <= 0 || fill.isEmpty() || n > 32767) {
+        if (n > 32767)
+            sqlite3_result_error(ctx, "LPAD/RPAD length too large", -1);
+        else
+            sqlite3_result_null(ctx);
+        return;
+    }
+    if (s.size() >= n) {
+        resultQString(ctx, s.left(n));
+        return;
+    }
+    QString padding;
+    while (padding.size() < n - s.size())
+        padding += fill;
+    padding.truncate(n - s.size());
+    resultQString(ctx, left ? padding + s : s + padding);
+}
+
+void fnLpad(sqlite3_context *ctx, int argc, sqlite3_value **argv) { pad(ctx, argc, argv, true); }
+void fnRpad(sqlite3_context *ctx, int argc, sqlite3_value **argv) { pad(ctx, argc, argv, false); }
+
+// ---------------------------------------------------------------------------------------
 // TRUNC
 
 bool truncDate(DateTime *d, QString fmt)
@@ -804,6 +835,10 @@ bool registerSqliteFunctions(sqlite3 *db, QString *error)
     const Fn fns[] = {
         {"upper", 1, det, fnUpper, nullptr},
         {"lower", 1, det, fnLower, nullptr},
+        {"lpad", 2, det, fnLpad, nullptr},
+        {"lpad", 3, det, fnLpad, nullptr},
+        {"rpad", 2, det, fnRpad, nullptr},
+        {"rpad", 3, det, fnRpad, nullptr},
         {"ora_trunc", 1, det, fnTrunc, nullptr},
         {"ora_trunc", 2, det, fnTrunc, nullptr},
         {"months_between", 2, det, fnMonthsBetween, nullptr},

@@ -2,6 +2,7 @@
 // Oracle-compatible SQL functions registered on a SQLite connection's handle.
 //
 //   upper(x), lower(x)          Unicode-aware (the built-ins fold ASCII only)
+//   lpad(s, n[, fill]), rpad(s, n[, fill])   Oracle's, which SQLite lacks
 //   ora_trunc(x[, fmt])         TRUNC of a date text ('YYYY-MM-DD[ HH:MM:SS]') or a number
 //   months_between(d1, d2)      Oracle's rules, month ends included
 //   ora_to_char(x[, fmt])       TO_CHAR of a number or a date text
