@@ -2,7 +2,7 @@
 //   VALUE translate_cached_us  a translation found in the cache (the usual case: the same
 //                              statement texts run again and again)
 //   VALUE translate_cold_us    the largest statement of the module, the tracked-lot browser's
-//                              GTA query, translated from scratch (a text not seen before)
+//                              GTA query, translated from scratch (cache bypassed)
 // The dialect follows ZERVA_TEST_DATABASE (sqlite, the default, or postgresql), as bench/run sets it.
 #include <chrono>
 #include <cstdio>
@@ -142,14 +142,10 @@ int main()
         sink += std::size_t(zerva::data::translate(mainTable, dialect)->steps.size());
     });
 
-    // Distinct texts defeat the cache: each call parses and rewrites the whole statement.
-    constexpr int kColdCalls = 2000;
-    QStringList texts;
-    texts.reserve(kColdCalls);
-    for (int i = 0; i < kColdCalls; ++i)
-        texts << mainTable + QStringLiteral("\n/* run %1 */").arg(i);
-    const double cold = microsecondsPerCall(kColdCalls, [&](int i) {
-        sink += std::size_t(zerva::data::translate(texts[i], dialect)->steps.size());
+    // The translator's entry point without the cache: each call parses and rewrites the
+    // whole statement, as the first use of a text does.
+    const double cold = microsecondsPerCall(2000, [&](int) {
+        sink += std::size_t(zerva::data::translateUncached(mainTable, dialect)->steps.size());
     });
 
     if (sink == 0)

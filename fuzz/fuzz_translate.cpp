@@ -19,7 +19,8 @@ using zerva::data::Dialect;
 
 void check(const QString &text, Dialect dialect, const QStringList &scannedNames)
 {
-    const auto translation = zerva::data::translate(text, dialect);
+    // Uncached: a cache of every input would make each run look like a leak to libFuzzer.
+    const auto translation = zerva::data::translateUncached(text, dialect);
     if (!translation)
         fail("no translation", dialect, text);
     // The parameters the caller binds are the ones the scan finds in the whole text.
