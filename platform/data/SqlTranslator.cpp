@@ -562,8 +562,14 @@ void Translator::emitPlaceholder(int i, QString &out)
         } else {
             idx = *it;
         }
+        // A value only ever tested with IS [NOT] NULL gives the server nothing to type it by
+        const bool untyped = isKw(ns(i + 1), K_IS) && m_scan.occurrences.count(name) == 1;
+        if (untyped)
+            out += QLatin1String("CAST(");
         out += QLatin1Char('$');
         out += QString::number(idx);
+        if (untyped)
+            out += QLatin1String(" AS text)");
     } else {
         out += QLatin1Char('?');
         m_step->occurrences << name;

@@ -183,6 +183,10 @@ TEST_F(Conformance, ExpressionsGiveOraclesAnswer)
          {"AÇÃO", "ção"}},
         {"TRUNC of numbers goes toward zero", "SELECT TRUNC(-2.5) A, TRUNC(2.7) B, TRUNC(1.2399, 2) C FROM DUAL", {},
          {"-2", "2", "1.23"}},
+        {"a bound value tested only for NULL",
+         "SELECT (SELECT COUNT(*) FROM DUAL WHERE :N IS NULL) A, (SELECT COUNT(*) FROM DUAL WHERE :V IS NOT NULL) B "
+         "FROM DUAL",
+         {{"N", QVariant()}, {"V", 5}}, {"1", "1"}},
         {"RPAD and LPAD", "SELECT '[' || rpad(' ',3) || ']' A, lpad('7', 3, '0') B, rpad('abcdef', 2) C FROM DUAL", {},
          {"[   ]", "007", "ab"}},
         {"inline view without alias", "select * from(select 1 a from dual)order by a", {}, {"1"}},
