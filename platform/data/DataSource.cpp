@@ -39,6 +39,7 @@ void DataSource::connectDataSet()
     m_connections << connect(q, &Query::currentChanged, this, [this](int r) { if (passes()) emit currentChanged(r); });
     m_connections << connect(q, &Query::recordChanged, this, [this](int f) { if (passes()) emit recordChanged(f); });
     m_connections << connect(q, &Query::stateChanged, this, [this] { if (passes()) emit stateChanged(); });
+    m_connections << connect(q, &Query::updateRecordRequested, this, [this] { if (passes()) emit updateRecord(); });
     m_connections << connect(q, &QObject::destroyed, this, [this] {
         if (passes())
             emit dataAboutToChange();

@@ -38,6 +38,7 @@ signals:
     void currentChanged(int row);
     void recordChanged(int field);      // -1: the whole current record
     void stateChanged();
+    void updateRecord();                // controls: store the value being typed now
 
 private:
     void connectDataSet();

@@ -606,6 +606,7 @@ void Query::checkBrowseMode()
 {
     requireActive();
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert) {
+        updateRecord();
         if (m_modified)
             post();
         else
@@ -700,11 +701,19 @@ void Query::executeUpdate(UpdateKind kind, const QVariant *values, const QVarian
     db.runAtomically([&] { runner.run(values, oldValues); });
 }
 
+void Query::updateRecord()
+{
+    // Controls write what they hold but have not stored yet (a text still being typed).
+    if ((m_state == DataSetState::Edit || m_state == DataSetState::Insert) && !m_disableCount)
+        emit updateRecordRequested();
+}
+
 void Query::post()
 {
     requireActive();
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         return;
+    updateRecord();
     fire(beforePost);
     for (const auto &f : m_fields)
         if (f->required() && normalizeValue(rawValue(f->index()), f->kind()).isNull())

@@ -97,6 +97,8 @@ public:
     bool modified() const { return m_modified; }   // the record being edited holds changes
     // Posts a record being edited when it holds changes, cancels it otherwise.
     void checkBrowseMode();
+    // Asks the bound controls to store what they hold (post and checkBrowseMode do it first).
+    void updateRecord();
 
     // Cached updates.
     bool cachedUpdates() const { return m_cachedUpdates; }
@@ -145,6 +147,7 @@ signals:
     void rowRemoved(int row);
     void currentChanged(int row);    // the current record moved (-1: none)
     void recordChanged(int field);   // a value of the current record (-1: all of them)
+    void updateRecordRequested();    // controls: store the value being typed into the field
 
 private:
     friend class Field;
