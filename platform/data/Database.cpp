@@ -814,7 +814,7 @@ int execStep(QSqlQuery &q, const EngineStatement &st, const Params &params, Dial
 } // namespace
 
 int Database::runTranslation(const Translation &tr, const Params &params, const QString &oracleSql,
-                             QSqlQuery *lastQuery)
+                             const CursorReader *read)
 {
     requireConnected();
     const QSqlDatabase db = qt();
@@ -822,14 +822,26 @@ int Database::runTranslation(const Translation &tr, const Params &params, const 
     // The statements outlive the guard below: PostgreSQL cannot free a prepared statement
     // until a failed transaction has been rolled back to its savepoint.
     std::vector<std::unique_ptr<QSqlQuery>> done;
+    int last = -1;
+    for (int i = 0; i < int(tr.steps.size()); ++i)
+        if (!tr.steps[i].isCommit && !tr.steps[i].isRollback && !isEmptyStatement(tr.steps[i].sql))
+            last = i;
     auto body = [&] {
-        for (const EngineStatement &st : tr.steps) {
+        for (int i = 0; i < int(tr.steps.size()); ++i) {
+            const EngineStatement &st = tr.steps[i];
             if (st.isCommit) { commitStep(); continue; }
             if (st.isRollback) { rollbackStep(); continue; }
             if (isEmptyStatement(st.sql))
                 continue;
             done.push_back(std::make_unique<QSqlQuery>(db));
-            affected = execStep(*done.back(), st, params, m_dialect, oracleSql);
+            QSqlQuery &q = *done.back();
+            affected = execStep(q, st, params, m_dialect, oracleSql);
+            if (read && i == last) {
+                (*read)(q);
+                if (q.lastError().type() != QSqlError::NoError)
+                    sqlFail(q.lastError(), oracleSql);
+                q.finish();
+            }
         }
     };
     // Oracle undoes a failed statement (a whole block) and keeps the transaction usable;
@@ -846,8 +858,6 @@ int Database::runTranslation(const Translation &tr, const Params &params, const 
         runAtomically(body);
     else
         body();
-    if (lastQuery && !done.empty())
-        *lastQuery = std::move(*done.back());
     return affected;
 }
 
@@ -858,45 +868,41 @@ int Database::execute(const QString &oracleSql, const Params &params)
     return runTranslation(*tr, params, oracleSql, nullptr);
 }
 
-QSqlQuery Database::openCursor(const QString &oracleSql, const Params &params)
+void Database::readQuery(const QString &oracleSql, const Params &params, const CursorReader &read)
 {
     requireConnected();
     const auto tr = translate(oracleSql, m_dialect);
-    QSqlQuery q(qt());
-    runTranslation(*tr, params, oracleSql, &q);
-    return q;
+    runTranslation(*tr, params, oracleSql, &read);
 }
 
 QVector<QVector<QVariant>> Database::select(const QString &oracleSql, const Params &params,
                                             QStringList *columns)
 {
-    QSqlQuery q = openCursor(oracleSql, params);
     QVector<QVector<QVariant>> rows;
-    const ResultShape shape = ResultShape::describe(q, m_dialect, oracleSql);
-    const int n = shape.count();
-    while (q.next()) {
-        QVector<QVariant> row(n);
-        for (int i = 0; i < n; ++i)
-            row[i] = normalizeValue(q.value(i), shape.kinds[size_t(i)]);
-        rows.append(std::move(row));
-    }
-    if (q.lastError().isValid())
-        sqlFail(q.lastError(), oracleSql);
-    if (columns)
-        *columns = shape.names;
+    readQuery(oracleSql, params, [&](QSqlQuery &q) {
+        const ResultShape shape = ResultShape::describe(q, m_dialect, oracleSql);
+        const int n = shape.count();
+        while (q.next()) {
+            QVector<QVariant> row(n);
+            for (int i = 0; i < n; ++i)
+                row[i] = normalizeValue(q.value(i), shape.kinds[size_t(i)]);
+            rows.append(std::move(row));
+        }
+        if (columns)
+            *columns = shape.names;
+    });
     return rows;
 }
 
 QVariant Database::selectValue(const QString &oracleSql, const Params &params)
 {
-    QSqlQuery q = openCursor(oracleSql, params);
-    const ResultShape shape = ResultShape::describe(q, m_dialect, oracleSql);
-    if (shape.count() == 0 || !q.next()) {
-        if (q.lastError().isValid())
-            sqlFail(q.lastError(), oracleSql);
-        return {};
-    }
-    return normalizeValue(q.value(0), shape.kinds[0]);
+    QVariant value;
+    readQuery(oracleSql, params, [&](QSqlQuery &q) {
+        const ResultShape shape = ResultShape::describe(q, m_dialect, oracleSql);
+        if (shape.count() > 0 && q.next())
+            value = normalizeValue(q.value(0), shape.kinds[0]);
+    });
+    return value;
 }
 
 void Database::addDataset(const void *key, std::function<void()> closer)

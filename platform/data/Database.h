@@ -75,9 +75,12 @@ public:
     // First column of the first row, or a null QVariant when there is no row.
     QVariant selectValue(const QString &oracleSql, const Params &params = {});
 
-    // Runs a query and hands back the engine's forward-only cursor, before its first row.
-    // Values read from it are the driver's raw ones: pass them through ResultShape.
-    QSqlQuery openCursor(const QString &oracleSql, const Params &params = {});
+    // Runs a query and hands the engine's forward-only cursor, before its first row, to
+    // read, which reads what it needs before returning (PostgreSQL streams the rows and
+    // the connection can run nothing else meanwhile). Values read are the driver's raw
+    // ones: pass them through ResultShape. Errors of reading are thrown here.
+    using CursorReader = std::function<void(QSqlQuery &cursor)>;
+    void readQuery(const QString &oracleSql, const Params &params, const CursorReader &read);
 
     // Datasets that read through this connection register a closer, so that the
     // connection can close them all before it is re-attached.
@@ -102,7 +105,7 @@ public:
 
 private:
     int runTranslation(const Translation &tr, const Params &params, const QString &oracleSql,
-                       QSqlQuery *lastQuery);
+                       const CursorReader *read);
 
     QString m_name;
     QString m_qtName;

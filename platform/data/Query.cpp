@@ -274,26 +274,25 @@ void Query::open()
     for (const Param &p : m_params)
         params.insert(p.name().toUpper(), p.boundValue());
     const QString text = sqlText();
-    QSqlQuery q = db.openCursor(text, params);
-    const ResultShape shape = ResultShape::describe(q, db.dialect(), text);
     int locals = 0;
     for (const auto &f : m_fields)
         locals += f->isLocal() ? 1 : 0;
-    const int n = shape.count();
-    const int width = n + locals;
+    ResultShape shape;
     std::vector<Row> rows;
-    while (q.next()) {
-        Row r;
-        r.values.reset(new QVariant[size_t(width)]);
-        QVariant *v = r.values.get();
-        for (int i = 0; i < n; ++i)
-            v[i] = q.value(i);
-        r.id = ++m_nextId;
-        rows.push_back(std::move(r));
-    }
-    if (q.lastError().type() != QSqlError::NoError)
-        db.fail(q.lastError(), text);
-    q.finish();
+    db.readQuery(text, params, [&](QSqlQuery &q) {
+        shape = ResultShape::describe(q, db.dialect(), text);
+        const int n = shape.count();
+        const int width = n + locals;
+        while (q.next()) {
+            Row r;
+            r.values.reset(new QVariant[size_t(width)]);
+            QVariant *v = r.values.get();
+            for (int i = 0; i < n; ++i)
+                v[i] = q.value(i);
+            r.id = ++m_nextId;
+            rows.push_back(std::move(r));
+        }
+    });
 
     notifyReset(true);
     setupFields(shape);
@@ -829,9 +828,10 @@ bool Query::updatesPending() const
     if (!m_deleted.empty())
         return true;
     for (const Row &r : m_rows)
-        if (r.status != UpdateStatus::Unmodified)
+        if (r.status != UpdateStatus::Unmodified && !(r.status == UpdateStatus::Inserted && m_state == DataSetState::Insert
+                                                     && &r == &m_rows[size_t(m_cur)]))
             return true;
-    return m_state == DataSetState::Insert || (m_state == DataSetState::Edit && m_modified);
+    return false;   // a record being edited counts once it is posted
 }
 
 UpdateStatus Query::updateStatus() const

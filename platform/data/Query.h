@@ -111,7 +111,7 @@ public:
     void applyUpdates();
     void commitUpdates();    // the pending changes are now what the database holds
     void cancelUpdates();    // back to what was read
-    bool updatesPending() const;
+    bool updatesPending() const;   // posted changes not yet committed (as the cache holds them)
     UpdateStatus updateStatus() const;   // of the current record
 
     // Data-source notifications off and on (the events still run).

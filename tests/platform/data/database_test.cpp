@@ -204,6 +204,35 @@ TEST_F(DatabaseTest, RefusedStatementGivesTheEngineTextAndKeepsTheTransactionUsa
     }
 }
 
+TEST_F(DatabaseTest, BlocksRunStepByStepAllOrNothingWithTheirCommitSteps)
+{
+    // A block that fails leaves nothing of itself, outside and inside a transaction.
+    const QString failing = QStringLiteral("BEGIN\n  INSERT INTO t_item (id) VALUES (:A);\n"
+                                           "  INSERT INTO t_item (id) VALUES (:A);\nEND;");
+    EXPECT_THROW(db.execute(failing, {{"A", 1}}), EDatabaseError);
+    EXPECT_EQ(countElsewhere("t_item"), 0);
+    db.startTransaction();
+    db.execute(QStringLiteral("INSERT INTO t_item (id) VALUES (5)"));
+    EXPECT_THROW(db.execute(failing, {{"A", 1}}), EDatabaseError);
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT COUNT(*) FROM t_item")).toLongLong(), 1);
+    db.rollback();
+
+    // A COMMIT step commits what came before it, the module's open transaction included;
+    // the work after it stays in a transaction that the module still ends.
+    db.startTransaction();
+    db.execute(QStringLiteral("INSERT INTO t_item (id) VALUES (:A)"), {{"A", 1}});
+    db.execute(QStringLiteral("BEGIN\n  INSERT INTO t_item (id) VALUES (:B);\n  COMMIT;\n"
+                              "  INSERT INTO t_item (id) VALUES (:C);\nEND;"),
+               {{"B", 2}, {"C", 3}});
+    EXPECT_TRUE(db.inTransaction());
+    EXPECT_EQ(countElsewhere("t_item"), 2);
+    db.rollback();
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT COUNT(*) FROM t_item")).toLongLong(), 2);
+
+    // Oracle's DELETE without FROM, counted.
+    EXPECT_EQ(db.execute(QStringLiteral("DELETE t_item WHERE id = :ID"), {{"ID", 2}}), 1);
+}
+
 TEST_F(DatabaseTest, RoutineErrorTextArrivesAsWritten)
 {
     if (!usingPostgres())

@@ -98,6 +98,17 @@ TEST_F(QueryTest, ReadsRowsWithTypedFieldsFormatsAndParameters)
     EXPECT_EQ(q.fieldByName("valor").displayFormat(), QStringLiteral("##,###,##0.00"));
 }
 
+TEST_F(QueryTest, ReadsEveryRowInsideATransaction)
+{
+    for (int i = 10; i < 400; ++i)
+        db.execute(QStringLiteral("INSERT INTO t_gta (id, numero) VALUES (:ID, :N)"), {{"ID", i}, {"N", QString::number(i)}});
+    db.startTransaction();
+    q.open();
+    EXPECT_EQ(q.recordCount(), 393);
+    EXPECT_EQ(db.select(QStringLiteral("SELECT id FROM t_gta")).size(), 393);
+    db.commit();
+}
+
 TEST_F(QueryTest, ChangingTheTextClosesAndParametersFollowIt)
 {
     q.paramByName("MINID").setAsInteger(2);
