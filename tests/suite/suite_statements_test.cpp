@@ -113,6 +113,43 @@ TEST_F(SuiteStatements, ClosingBlocksAndSequences)
             << seq;
 }
 
+TEST_F(SuiteStatements, RoutineTextsInsideTheScreensExpressions)
+{
+    for (const char *sql : {
+             "INSERT INTO ZERVA_PEC.ESPECIE_GADO (ID_ESPECIE_GADO, DESCRICAO) VALUES (1, 'BOI')",
+             "INSERT INTO ZERVA_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO, ID_RECEBIMENTO_GADO, ID_ESPECIE_GADO, QUANTIDADE) VALUES (1000, 100, 1, 3)",
+             "INSERT INTO ZERVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, SEQUENCIA, DATA) VALUES (500, 10, 4, :D)",
+             "INSERT INTO ZERVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, SEQUENCIA, DATA) VALUES (501, 10, 2, :D)",
+             "INSERT INTO ZERVA_PEC.LOTE_ABATE_CURRAL (ID_LOTE_ABATE_CURRAL, ID_LOTE_ABATE, ID_ITEM_RECEBIMENTO_GADO, QUANTIDADE) VALUES (1, 500, 1000, 2)",
+             "INSERT INTO ZERVA_PEC.LOTE_ABATE_CURRAL (ID_LOTE_ABATE_CURRAL, ID_LOTE_ABATE, ID_ITEM_RECEBIMENTO_GADO, QUANTIDADE) VALUES (2, 501, 1000, 1)",
+             "INSERT INTO ZERVA_PEC.GTA (ID_GTA, CODIGO_EMPRESA, ID_RECEBIMENTO_GADO, NUMERO_GTA, ID_LOTE_ABATE) VALUES (7001, 1, 100, 2, 500)",
+             "INSERT INTO ZERVA_PEC.MOTIVO_DESCLASSIFICACAO (SIGLA, DESCRICAO) VALUES ('HEM', 'HEMATOMA')",
+             "INSERT INTO ZERVA_PEC.DIA (ID_DIA, ID_GTA, NUMERO_DIA) VALUES (1, 7000, '076000000000001')",
+             "INSERT INTO ZERVA_PEC.HISTORICO_ANOMALIA_DIA (ID_HISTORICO_ANOMALIA_DIA, ID_DIA, RESULTADO_CLASSIFICACAO, MOTIVO_DESCLASSIFICACAO) VALUES (1, 1, 'EX', 'HEM')",
+         })
+        database->execute(QString::fromUtf8(sql), {{QStringLiteral("D"), QDate(2026, 1, 10)}});
+    // The browser's lot sequence: the GTA's own lot, else the receipt's lots as text.
+    const auto seq = database->select(QStringLiteral(
+        "SELECT G.ID_GTA, DECODE(G.ID_LOTE_ABATE, NULL, ZERVA_PEC.PKG_GTA.CONCATENA_SEQUENCIA_LOTE(G.ID_RECEBIMENTO_GADO), LA.SEQUENCIA) SEQUENCIA,"
+        "       substr(ZERVA_PEC.PKG_ITEM_RECEBIMENTO_GADO.ESPECIE_GADO_RECEBIMENTO(G.ID_RECEBIMENTO_GADO, G.ID_LOTE_ABATE), 1, 100) ESPECIE"
+        "  FROM ZERVA_PEC.GTA G LEFT JOIN ZERVA_PEC.LOTE_ABATE LA ON G.ID_LOTE_ABATE = LA.ID_LOTE_ABATE"
+        " ORDER BY G.ID_GTA"));
+    ASSERT_EQ(seq.size(), 2);
+    EXPECT_EQ(seq[0][1].toString(), QStringLiteral("2, 4"));
+    EXPECT_EQ(seq[1][1].toString(), QStringLiteral("4"));
+    EXPECT_EQ(seq[0][2].toString(), QStringLiteral("BOI"));
+    EXPECT_EQ(seq[1][2].toString(), QStringLiteral("BOI"));
+    // The DIA list's and the listing's motive texts.
+    const auto dia = database->select(QStringLiteral(
+        "SELECT substr( zerva_pec.pkg_historico_anomalia_dia.concatena_anomalias_dia(d.id_dia),1,70) MOTIVOS_DESCLAS,"
+        "       ZERVA_PEC.PKG_GTA.CONCATENA_MOTIVOS_DESCLAS (d.id_dia ) MOTIVO_DESCLASSIFICACAO"
+        "  FROM ZERVA_PEC.DIA D WHERE D.ID_GTA = :GTA"),
+        {{QStringLiteral("GTA"), 7000}});
+    ASSERT_EQ(dia.size(), 1);
+    EXPECT_EQ(dia[0][0].toString(), QStringLiteral("HEM"));
+    EXPECT_EQ(dia[0][1].toString(), QStringLiteral("HEM - HEMATOMA"));
+}
+
 TEST_F(SuiteStatements, AccountingInconsistencyBlocks)
 {
     database->execute(QStringLiteral("BEGIN  ZERVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"));
