@@ -271,7 +271,7 @@ private:
     int emitConcatChain(int i, int b, QString &out, int depth);
     int emitChain(int i, int b, QString &out, bool forceRoutine);
     int emitFunction(int i, int open, int close, QString &out, int depth);
-    void emitPlaceholder(int i, QString &out);
+    void emitPlaceholder(int i, QString &out, bool asText = false);
     void emitComment(int i, QString &out) const;
     void emitStep(int a, int b, Translation &tr);
 
@@ -543,7 +543,7 @@ bool Translator::isTextual(int a, int b) const
     return routineResult(name.toUpper(), &known) == RoutineResult::Text;
 }
 
-void Translator::emitPlaceholder(int i, QString &out)
+void Translator::emitPlaceholder(int i, QString &out, bool asText)
 {
     const QString name = tokText(i).mid(1).toString().toUpper();
     if (!m_scan.names.contains(name)) {
@@ -553,22 +553,25 @@ void Translator::emitPlaceholder(int i, QString &out)
         return;
     }
     if (m_d == Dialect::PostgreSQL) {
-        auto it = m_step->pgIndex.constFind(name);
+        // A value only tested with IS [NOT] NULL, or joined by CONCAT (which takes any
+        // type), gives the server nothing to type it by: it travels as text, in a place of
+        // its own so that other uses of the name keep the type they give it.
+        asText = asText || isKw(ns(i + 1), K_IS);
         int idx;
-        if (it == m_step->pgIndex.cend()) {
-            idx = int(m_step->pgIndex.size()) + 1;
-            m_step->pgIndex.insert(name, idx);
+        const auto it = m_step->pgIndex.constFind(name);
+        if (asText || it == m_step->pgIndex.cend()) {
             m_step->occurrences << name;
+            idx = int(m_step->occurrences.size());
+            if (!asText)
+                m_step->pgIndex.insert(name, idx);
         } else {
             idx = *it;
         }
-        // A value only ever tested with IS [NOT] NULL gives the server nothing to type it by
-        const bool untyped = isKw(ns(i + 1), K_IS) && m_scan.occurrences.count(name) == 1;
-        if (untyped)
+        if (asText)
             out += QLatin1String("CAST(");
         out += QLatin1Char('$');
         out += QString::number(idx);
-        if (untyped)
+        if (asText)
             out += QLatin1String(" AS text)");
     } else {
         out += QLatin1Char('?');
@@ -677,12 +680,11 @@ int Translator::emitConcatChain(int i, int b, QString &out, int depth)
             if (k)
                 out += QLatin1String(", ");
             const int single = singleSig(ops[k].first, ops[k].second);
-            const bool param = single >= 0 && m_t[single].kind == TokKind::Param;
-            if (param)
-                out += QLatin1String("CAST(");
+            if (single >= 0 && m_t[single].kind == TokKind::Param) {
+                emitPlaceholder(single, out, true);
+                continue;
+            }
             emitRange(ops[k].first, ops[k].second, out, depth + 1, ops[k].first);
-            if (param)
-                out += QLatin1String(" AS text)");
         }
         out += QLatin1String("),'')");
     }

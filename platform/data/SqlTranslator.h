@@ -20,8 +20,9 @@ ParamScan scanParams(const QString &oracleSql);
 // One statement ready for the engine. Bind value i (positional, QSqlQuery::addBindValue
 // or bindValue(i)) from the parameter named occurrences[i].
 // SQLite/Oracle: one '?' per placeholder of the text, so a name may repeat.
-// PostgreSQL: '$n' placeholders, one per distinct name (a repeated name is one value, so
-// the server infers one type for it); occurrences then holds each name once.
+// PostgreSQL: '$n' placeholders, $n bound from occurrences[n-1]. A repeated name is one
+// '$n' (one value, so the server infers one type for it); a use that needs text of its own
+// (joined by ||, tested with IS NULL) gets a place of its own, so a name may still repeat.
 struct EngineStatement {
     QString sql;              // empty for a COMMIT/ROLLBACK step
     QStringList occurrences;

@@ -183,6 +183,8 @@ TEST_F(Conformance, ExpressionsGiveOraclesAnswer)
          {"AÇÃO", "ção"}},
         {"TRUNC of numbers goes toward zero", "SELECT TRUNC(-2.5) A, TRUNC(2.7) B, TRUNC(1.2399, 2) C FROM DUAL", {},
          {"-2", "2", "1.23"}},
+        {"a bound value joined by || and compared elsewhere",
+         "SELECT 'n' || :ID A FROM DUAL WHERE 2 = :ID", {{"ID", 2}}, {"n2"}},
         {"a bound value tested only for NULL",
          "SELECT (SELECT COUNT(*) FROM DUAL WHERE :N IS NULL) A, (SELECT COUNT(*) FROM DUAL WHERE :V IS NOT NULL) B "
          "FROM DUAL",
