@@ -1,6 +1,7 @@
 // Cost of turning the module's Oracle SQL into the engine's dialect.
 //   VALUE translate_cached_us  a translation found in the cache (the usual case: the same
-//                              statement texts run again and again)
+//                              statement texts run again and again), text in a new buffer
+//   VALUE translate_cached_same_string_us  the same, asked with the very same string
 //   VALUE translate_cold_us    the largest statement of the module, the tracked-lot browser's
 //                              GTA query, translated from scratch (cache bypassed)
 // The dialect follows ZERVA_TEST_DATABASE (sqlite, the default, or postgresql), as bench/run sets it.
@@ -138,7 +139,17 @@ int main()
     }
 
     std::size_t sink = 0;
-    const double cached = microsecondsPerCall(200000, [&](int) {
+    // Datasets join their SQL lines afresh for each open, so the text usually arrives in a
+    // new buffer: the lookup hashes and compares the whole text. Many equal copies, used in
+    // turn, keep the translator's per-buffer shortcut from answering.
+    QStringList copies;
+    for (int i = 0; i < 512; ++i)
+        copies << QString(mainTable.constData(), mainTable.size());
+    const double cached = microsecondsPerCall(200000, [&](int i) {
+        sink += std::size_t(zerva::data::translate(copies[i % copies.size()], dialect)->steps.size());
+    });
+    // The same string object again (a statement kept and run repeatedly).
+    const double cachedSameString = microsecondsPerCall(200000, [&](int) {
         sink += std::size_t(zerva::data::translate(mainTable, dialect)->steps.size());
     });
 
@@ -151,6 +162,7 @@ int main()
     if (sink == 0)
         return 1;
     std::printf("VALUE translate_cached_us %.3f us\n", cached);
+    std::printf("VALUE translate_cached_same_string_us %.3f us\n", cachedSameString);
     std::printf("VALUE translate_cold_us %.3f us\n", cold);
     return 0;
 }
