@@ -1094,7 +1094,7 @@ int Translator::emitSig(int i, int b, QString &out, int depth)
     if (!dotNext && !isPunct(nx, '(')) {
         switch (k) {
         case K_SYSDATE:
-            out += pg ? QLatin1String("date_trunc('second', LOCALTIMESTAMP)")
+            out += pg ? QLatin1String("date_trunc('second', CAST(statement_timestamp() AS timestamp))")
                       : QLatin1String("datetime('now','localtime')");
             return i + 1;
         case K_USER:

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QThread>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <sqlite3.h>
@@ -237,6 +238,14 @@ TEST_F(Conformance, SysdateIsLocalTimeToTheSecondAndColumnNamesAreOracles)
     EXPECT_LE(std::llabs(got.secsTo(now)), 5);
     EXPECT_EQ(got.time().msec(), 0);
     EXPECT_FALSE(rows[0][3].toString().isEmpty());
+
+    // the time of the statement, not of the transaction's start
+    m_db.startTransaction();
+    const QVariant first = m_db.selectValue(QStringLiteral("SELECT SYSDATE FROM DUAL"));
+    QThread::msleep(1100);
+    const QVariant second = m_db.selectValue(QStringLiteral("SELECT SYSDATE FROM DUAL"));
+    m_db.rollback();
+    EXPECT_LT(norm(first), norm(second));
 }
 
 TEST_F(Conformance, NextvalTwiceInARowIsOneValue)

@@ -68,7 +68,7 @@ TEST(Translate, Shapes)
         // DUAL, SYSDATE, USER, quoted names
         {"SELECT SYSDATE \"Data\" FROM DUAL",
          "SELECT datetime('now','localtime') \"Data\" FROM DUAL",
-         "SELECT date_trunc('second', LOCALTIMESTAMP) \"Data\" FROM public.dual"},
+         "SELECT date_trunc('second', CAST(statement_timestamp() AS timestamp)) \"Data\" FROM public.dual"},
         {"select user \"USER\" from dual", "select ora_user() \"USER\" from dual",
          "select ora.db_user() \"user\" from public.dual"},
         // NVL, NVL of a bound value against a number literal
@@ -84,7 +84,7 @@ TEST(Translate, Shapes)
          "CASE WHEN (G.L) IS NULL THEN  ZERVA_PEC.PKG_GTA__CONCATENA_SEQUENCIA_LOTE(R.ID) ELSE CAST( LA.SEQ AS text) END"},
         // TRUNC, months_between, to_char
         {"select trunc(sysdate) from dual", "select ora_trunc(datetime('now','localtime')) from dual",
-         "select ora.trunc(date_trunc('second', LOCALTIMESTAMP)) from public.dual"},
+         "select ora.trunc(date_trunc('second', CAST(statement_timestamp() AS timestamp))) from public.dual"},
         {"TRUNC(months_between(:A, :B))", "ora_trunc(months_between(?, ?))", "ora.trunc(ora.months_between($1, $2))"},
         {"to_char(x,'09')", "ora_to_char(x,'09')", "ora.to_char(x,'09')"},
         {"to_char(x)", "ora_to_char(x)", "ora.to_char(x)"},
