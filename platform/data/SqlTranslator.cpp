@@ -1224,9 +1224,47 @@ std::shared_ptr<Translation> Translator::run()
 // Cache: a shared map by (dialect, text), and per thread a small table by the text's
 // buffer address for the common case of the same QString asked for again.
 
+// Hash of a statement text. Qt's string hash reads every character at a few bytes per
+// cycle, which for the module's largest statements costs more than the rest of a lookup:
+// short texts are hashed whole, long ones by their ends and a spread of samples (equal
+// texts still agree; the equality test that follows settles the rest).
+struct TextHash {
+    size_t operator()(const QString &s) const noexcept
+    {
+        const char16_t *p = reinterpret_cast<const char16_t *>(s.utf16());
+        const size_t n = size_t(s.size());
+        quint64 h = 0x9E3779B97F4A7C15ull ^ n;
+        auto mix = [&h](quint64 v) {
+            h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+            h *= 0xff51afd7ed558ccdull;
+            h ^= h >> 33;
+        };
+        auto block = [&](size_t from, size_t count) {
+            const size_t words = count / 4;
+            for (size_t k = 0; k < words; ++k) {
+                quint64 v;
+                std::memcpy(&v, p + from + 4 * k, sizeof v);
+                mix(v);
+            }
+            for (size_t k = 4 * words; k < count; ++k)
+                mix(p[from + k]);
+        };
+        if (n <= 512) {
+            block(0, n);
+        } else {
+            block(0, 128);
+            block(n - 128, 128);
+            const size_t step = (n - 256) / 256;
+            for (size_t k = 0, i = 128; k < 256; ++k, i += step)
+                mix(p[i] | (quint64(p[i + 1]) << 16));
+        }
+        return size_t(h);
+    }
+};
+
 struct SharedCache {
     std::shared_mutex mutex;
-    QHash<QString, std::shared_ptr<const Translation>> byDialect[3];
+    std::unordered_map<QString, std::shared_ptr<const Translation>, TextHash> byDialect[3];
     std::atomic<quint64> generation{1};
 };
 SharedCache &sharedCache()
@@ -1282,9 +1320,9 @@ std::shared_ptr<const Translation> translate(const QString &oracleSql, Dialect d
     std::shared_ptr<const Translation> result;
     {
         std::shared_lock lock(c.mutex);
-        const auto it = map.constFind(oracleSql);
-        if (it != map.cend())
-            result = *it;
+        const auto it = map.find(oracleSql);
+        if (it != map.end())
+            result = it->second;
     }
     if (!result) {
         result = translateUncached(oracleSql, dialect);
@@ -1292,7 +1330,7 @@ std::shared_ptr<const Translation> translate(const QString &oracleSql, Dialect d
         if (g_generation.load() == gen) {
             if (map.size() > 2048)   // the module's texts are far fewer; a runaway caller stays bounded
                 map.clear();
-            map.insert(oracleSql, result);
+            map.emplace(oracleSql, result);
         }
     }
     if (slot) {
