@@ -215,6 +215,21 @@ TEST(Translate, CacheIsSharedAndRegistryInvalidates)
     EXPECT_EQ(translate(s, Dialect::SQLite)->steps[0].sql, "select ZERVA__PKG_T__LATER() from dual");
 }
 
+TEST(Translate, LongTextsDifferingInTheMiddleAreDifferentEntries)
+{
+    // the cache hashes long texts by samples: equality must still decide
+    QString a = QStringLiteral("select ") + QString(2000, QLatin1Char(' ')) + QStringLiteral(" a ")
+                + QString(2000, QLatin1Char(' ')) + QStringLiteral(" from dual");
+    for (int pos = 2000; pos < 2012; ++pos) {
+        QString b = a;
+        b[pos] = QLatin1Char('x');
+        const auto ta = translate(a, Dialect::SQLite);
+        const auto tb = translate(b, Dialect::SQLite);
+        EXPECT_NE(ta->steps[0].sql, tb->steps[0].sql) << pos;
+        EXPECT_EQ(tb->steps[0].sql, translateUncached(b, Dialect::SQLite)->steps[0].sql);
+    }
+}
+
 TEST(Translate, ThreadsShareTheCache)
 {
     std::vector<std::thread> threads;
