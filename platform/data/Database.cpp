@@ -208,6 +208,40 @@ QString dateTimeText(const QDateTime &dt)
     return QString(reinterpret_cast<const QChar *>(buf), 19);
 }
 
+QVariant packDateTimeText(const QVariant &raw)
+{
+    // 'YYYY-MM-DD HH:MM:SS' as the number YYYYMMDDHHMMSS: held inside the QVariant, so a
+    // dataset keeps no text per date. Anything else stays as it is.
+    if (raw.typeId() != QMetaType::QString)
+        return raw;
+    const QString &s = *static_cast<const QString *>(raw.constData());
+    if (s.size() != 19)
+        return raw;
+    quint64 packed = 0;
+    static const int digitsAt[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
+    for (int at : digitsAt) {
+        const int d = digit(s.at(at));
+        if (d < 0)
+            return raw;
+        packed = packed * 10 + quint64(d);
+    }
+    if (s.at(4) != QLatin1Char('-') || s.at(7) != QLatin1Char('-') || s.at(10) != QLatin1Char(' ')
+        || s.at(13) != QLatin1Char(':') || s.at(16) != QLatin1Char(':'))
+        return raw;
+    return QVariant(packed);
+}
+
+QVariant unpackDateTime(quint64 packed)
+{
+    const int sec = int(packed % 100); packed /= 100;
+    const int min = int(packed % 100); packed /= 100;
+    const int hour = int(packed % 100); packed /= 100;
+    const int day = int(packed % 100); packed /= 100;
+    const int month = int(packed % 100); packed /= 100;
+    const QDateTime dt(QDate(int(packed), month, day), QTime(hour, min, sec));
+    return dt.isValid() ? QVariant(dt) : QVariant();
+}
+
 QVariant normalizeValue(const QVariant &raw, ColumnKind kind)
 {
     if (raw.isNull())
@@ -234,6 +268,8 @@ QVariant normalizeValue(const QVariant &raw, ColumnKind kind)
             const QDateTime dt = parseDateTimeText(s);
             return dt.isValid() ? QVariant(dt) : raw;
         }
+        case QMetaType::ULongLong:
+            return unpackDateTime(raw.toULongLong());
         case QMetaType::QDate:
             return QVariant(QDateTime(raw.toDate(), QTime(0, 0)));
         case QMetaType::QDateTime: {

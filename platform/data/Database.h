@@ -166,6 +166,11 @@ struct ResultShape {
 // The module's value of a raw driver value of a column of that kind.
 QVariant normalizeValue(const QVariant &raw, ColumnKind kind);
 
+// SQLite date text held compactly by datasets (normalizeValue of a DateTime column
+// turns it back into a QDateTime); other values pass unchanged.
+QVariant packDateTimeText(const QVariant &raw);
+QVariant unpackDateTime(quint64 packed);
+
 // A value as it goes to the engine: '' and null as NULL, dates in the engine's form.
 QVariant bindValue(const QVariant &value, Dialect dialect);
 

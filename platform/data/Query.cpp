@@ -283,12 +283,19 @@ void Query::open()
         shape = ResultShape::describe(q, db.dialect(), text);
         const int n = shape.count();
         const int width = n + locals;
+        std::vector<int> dates;   // SQLite date columns: their text is packed into a number
+        if (db.dialect() == Dialect::SQLite)
+            for (int i = 0; i < n; ++i)
+                if (shape.kinds[size_t(i)] == ColumnKind::DateTime)
+                    dates.push_back(i);
         while (q.next()) {
             Row r;
             r.values.reset(new QVariant[size_t(width)]);
             QVariant *v = r.values.get();
             for (int i = 0; i < n; ++i)
                 v[i] = q.value(i);
+            for (int i : dates)
+                v[i] = packDateTimeText(v[i]);
             r.id = ++m_nextId;
             rows.push_back(std::move(r));
         }
