@@ -1,0 +1,204 @@
+#include "U_ProcessarContabilizacaoInconsistencia.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QToolButton>
+
+#include "data/DataSource.h"
+#include "data/Database.h"
+#include "data/DatasetModel.h"
+#include "data/Errors.h"
+#include "data/Field.h"
+#include "data/Query.h"
+#include "db/U_ZERVA.h"
+#include "ui/MessageDlg.h"
+#include "ui/ToolStrip.h"
+#include "ui_U_ProcessarContabilizacaoInconsistencia.h"
+
+using namespace zerva;
+
+TF_ProcessarContabilizacaoInconsistencia *F_ProcessarContabilizacaoInconsistencia = nullptr;
+
+static void initFormStatements()
+{
+    Q_INIT_RESOURCE(forms);
+}
+
+namespace {
+
+// The text of one component in the window's statement file (":/forms/<Unit>.sql"):
+// the lines after "-- [Name]" up to the next such line.
+QStringList statementLines(const QString &unit, const QString &component)
+{
+    static const bool registered = [] {
+        initFormStatements();
+        return true;
+    }();
+    (void)registered;
+    QFile file(QStringLiteral(":/forms/%1.sql").arg(unit));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw Exception(QStringLiteral("Statements of %1 not found").arg(unit));
+    const QStringList all = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const QString header = QStringLiteral("-- [%1]").arg(component);
+    QStringList lines;
+    bool inside = false;
+    for (const QString &line : all) {
+        if (line.startsWith(QLatin1String("-- [")) && line.trimmed().endsWith(QLatin1Char(']'))) {
+            if (inside)
+                break;
+            inside = line.trimmed() == header;
+            continue;
+        }
+        if (inside)
+            lines << line;
+    }
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    if (lines.isEmpty())
+        throw Exception(QStringLiteral("Statement %1 of %2 not found").arg(component, unit));
+    return lines;
+}
+
+data::Database &dataBase()
+{
+    data::Database *db = data::Database::find(QStringLiteral("Data_Base"));
+    if (!db)
+        throw EDatabaseError(QStringLiteral("Unknown database: Data_Base"));
+    return *db;
+}
+
+} // namespace
+
+QString blocoGravaInconsistencia()
+{
+    return QStringLiteral("BEGIN")
+         + QStringLiteral("  ZERVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;")
+         + QStringLiteral("END;");
+}
+
+QString blocoZeraInconsistencia()
+{
+    return QStringLiteral("BEGIN")
+         + QStringLiteral("  ZERVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;")
+         + QStringLiteral("  DELETE ZERVA_FIS.INCONSISTENCIA_CONTABILIZACAO;")
+         + QStringLiteral("END;");
+}
+
+TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget *parent)
+    : TF_Single_Form5(parent, Inherited{}), ui(std::make_unique<Ui::TF_ProcessarContabilizacaoInconsistencia>())
+{
+    setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
+    ui->setupUi(this);
+    B_Imprime = ui->B_Imprime;
+    cxGrid1 = ui->cxGrid1;
+    cxGrid1Footer = ui->cxGrid1Footer;
+    ui::applyToolButtonLook(B_Imprime, QStringLiteral("print"));
+    addToToolBar(B_Imprime);
+    addToClientArea(ui->Panel_Grid);
+    resize(760, 420);
+
+    Q_Inconsistencia = new data::Query(this);
+    Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
+    Q_Inconsistencia->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Inconsistencia->setSql(statementLines(QStringLiteral("U_ProcessarContabilizacaoInconsistencia"),
+                                            QStringLiteral("Q_Inconsistencia")));
+    Q_Inconsistencia->afterOpen = [this](data::Query &) { atualizaTitulos(); };
+
+    DS_Inconsistencia = new data::DataSource(Q_Inconsistencia, this);
+    DS_Inconsistencia->setObjectName(QStringLiteral("DS_Inconsistencia"));
+    DS_Inconsistencia->setAutoEdit(false);
+    cxGrid1Model = new data::DatasetModel(DS_Inconsistencia, this);
+    cxGrid1Model->setReadOnly(true);
+    cxGrid1Model->setColumns(gridFields());
+    cxGrid1->setModel(cxGrid1Model);
+    cxGrid1->horizontalHeader()->setStretchLastSection(true);
+    cxGrid1->verticalHeader()->setVisible(false);
+    connect(cxGrid1Model, &QAbstractItemModel::modelReset, this, [this] { atualizaRodape(); });
+    connect(cxGrid1Model, &QAbstractItemModel::rowsInserted, this, [this] { atualizaRodape(); });
+    connect(cxGrid1Model, &QAbstractItemModel::rowsRemoved, this, [this] { atualizaRodape(); });
+    atualizaRodape();
+
+    FormCreate(this);
+}
+
+TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia()
+{
+    // The grid's model lets go of the dataset before the dataset goes.
+    cxGrid1->setModel(nullptr);
+}
+
+QStringList TF_ProcessarContabilizacaoInconsistencia::gridFields()
+{
+    return {QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("DATA"), QStringLiteral("CHAVE"),
+            QStringLiteral("ESPECIE"), QStringLiteral("DOCUMENTO"), QStringLiteral("DESCRICAO")};
+}
+
+QStringList TF_ProcessarContabilizacaoInconsistencia::gridCaptions() const
+{
+    return {tr("Empresa"), tr("Data"), tr("Chave"), tr("Espécie"), tr("Documento"), tr("Descrição")};
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::atualizaTitulos()
+{
+    const QStringList fields = gridFields();
+    const QStringList captions = gridCaptions();
+    for (int i = 0; i < fields.size(); ++i)
+        if (data::Field *f = Q_Inconsistencia->findField(fields[i]))
+            f->setDisplayLabel(captions[i]);
+    if (cxGrid1Model->columnCount() > 0)
+        emit cxGrid1Model->headerDataChanged(Qt::Horizontal, 0, cxGrid1Model->columnCount() - 1);
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::atualizaRodape()
+{
+    // Row count under the company column, in the summary's display format.
+    const int rows = Q_Inconsistencia->active() ? Q_Inconsistencia->recordCount() : 0;
+    cxGrid1Footer->setText(data::formatFloat(QStringLiteral("Total:,0"), rows));
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject *Sender)
+{
+    TF_Single_Form5::FormCreate(Sender);
+    sEmpresaContabil = db::NomeEmpresa(db::EmpresaAtual().toDouble());
+    const QString hoje = data::formatDateTime(QStringLiteral("dd/mm/yyyy"), db::DataServidor());
+    sPeriodoContabil = hoje + QStringLiteral(" a ") + hoje;
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::FormShow(QObject *Sender)
+{
+    TF_Single_Form5::FormShow(Sender);
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::changeEvent(QEvent *event)
+{
+    TF_Single_Form5::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        atualizaTitulos();
+    }
+}
+
+void ProcessarContabilizacaoInconsistencia()
+{
+    data::Database &db = dataBase();
+    db.execute(blocoGravaInconsistencia());
+    try {
+        delete F_ProcessarContabilizacaoInconsistencia;
+        F_ProcessarContabilizacaoInconsistencia = new TF_ProcessarContabilizacaoInconsistencia(nullptr);
+        F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->close();
+        F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->open();
+        if (!F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->isEmpty())
+            ui::ShowModal(F_ProcessarContabilizacaoInconsistencia);
+    } catch (...) {
+        delete F_ProcessarContabilizacaoInconsistencia;
+        F_ProcessarContabilizacaoInconsistencia = nullptr;
+        dataBase().execute(blocoZeraInconsistencia());
+        throw;
+    }
+    delete F_ProcessarContabilizacaoInconsistencia;
+    F_ProcessarContabilizacaoInconsistencia = nullptr;
+    db.execute(blocoZeraInconsistencia());
+}

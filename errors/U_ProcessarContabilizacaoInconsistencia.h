@@ -1,0 +1,67 @@
+#pragma once
+// The accounting inconsistency pass and its window. When an on-line accounting posting
+// fails (an error carrying "CTB_ONLINE"), the database records the posting's
+// inconsistencies, the window lists them, and the pass clears them again.
+#include <QString>
+#include <memory>
+
+#include "framework/C_Form5.h"
+
+class QLabel;
+class QTableView;
+class QToolButton;
+class QWidget;
+
+namespace zerva::data {
+class DataSource;
+class DatasetModel;
+class Query;
+}
+
+namespace Ui { class TF_ProcessarContabilizacaoInconsistencia; }
+
+class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
+    Q_OBJECT
+public:
+    explicit TF_ProcessarContabilizacaoInconsistencia(QWidget *parent = nullptr);
+    ~TF_ProcessarContabilizacaoInconsistencia() override;
+
+    zerva::data::Query *Q_Inconsistencia = nullptr;
+    zerva::data::DataSource *DS_Inconsistencia = nullptr;
+    zerva::data::DatasetModel *cxGrid1Model = nullptr;
+    QTableView *cxGrid1 = nullptr;
+    QLabel *cxGrid1Footer = nullptr;   // the footer summary under "Empresa"
+    QToolButton *B_Imprime = nullptr;  // printing comes with the report engine: disabled
+
+    // Header texts of the report: company name and period (server date " a " server date).
+    QString sEmpresaContabil;
+    QString sPeriodoContabil;
+
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+
+    // Grid captions by field name, in the grid's order.
+    static QStringList gridFields();
+    QStringList gridCaptions() const;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void atualizaRodape();
+    void atualizaTitulos();
+
+    std::unique_ptr<Ui::TF_ProcessarContabilizacaoInconsistencia> ui;
+};
+
+// The window of the running pass (nullptr outside a pass).
+extern TF_ProcessarContabilizacaoInconsistencia *F_ProcessarContabilizacaoInconsistencia;
+
+// The pass: records the inconsistencies of the failed posting, lists them (the window
+// shows only when there is at least one), then clears them. Errors travel on; once the
+// recording succeeded, the clearing runs before any later error travels on.
+void ProcessarContabilizacaoInconsistencia();
+
+// The statements the pass runs, as the database receives them.
+QString blocoGravaInconsistencia();
+QString blocoZeraInconsistencia();
