@@ -1,0 +1,79 @@
+#pragma once
+// Date edit: typed through the mask dd/mm/yyyy, or chosen from a calendar that drops down
+// from its button (or Alt+Down / F4). It may be empty (NULL). Bound to a field it behaves
+// like DbEdit (writes on leaving and before the dataset posts); without a data source it
+// holds its own date, and dateChanged() tells when the user changed it.
+//
+// A complete text that is no date ("31/02/2024") or a partly typed one is refused: the
+// error names the text, and the focus stays in the edit.
+#include <functional>
+#include <QDate>
+#include <QWidget>
+#include "ui/Guard.h"
+#include "ui/data/FieldDataLink.h"
+
+class QCalendarWidget;
+class QLineEdit;
+class QToolButton;
+
+namespace zerva::ui {
+
+class DbDateEdit : public Guarded<QWidget> {
+    Q_OBJECT
+public:
+    explicit DbDateEdit(QWidget *parent = nullptr);
+
+    data::DataSource *dataSource() const { return m_link.dataSource(); }
+    void setDataSource(data::DataSource *source) { m_link.setDataSource(source); }
+    QString dataField() const { return m_link.fieldName(); }
+    void setDataField(const QString &name) { m_link.setFieldName(name); }
+    FieldDataLink &dataLink() { return m_link; }
+
+    // The date shown (invalid: empty). Setting it from the program stores nothing.
+    QDate date() const;
+    void setDate(const QDate &date);
+    bool isEmpty() const;
+    // The typed text as a date; invalid for an empty text; throws for a text that is not a
+    // date.
+    QDate typedDate() const;
+
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly);
+
+    using ExitHandler = std::function<void(QWidget *sender)>;
+    const ExitHandler &onExit() const { return m_onExit; }
+    void setOnExit(ExitHandler handler) { m_onExit = std::move(handler); }
+
+    QLineEdit *lineEdit() const { return m_edit; }
+    QToolButton *dropDownButton() const { return m_button; }
+    void showCalendar();
+    QCalendarWidget *calendar() const { return m_calendar; }   // while shown, else nullptr
+
+    // Writes a pending date into the field (bound) or accepts it (unbound). May throw.
+    void updateRecord();
+
+signals:
+    void dateChanged(const QDate &date);   // the user changed the date (typed or chosen)
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    void showField();
+    void setText(const QDate &date);
+    void store();
+    void choose(const QDate &date);
+    void leave();
+
+    FieldDataLink m_link;
+    QLineEdit *m_edit;
+    QToolButton *m_button;
+    QCalendarWidget *m_calendar = nullptr;
+    QDate m_date;                     // unbound: the accepted date
+    ExitHandler m_onExit;
+    bool m_readOnly = false;
+    bool m_setting = false;
+    bool m_pending = false;           // unbound: text typed and not yet accepted
+};
+
+} // namespace zerva::ui

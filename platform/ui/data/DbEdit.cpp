@@ -1,0 +1,108 @@
+#include "DbEdit.h"
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace zerva::ui {
+
+DbEdit::DbEdit(QWidget *parent) : Guarded<QLineEdit>(parent)
+{
+    connect(&m_link, &FieldDataLink::dataChanged, this, &DbEdit::showField);
+    connect(&m_link, &FieldDataLink::storeRequested, this, &DbEdit::store);
+    connect(this, &QLineEdit::textEdited, this, &DbEdit::onTextEdited);
+}
+
+void DbEdit::showField()
+{
+    if (m_link.modified())
+        return;
+    const data::Field *f = m_link.field();
+    const QString text = !f ? QString() : hasFocus() && m_link.canModify() ? f->asString() : f->displayText();
+    if (text == QLineEdit::text())
+        return;
+    m_setting = true;
+    setText(text);
+    m_setting = false;
+}
+
+void DbEdit::store()
+{
+    if (data::Field *f = m_link.field())
+        f->setAsString(text());
+}
+
+void DbEdit::onTextEdited(const QString &typed)
+{
+    if (m_setting)
+        return;
+    QString t = typed;
+    if (m_charCase == CharCase::Upper)
+        t = t.toUpper();
+    else if (m_charCase == CharCase::Lower)
+        t = t.toLower();
+    const int cursor = cursorPosition();
+    if (!m_link.editing() && !m_link.edit()) {
+        // Text reached the box another way (drop, menu) while the data may not change.
+        m_link.reset();
+        showField();
+        return;
+    }
+    m_link.setModified();
+    if (t != text()) {
+        m_setting = true;
+        setText(t);
+        setCursorPosition(cursor);
+        m_setting = false;
+    }
+}
+
+void DbEdit::keyPressEvent(QKeyEvent *e)
+{
+    if (!isReadOnly() && FieldDataLink::isEditKey(e) && !m_link.editing()) {
+        if (!m_link.edit()) {
+            QApplication::beep();
+            e->accept();
+            return;
+        }
+    }
+    if (e->key() == Qt::Key_Escape && m_link.modified()) {
+        m_link.reset();
+        selectAll();
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void DbEdit::focusInEvent(QFocusEvent *e)
+{
+    QLineEdit::focusInEvent(e);
+    showField();
+}
+
+void DbEdit::finishEdit()
+{
+    m_link.updateRecord();
+    showField();
+    if (m_onExit)
+        m_onExit(this);
+}
+
+void DbEdit::focusOutEvent(QFocusEvent *e)
+{
+    QLineEdit::focusOutEvent(e);
+    if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason)
+        return;   // a menu or another window: the box has not been left
+    try {
+        m_link.updateRecord();
+    } catch (...) {
+        // The value is refused: back into the box, so the user can correct it.
+        selectAll();
+        setFocus(Qt::OtherFocusReason);
+        throw;
+    }
+    showField();
+    if (m_onExit)
+        m_onExit(this);
+}
+
+} // namespace zerva::ui

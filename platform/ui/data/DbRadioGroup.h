@@ -1,0 +1,53 @@
+#pragma once
+// Data-aware radio group: one button per item, in columns; the field holds the value of
+// the chosen item (Values, or the item's caption when there are no values). A value that
+// matches no item selects none. A click stores the value at once, then emits clicked().
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QStringList>
+#include "ui/Guard.h"
+#include "ui/data/FieldDataLink.h"
+
+class QRadioButton;
+
+namespace zerva::ui {
+
+class DbRadioGroup : public Guarded<QGroupBox> {
+    Q_OBJECT
+public:
+    explicit DbRadioGroup(QWidget *parent = nullptr);
+
+    data::DataSource *dataSource() const { return m_link.dataSource(); }
+    void setDataSource(data::DataSource *source) { m_link.setDataSource(source); }
+    QString dataField() const { return m_link.fieldName(); }
+    void setDataField(const QString &name) { m_link.setFieldName(name); }
+    FieldDataLink &dataLink() { return m_link; }
+
+    QStringList items() const { return m_items; }
+    void setItems(const QStringList &captions);
+    QStringList values() const { return m_values; }
+    void setValues(const QStringList &values) { m_values = values; showField(); }
+    int columns() const { return m_columns; }
+    void setColumns(int columns);
+
+    int itemIndex() const;               // -1: none
+    QString value() const;               // value of the chosen item, empty for none
+    QRadioButton *button(int i) const;
+
+signals:
+    void clicked();
+
+private:
+    void rebuild();
+    void showField();
+    void onButtonClicked(int id);
+    QString valueOf(int i) const;
+
+    FieldDataLink m_link;
+    QButtonGroup m_group;
+    QStringList m_items;
+    QStringList m_values;
+    int m_columns = 1;
+};
+
+} // namespace zerva::ui

@@ -1,0 +1,121 @@
+#include "DbSpinEdit.h"
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include "data/Field.h"
+
+namespace zerva::ui {
+
+DbSpinEdit::DbSpinEdit(QWidget *parent) : Guarded<QDoubleSpinBox>(parent)
+{
+    setDecimals(0);
+    setRange(-1e12, 1e12);
+    setKeyboardTracking(true);
+    connect(&m_link, &FieldDataLink::dataChanged, this, &DbSpinEdit::showField);
+    connect(&m_link, &FieldDataLink::storeRequested, this, [this] {
+        if (data::Field *f = m_link.field()) {
+            if (lineEdit()->text().trimmed().isEmpty())
+                f->clear();
+            else
+                f->setValue(decimals() == 0 ? QVariant(qint64(qRound64(value()))) : QVariant(value()));
+        }
+    });
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+        if (m_setting)
+            return;
+        m_empty = lineEdit()->text().trimmed().isEmpty();
+        m_link.setModified();
+    });
+    showField();
+}
+
+void DbSpinEdit::showField()
+{
+    if (m_link.modified())
+        return;
+    const data::Field *f = m_link.field();
+    m_setting = true;
+    m_empty = !f || f->isNull();
+    setValue(m_empty ? 0.0 : f->asFloat());
+    if (m_empty)
+        lineEdit()->clear();
+    m_setting = false;
+}
+
+QString DbSpinEdit::textFromValue(double v) const
+{
+    if (m_empty && m_setting)
+        return {};
+    return data::formatFloat(decimals() > 0 ? QStringLiteral("0.") + QString(decimals(), QLatin1Char('0'))
+                                            : QStringLiteral("0"),
+                             v);
+}
+
+double DbSpinEdit::valueFromText(const QString &text) const
+{
+    QString t = text.trimmed();
+    t.remove(data::FormatSettings::current().thousandSeparator);
+    t.replace(data::FormatSettings::current().decimalSeparator, QLatin1Char('.'));
+    return t.toDouble();
+}
+
+QValidator::State DbSpinEdit::validate(QString &text, int &) const
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t == QLatin1String("-"))
+        return QValidator::Intermediate;
+    QString n = t;
+    n.remove(data::FormatSettings::current().thousandSeparator);
+    n.replace(data::FormatSettings::current().decimalSeparator, QLatin1Char('.'));
+    bool ok = false;
+    const double v = n.toDouble(&ok);
+    if (!ok)
+        return QValidator::Invalid;
+    return v < minimum() || v > maximum() ? QValidator::Intermediate : QValidator::Acceptable;
+}
+
+void DbSpinEdit::stepBy(int steps)
+{
+    if (m_link.dataSource() && !m_link.editing() && !m_link.edit())
+        return;
+    m_empty = false;
+    QDoubleSpinBox::stepBy(steps);
+    m_link.setModified();
+}
+
+void DbSpinEdit::keyPressEvent(QKeyEvent *e)
+{
+    if (m_link.dataSource() && !isReadOnly() && FieldDataLink::isEditKey(e) && !m_link.editing() && !m_link.edit()) {
+        QApplication::beep();
+        e->accept();
+        return;
+    }
+    QDoubleSpinBox::keyPressEvent(e);
+}
+
+void DbSpinEdit::focusOutEvent(QFocusEvent *e)
+{
+    const bool emptyText = lineEdit()->text().trimmed().isEmpty();
+    if (emptyText) {
+        // QAbstractSpinBox would put the last value back into an emptied box.
+        m_setting = true;
+        QDoubleSpinBox::focusOutEvent(e);
+        lineEdit()->clear();
+        m_setting = false;
+        m_empty = true;
+    } else {
+        QDoubleSpinBox::focusOutEvent(e);
+    }
+    if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    try {
+        m_link.updateRecord();
+    } catch (...) {
+        setFocus(Qt::OtherFocusReason);
+        throw;
+    }
+    if (m_onExit)
+        m_onExit(this);
+}
+
+} // namespace zerva::ui
