@@ -1110,6 +1110,14 @@ int Translator::emitSig(int i, int b, QString &out, int depth)
             break;
         }
     }
+    if (!pg && nx < b && m_t[nx].kind == TokKind::String && m_t[nx].len == 12
+        && tokText(i).compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0) {
+        // DATE 'YYYY-MM-DD': SQLite keeps dates as text with the time of day
+        const QStringView lit = tokText(nx);
+        out += lit.left(11);
+        out += QLatin1String(" 00:00:00'");
+        return nx + 1;
+    }
     if (k == K_DELETE && (p < 0 || isPunct(p, ';') || isKw(p, K_BEGIN))) {
         out += tokText(i);
         if (nx < b && !isKw(nx, K_FROM) && (isWord(nx) || m_t[nx].kind == TokKind::QuotedIdent))

@@ -190,6 +190,8 @@ TEST_F(Conformance, ExpressionsGiveOraclesAnswer)
          "SELECT (SELECT COUNT(*) FROM DUAL WHERE :N IS NULL) A, (SELECT COUNT(*) FROM DUAL WHERE :V IS NOT NULL) B "
          "FROM DUAL",
          {{"N", QVariant()}, {"V", 5}}, {"1", "1"}},
+        {"date literal", "SELECT TRUNC(DATE '2024-03-15', 'MM') A, to_char(DATE '2024-03-15', 'DD/MM/YYYY') B FROM DUAL",
+         {}, {"2024-03-01 00:00:00", "15/03/2024"}},
         {"RPAD and LPAD", "SELECT '[' || rpad(' ',3) || ']' A, lpad('7', 3, '0') B, rpad('abcdef', 2) C FROM DUAL", {},
          {"[   ]", "007", "ab"}},
         {"inline view without alias", "select * from(select 1 a from dual)order by a", {}, {"1"}},

@@ -110,6 +110,8 @@ TEST(Translate, Shapes)
          "DELETE FROM /*PRG# 7386*/ ZERVA_PEC.GTA WHERE ID_GTA = $1"},
         {"DELETE FROM ZERVA_PEC.DIA D WHERE D.X = 1", "DELETE FROM ZERVA_PEC__DIA AS D WHERE D.X = 1",
          "DELETE FROM ZERVA_PEC.DIA D WHERE D.X = 1"},
+        // date literals
+        {"where d = DATE '2024-03-15'", "where d = '2024-03-15 00:00:00'", "where d = DATE '2024-03-15'"},
         // '' is NULL
         {"select '' a, 'x' b from dual", "select NULL a, 'x' b from dual", "select NULL a, 'x' b from public.dual"},
         // || treats NULL as empty text
