@@ -500,6 +500,13 @@ const QStringList &routineNames()
 void registerSqliteRoutines(sqlite3 *handle)
 {
     ensureStateTable(handle);
+    // Key lists are the session's own, as on Oracle: a TEMP table of the same name hides the
+    // file's table from this connection's statements.
+    sqlite3_exec(handle,
+                 "CREATE TEMP TABLE IF NOT EXISTS ZERVA__CLAUSULA_IN ("
+                 " CHAVE NUMERIC NOT NULL, NUMERO NUMERIC, DATA DATE, CARACTER VARCHAR(4000));"
+                 "CREATE INDEX IF NOT EXISTS temp.ZERVA__CLAUSULA_IN__TIX1 ON ZERVA__CLAUSULA_IN (CHAVE, NUMERO);",
+                 nullptr, nullptr, nullptr);
     for (const auto &r : routines()) {
         // Not deterministic: they read tables and the session's state.
         sqlite3_create_function_v2(handle, sqliteName(r.oracleName).constData(), r.argc, SQLITE_UTF8,

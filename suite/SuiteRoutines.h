@@ -21,7 +21,8 @@ void installRoutines();
 
 // Registers the SQLite routines on one connection (also usable on a raw handle, e.g. a
 // connection made outside the data layer). Creates the connection's session-state table
-// temp.zerva_session_state (NAME, VALUE) when it is missing.
+// temp.zerva_session_state (NAME, VALUE) and its own key-list table (TEMP
+// ZERVA__CLAUSULA_IN) when they are missing.
 void registerSqliteRoutines(sqlite3 *handle);
 void registerSqliteRoutines(const QSqlDatabase &db);   // QSQLITE connections only
 

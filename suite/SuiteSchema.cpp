@@ -226,7 +226,11 @@ int upgradePostgres(QSqlDatabase &db, const QVector<Script> &list, int upTo)
                                  s.name);
         }
     }
-    return pgVersion(db);
+    const int reached = pgVersion(db);
+    // Session-tagged rows (key lists, session parameters) of sessions that ended.
+    if (reached >= 3)
+        pgExec(db, QStringLiteral("select zerva.limpa_sessoes_encerradas()"), QStringLiteral("cleanup"));
+    return reached;
 }
 
 } // namespace

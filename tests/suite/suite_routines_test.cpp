@@ -286,6 +286,31 @@ TEST_F(SuiteRoutines, SessionParameterRowsBelongToTheSessionThatWroteThem)
     EXPECT_EQ(left.first().first().toString(), QStringLiteral("X*BDE*OTHER"));
 }
 
+TEST_F(SuiteRoutines, KeyListsArePrivateToTheirConnection)
+{
+    const QString tbl = T("ZERVA.CLAUSULA_IN");
+    QSqlDatabase mine = s.db();
+    QSqlDatabase other = s.another();
+    // Two clerks print DIA listings at the same moment, both under key 0.
+    mustRun(mine, QStringLiteral("DELETE FROM %1 WHERE CHAVE = 0").arg(tbl));
+    mustRun(mine, QStringLiteral("INSERT INTO %1 (CHAVE, NUMERO) VALUES (0, 7000)").arg(tbl));
+    mustRun(other, QStringLiteral("DELETE FROM %1 WHERE CHAVE = 0").arg(tbl));
+    mustRun(other, QStringLiteral("INSERT INTO %1 (CHAVE, NUMERO) VALUES (0, 7001)").arg(tbl));
+    mustRun(other, QStringLiteral("INSERT INTO %1 (CHAVE, CARACTER) VALUES (10, 'HEM')").arg(tbl));
+    const auto a = mustRun(mine, QStringLiteral("SELECT NUMERO FROM %1 WHERE CHAVE = 0").arg(tbl));
+    ASSERT_EQ(a.size(), 1);
+    EXPECT_EQ(asText(a.first().first()), QStringLiteral("7000"));
+    const auto b = mustRun(other, QStringLiteral("SELECT NUMERO FROM %1 WHERE CHAVE = 0").arg(tbl));
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_EQ(asText(b.first().first()), QStringLiteral("7001"));
+    EXPECT_TRUE(mustRun(mine, QStringLiteral("SELECT CARACTER FROM %1 WHERE CHAVE = 10").arg(tbl)).isEmpty());
+    // A list survives the commit of the statement that wrote it, and joins as the listing does.
+    const auto joined = mustRun(mine, QStringLiteral("SELECT G.NUMERO_GTA FROM %1 G WHERE G.ID_GTA IN (SELECT C.NUMERO FROM %2 C WHERE C.CHAVE = 0)")
+                                          .arg(T("ZERVA_PEC.GTA"), tbl));
+    ASSERT_EQ(joined.size(), 1);
+    EXPECT_EQ(asText(joined.first().first()), QStringLiteral("123456"));
+}
+
 TEST(SuiteRoutineNames, EveryRoutineIsListedForTheTranslator)
 {
     const QStringList &names = suite::routineNames();

@@ -1,5 +1,6 @@
 // The suite schema: creation from empty, upgrade in place, keys and constraints.
 #include <thread>
+#include <QThread>
 #include "SuiteTestSupport.h"
 #include "data/Database.h"
 
@@ -235,6 +236,31 @@ TEST(SuiteSchema, DatesKeepTheirSeconds)
     const QDateTime dt = v.typeId() == QMetaType::QDateTime ? v.toDateTime()
                                                               : QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     EXPECT_EQ(dt, QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+}
+
+TEST(SuiteSchema, PostgresRowsOfEndedSessionsAreCleared)
+{
+    if (!usingPostgres())
+        GTEST_SKIP() << "PostgreSQL only";
+    SuiteDb s;
+    {
+        QSqlDatabase gone = s.another();
+        mustRun(gone, QStringLiteral("insert into zerva.clausula_in (chave, numero) values (0, 1)"));
+        mustRun(gone, QStringLiteral("insert into zerva.zerva_session (name, c_value) values ('*BDE*LANGUAGE', '2')"));
+        gone.close();
+    }
+    mustRun(s.db(), QStringLiteral("insert into zerva.clausula_in (chave, numero) values (0, 2)"));
+    // The server needs a moment to let the closed session go.
+    int left = -1;
+    for (int i = 0; i < 50 && left != 1; ++i) {
+        mustRun(s.db(), QStringLiteral("select zerva.limpa_sessoes_encerradas()"));
+        left = mustRun(s.db(), QStringLiteral("select count(*) from zerva.clausula_in_dados")).first().first().toInt();
+        if (left != 1)
+            QThread::msleep(100);
+    }
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(mustRun(s.db(), QStringLiteral("select count(*) from zerva.zerva_session_dados")).first().first().toInt(), 0);
+    EXPECT_EQ(asText(mustRun(s.db(), QStringLiteral("select numero from zerva.clausula_in")).first().first()), QStringLiteral("2"));
 }
 
 TEST(SuiteSchema, PostgresSequencesAndRole)

@@ -1,0 +1,5 @@
+-- Schema version 3: key lists (ZERVA.CLAUSULA_IN) private to the connection that writes them.
+-- Nothing changes in the file: the routines' connection preparer creates, on every
+-- connection, a TEMP table ZERVA__CLAUSULA_IN, which hides this one from that connection's
+-- statements, so two workstations sharing the file never see or clear each other's lists.
+-- This table stays for connections made without the preparer.
