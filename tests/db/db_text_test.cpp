@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <unistd.h>
 #include "U_ZERVA.h"
 #include "data/Query.h"
 #include <gtest/gtest.h>
@@ -187,7 +188,9 @@ TEST(ExecutaEAguarda, ChildRunsInItsOwnProcessGroupWithoutOurDescriptors)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QFile open(dir.filePath(QStringLiteral("aberto")));
-    ASSERT_TRUE(open.open(QIODevice::WriteOnly));   // a descriptor of ours the child must not get
+    ASSERT_TRUE(open.open(QIODevice::WriteOnly));
+    const int inheritable = ::dup(open.handle());   // no close-on-exec: the child must not get it
+    ASSERT_GE(inheritable, 0);
     const QString out = dir.filePath(QStringLiteral("out"));
     ExecutaEAguarda(QStringLiteral("/bin/sh -c \"cut -d' ' -f5 /proc/$$/stat > '%1'; echo $$ >> '%1'; ls /proc/$$/fd >> '%1'\"")
                         .arg(out));
@@ -203,7 +206,9 @@ TEST(ExecutaEAguarda, ChildRunsInItsOwnProcessGroupWithoutOurDescriptors)
     fds.removeAll(QStringLiteral("1"));
     fds.removeAll(QStringLiteral("2"));
     // The shell's own redirection to the output file is the only other one allowed.
+    EXPECT_FALSE(fds.contains(QString::number(inheritable))) << fds.join(QLatin1Char(' ')).toStdString();
     EXPECT_LE(fds.size(), 1) << fds.join(QLatin1Char(' ')).toStdString();
+    ::close(inheritable);
 }
 
 } // namespace
