@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include "data/Errors.h"
@@ -67,11 +68,29 @@ DbDateEdit::DbDateEdit(QWidget *parent)
     setText({});
 }
 
+DbDateEdit::~DbDateEdit()
+{
+    // The edit outlives this part of the object while QWidget destroys its children.
+    m_edit->removeEventFilter(this);
+}
+
 void DbDateEdit::setText(const QDate &date)
 {
+    const QString text = date.isValid() ? date.toString(kFormat) : QString();
+    if (text == m_edit->text() || (text.isEmpty() && typedDigits().isEmpty()))
+        return;   // keeps the selection and the cursor
     m_setting = true;
-    m_edit->setText(date.isValid() ? date.toString(kFormat) : QString());
+    m_edit->setText(text);
     m_setting = false;
+}
+
+QString DbDateEdit::typedDigits() const
+{
+    QString digits;
+    for (const QChar c : m_edit->displayText())
+        if (c.isDigit())
+            digits += c;
+    return digits;
 }
 
 void DbDateEdit::showField()
@@ -108,10 +127,7 @@ bool DbDateEdit::isEmpty() const
 QDate DbDateEdit::typedDate() const
 {
     const QString shown = m_edit->displayText();
-    QString digits;
-    for (const QChar c : shown)
-        if (c.isDigit())
-            digits += c;
+    const QString digits = typedDigits();
     if (digits.isEmpty())
         return {};
     const QString text = m_edit->text();
@@ -208,7 +224,6 @@ void DbDateEdit::showCalendar()
     connect(m_calendar, &QCalendarWidget::clicked, popup, pick);
     connect(today, &QPushButton::clicked, popup, [pick] { pick(QDate::currentDate()); });
     connect(clear, &QPushButton::clicked, popup, [pick] { pick(QDate()); });
-    connect(popup, &QObject::destroyed, this, [this] { m_calendar = nullptr; });
     popup->adjustSize();
     QPoint at = mapToGlobal(QPoint(0, height()));
     if (const QScreen *s = screen()) {
@@ -227,8 +242,11 @@ void DbDateEdit::leave()
     try {
         updateRecord();
     } catch (...) {
-        m_edit->selectAll();
-        m_edit->setFocus(Qt::OtherFocusReason);
+        // Later: a focus set while the focus is moving would be undone by the move.
+        QTimer::singleShot(0, m_edit, [this] {
+            m_edit->setFocus(Qt::OtherFocusReason);
+            m_edit->selectAll();
+        });
         throw;
     }
     if (m_onExit)

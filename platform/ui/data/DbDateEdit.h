@@ -7,12 +7,13 @@
 // A complete text that is no date ("31/02/2024") or a partly typed one is refused: the
 // error names the text, and the focus stays in the edit.
 #include <functional>
+#include <QCalendarWidget>
 #include <QDate>
+#include <QPointer>
 #include <QWidget>
 #include "ui/Guard.h"
 #include "ui/data/FieldDataLink.h"
 
-class QCalendarWidget;
 class QLineEdit;
 class QToolButton;
 
@@ -22,6 +23,7 @@ class DbDateEdit : public Guarded<QWidget> {
     Q_OBJECT
 public:
     explicit DbDateEdit(QWidget *parent = nullptr);
+    ~DbDateEdit() override;
 
     data::DataSource *dataSource() const { return m_link.dataSource(); }
     void setDataSource(data::DataSource *source) { m_link.setDataSource(source); }
@@ -61,6 +63,7 @@ protected:
 private:
     void showField();
     void setText(const QDate &date);
+    QString typedDigits() const;
     void store();
     void choose(const QDate &date);
     void leave();
@@ -68,7 +71,7 @@ private:
     FieldDataLink m_link;
     QLineEdit *m_edit;
     QToolButton *m_button;
-    QCalendarWidget *m_calendar = nullptr;
+    QPointer<QCalendarWidget> m_calendar;
     QDate m_date;                     // unbound: the accepted date
     ExitHandler m_onExit;
     bool m_readOnly = false;

@@ -1,6 +1,7 @@
 #include "DbEdit.h"
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace zerva::ui {
 
@@ -79,6 +80,15 @@ void DbEdit::focusInEvent(QFocusEvent *e)
     showField();
 }
 
+void DbEdit::refocus()
+{
+    // Later: a focus set while the focus is moving would be undone by the move itself.
+    QTimer::singleShot(0, this, [this] {
+        setFocus(Qt::OtherFocusReason);
+        selectAll();
+    });
+}
+
 void DbEdit::finishEdit()
 {
     m_link.updateRecord();
@@ -96,8 +106,7 @@ void DbEdit::focusOutEvent(QFocusEvent *e)
         m_link.updateRecord();
     } catch (...) {
         // The value is refused: back into the box, so the user can correct it.
-        selectAll();
-        setFocus(Qt::OtherFocusReason);
+        refocus();
         throw;
     }
     showField();

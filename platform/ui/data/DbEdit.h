@@ -50,6 +50,7 @@ private:
     void showField();
     void store();
     void onTextEdited(const QString &text);
+    void refocus();
 
     FieldDataLink m_link;
     ExitHandler m_onExit;

@@ -1,6 +1,7 @@
 #include "DbMemo.h"
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include "ui/KeyPreview.h"
 
 namespace zerva::ui {
@@ -58,7 +59,7 @@ void DbMemo::focusOutEvent(QFocusEvent *e)
     try {
         m_link.updateRecord();
     } catch (...) {
-        setFocus(Qt::OtherFocusReason);
+        QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
         throw;
     }
     if (m_onExit)

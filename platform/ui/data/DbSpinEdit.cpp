@@ -1,6 +1,7 @@
 #include "DbSpinEdit.h"
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QLineEdit>
 #include "data/Field.h"
 
@@ -20,11 +21,24 @@ DbSpinEdit::DbSpinEdit(QWidget *parent) : Guarded<QDoubleSpinBox>(parent)
                 f->setValue(decimals() == 0 ? QVariant(qint64(qRound64(value()))) : QVariant(value()));
         }
     });
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
-        if (m_setting)
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &typed) {
+        if (m_setting || !m_link.dataSource())
             return;
-        m_empty = lineEdit()->text().trimmed().isEmpty();
-        m_link.setModified();
+        guarded([&] {
+            if (!m_link.editing()) {
+                const int cursor = lineEdit()->cursorPosition();
+                if (!m_link.edit()) {
+                    m_link.reset();
+                    return;
+                }
+                m_setting = true;   // entering edit state showed the field again
+                lineEdit()->setText(typed);
+                lineEdit()->setCursorPosition(cursor);
+                m_setting = false;
+            }
+            m_empty = typed.trimmed().isEmpty();
+            m_link.setModified();
+        }, this);
     });
     showField();
 }
@@ -111,7 +125,7 @@ void DbSpinEdit::focusOutEvent(QFocusEvent *e)
     try {
         m_link.updateRecord();
     } catch (...) {
-        setFocus(Qt::OtherFocusReason);
+        QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
         throw;
     }
     if (m_onExit)

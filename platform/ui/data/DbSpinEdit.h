@@ -20,6 +20,7 @@ public:
     FieldDataLink &dataLink() { return m_link; }
 
     bool isEmpty() const { return m_empty; }
+    using QDoubleSpinBox::lineEdit;
 
     using ExitHandler = std::function<void(QWidget *sender)>;
     const ExitHandler &onExit() const { return m_onExit; }
