@@ -21,7 +21,7 @@ mkdir -p "$build"
 rm -f "$build"/ctest-*.log
 
 summary() {
-  local passed=0 total_failed=$step_failures log line t f
+  local passed=0 total_failed=$step_failures log line t f s
   for log in "$build"/ctest-*.log; do
     [ -f "$log" ] || continue
     line=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log" | tail -1)
@@ -31,7 +31,9 @@ summary() {
     fi
     t=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
     f=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$line")
-    passed=$((passed + t - f)); total_failed=$((total_failed + f))
+    # ctest counts a skipped test as passed; the summary does not.
+    s=$(grep -cE '^[[:space:]]*[0-9]+ - .* \((Skipped|Disabled)\)$' "$log")
+    passed=$((passed + t - f - s)); total_failed=$((total_failed + f))
   done
   echo "tests: $passed passed, $total_failed failed"
 }
