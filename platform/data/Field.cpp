@@ -78,7 +78,7 @@ QString formatSection(const QString &section, double value, bool withSign)
         } else if (c == QLatin1Char('.') && !inDecimals) {
             inDecimals = true;
             seenDigit = true;
-        } else if (c == QLatin1Char(',') && !inDecimals && seenDigit) {
+        } else if (c == QLatin1Char(',') && !inDecimals) {   // anywhere before the point: "Total:,0"
             thousands = true;
         } else {
             (seenDigit ? suffix : prefix) += c;

@@ -125,6 +125,8 @@ TEST(FieldFormats, PicturesOfNumbersAndDates)
         {"R$ #,##0.00", 1000, "R$ 1.000,00"},
         {"0.00;(0.00);zero", -2, "(2,00)"},
         {"0.00;(0.00);zero", 0, "zero"},
+        {"Total:,0", 1234, "Total:1.234"},   // a comma before the digits still groups
+        {"Total : 0,", 3, "Total : 3"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(formatFloat(c.format, c.value), QString::fromUtf8(c.text)) << c.format << " " << c.value;
