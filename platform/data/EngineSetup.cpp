@@ -129,13 +129,53 @@ void removeConnectionPreparer(int id)
     }
 }
 
+namespace {
+
+// PostgreSQL reports "already exists, skipping" of every IF NOT EXISTS as a NOTICE, which
+// libpq prints on stderr: installing again is normal, so those steps run with notices off
+// and the session's own level is put back afterwards.
+class QuietNotices {
+public:
+    QuietNotices(QSqlDatabase &db, Dialect dialect) : m_db(db)
+    {
+        if (dialect != Dialect::PostgreSQL)
+            return;
+        QSqlQuery q(m_db);
+        if (q.exec(QStringLiteral("SELECT current_setting('client_min_messages')")) && q.next()) {
+            m_saved = q.value(0).toString();
+            QSqlQuery set(m_db);
+            m_active = set.exec(QStringLiteral("SET client_min_messages = warning"));
+        }
+    }
+    ~QuietNotices()
+    {
+        if (!m_active)
+            return;
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("SELECT set_config('client_min_messages', ?, false)"));
+        q.addBindValue(m_saved);
+        q.exec();   // in a failed transaction this fails, and the rollback restores it anyway
+    }
+    QuietNotices(const QuietNotices &) = delete;
+    QuietNotices &operator=(const QuietNotices &) = delete;
+
+private:
+    QSqlDatabase &m_db;
+    QString m_saved;
+    bool m_active = false;
+};
+
+} // namespace
+
 void installCompatObjects(QSqlDatabase &db, Dialect dialect)
 {
     if (dialect == Dialect::Oracle)
         return;   // the real thing
     const QString res = dialect == Dialect::SQLite ? QStringLiteral(":/zerva/data/compat/sqlite.sql")
                                                    : QStringLiteral(":/zerva/data/compat/postgresql.sql");
-    for (const QString &stmt : compatStatements(res))
+    const QStringList statements = compatStatements(res);
+    const QuietNotices quiet(db, dialect);
+    for (const QString &stmt : statements)
         exec(db, stmt);
 }
 
@@ -157,6 +197,7 @@ void createSequence(QSqlDatabase &db, Dialect dialect, const QString &oracleName
         if (!q.exec())
             throw EDatabaseError(errorText(q.lastError()));
     } else if (dialect == Dialect::PostgreSQL) {
+        const QuietNotices quiet(db, dialect);
         exec(db, QStringLiteral("CREATE SEQUENCE IF NOT EXISTS %1 START WITH %2 INCREMENT BY %3")
                      .arg(name.toLower()).arg(startWith).arg(incrementBy));
     } else {

@@ -1,5 +1,6 @@
 #include "SqlTranslator.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -259,6 +260,13 @@ private:
     }
 
     void prepass();
+    void markSelectLists();
+    void markSelectList(int select);
+    void markIdentifiers();
+    bool isEngineKeyword(QStringView word) const;
+    QString quotedIdentifier(QStringView oracleName) const;
+    void finishItem(int item, QString &out);
+    int emitOne(int i, int b, QString &out, int depth, int noChainAt);
     int primaryEnd(int i);
     int operandEnd(int i);
     bool exprStart(int i) const;
@@ -282,6 +290,18 @@ private:
     int m_n = 0;
     std::vector<int> m_nextSig, m_prevSig, m_match, m_caseEnd, m_memo;
     std::vector<Kw> m_kw, m_clause;
+    std::vector<int> m_parent;   // innermost '(' around each token, -1 at the top
+    // Unaliased items of select lists whose names reach the caller (see markSelectLists)
+    struct Item {
+        int first, last;
+        QString name;      // as Oracle names the column
+        bool chain;        // a dotted name: the engine names it by its last part too
+        qsizetype outStart = -1;
+        bool done = false;
+    };
+    std::vector<Item> m_items;
+    std::vector<int> m_itemAtFirst, m_itemAtLast;   // token -> item, or -1
+    std::vector<char> m_quote;   // words in a name's place that the engine takes for keywords
     bool m_hasConcat = false;
     StepState *m_step = nullptr;
     int m_viewAliases = 0;
@@ -297,6 +317,7 @@ void Translator::prepass()
     m_caseEnd.assign(size_t(m_n), -1);
     m_memo.assign(size_t(m_n), -1);
     m_kw.assign(size_t(m_n), K_NONE);
+    m_parent.assign(size_t(m_n), -1);
     m_clause.assign(size_t(m_n), K_NONE);
     int next = m_n;
     for (int i = m_n - 1; i >= 0; --i) {
@@ -313,6 +334,7 @@ void Translator::prepass()
             continue;
         prev = i;
         m_clause[i] = clause.back();
+        m_parent[i] = parens.empty() ? -1 : parens.back();
         const Token &t = m_t[i];
         if (t.kind == TokKind::Word) {
             const Kw k = classify(tokText(i));
@@ -357,6 +379,261 @@ void Translator::prepass()
         } else if (t.kind == TokKind::Punct && t.len == 2 && m_sv[t.pos] == u'|') {
             m_hasConcat = true;
         }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Result column names and names the engines take for keywords
+
+// Words that are names in Oracle but keywords of the engine where a name stands (an
+// alias, a table alias, a part of a dotted name): SQLite and PostgreSQL refuse them there
+// unquoted. Words the translator reads as Oracle syntax are not here.
+bool Translator::isEngineKeyword(QStringView word) const
+{
+    char buf[20];
+    const qsizetype n = word.size();
+    if (n < 2 || n >= qsizetype(sizeof buf))
+        return false;
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t c = word[k].unicode();
+        if (c >= 128)
+            return false;
+        buf[k] = (c >= 'a' && c <= 'z') ? char(c - 32) : char(c);
+    }
+    const std::string_view w(buf, size_t(n));
+    static const std::string_view sqlite[] = {
+        "AUTOINCREMENT", "COLLATE", "CONSTRAINT", "DEFERRABLE", "FOREIGN", "GLOB", "INDEXED",
+        "ISNULL", "LIMIT", "MATCH", "NOTHING", "NOTNULL", "PRIMARY", "REFERENCES", "REGEXP",
+        "RETURNING", "TRANSACTION"};
+    static const std::string_view postgres[] = {
+        "ANALYSE", "ANALYZE", "ARRAY", "ASYMMETRIC", "AUTHORIZATION", "BINARY", "BOTH",
+        "COLLATE", "COLLATION", "CONCURRENTLY", "CONSTRAINT", "DAY", "DEFERRABLE", "DO",
+        "FILTER", "FOREIGN", "FREEZE", "HOUR", "ILIKE", "INITIALLY", "ISNULL", "LEADING",
+        "MINUTE", "MONTH", "NOTNULL", "OVERLAPS", "PLACING", "PRIMARY", "REFERENCES",
+        "SECOND", "SIMILAR", "SYMMETRIC", "TABLESAMPLE", "TRAILING", "VARIADIC", "VERBOSE",
+        "WITHOUT", "YEAR"};
+    if (m_d == Dialect::SQLite)
+        return std::find(std::begin(sqlite), std::end(sqlite), w) != std::end(sqlite);
+    if (m_d == Dialect::PostgreSQL)
+        return std::find(std::begin(postgres), std::end(postgres), w) != std::end(postgres);
+    return false;
+}
+
+// An Oracle name (upper case unless it was quoted otherwise) as a quoted identifier that
+// the engine hands back as that name. PostgreSQL folds unquoted names to lower case, so
+// the lower-case spelling is the same identifier as the Oracle text's unquoted uses (and
+// the dataset turns the column name back to upper case); it also keeps 63 bytes of a name.
+QString Translator::quotedIdentifier(QStringView oracleName) const
+{
+    QString name = oracleName.toString();
+    if (m_d == Dialect::PostgreSQL) {
+        bool lower = false;
+        for (QChar c : name)
+            if (c.isLower()) { lower = true; break; }
+        if (!lower)
+            name = name.toLower();
+        if (name.toUtf8().size() > 63) {
+            qsizetype keep = name.size();
+            while (keep > 0 && name.left(keep).toUtf8().size() > 63)
+                --keep;
+            if (keep > 0 && name[keep - 1].isHighSurrogate())
+                --keep;
+            name.truncate(keep);
+        }
+    }
+    name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+// Select lists whose column names reach the caller: the statement's own (each branch of a
+// UNION), and those of inline views and WITH queries, whose names the outer select hands on.
+void Translator::markSelectLists()
+{
+    m_itemAtFirst.assign(size_t(m_n), -1);
+    m_itemAtLast.assign(size_t(m_n), -1);
+    m_quote.assign(size_t(m_n), 0);
+    m_items.clear();
+    if (m_d == Dialect::Oracle)
+        return;
+    for (int i = 0; i < m_n; ++i) {
+        if (!isKw(i, K_SELECT))
+            continue;
+        const int open = m_parent[size_t(i)];
+        bool named = open < 0;
+        if (!named) {
+            const int p = ps(open);
+            named = p < 0 || isKw(p, K_FROM) || isKw(p, K_JOIN) || isKw(p, K_AS) || isPunct(p, '(')
+                    || isKw(p, K_UNION) || isKw(p, K_ALL) || isKw(p, K_MINUS) || isKw(p, K_INTERSECT)
+                    || isKw(p, K_EXCEPT) || (isPunct(p, ',') && m_clause[size_t(p)] == K_FROM);
+        }
+        if (named)
+            markSelectList(i);
+    }
+}
+
+void Translator::markSelectList(int select)
+{
+    int i = ns(select + 1);
+    while (isKw(i, K_DISTINCT) || isKw(i, K_ALL)
+           || (isWord(i) && tokText(i).compare(QLatin1String("UNIQUE"), Qt::CaseInsensitive) == 0))
+        i = ns(i + 1);
+    auto itemDone = [&](int first, int last) {
+        if (first < 0 || last < first)
+            return;
+        if (isPunct(last, '*'))
+            return;   // * and T.*: the table's own names
+        // An alias: a name after the expression, with or without AS
+        const int p = ps(last);
+        if (p >= first && (m_t[last].kind == TokKind::QuotedIdent || (isWord(last) && !isReserved(m_kw[last])))) {
+            bool alias = isKw(p, K_AS) || isPunct(p, ')') || m_t[p].kind == TokKind::Number
+                         || m_t[p].kind == TokKind::String || m_t[p].kind == TokKind::Param
+                         || m_t[p].kind == TokKind::QuotedIdent
+                         || (isWord(p) && (!isReserved(m_kw[p]) || isKw(p, K_END) || isKw(p, K_NULL)
+                                           || isPunct(ps(p), '.')));
+            if (alias && isWord(last)) {
+                // INTERVAL '1' DAY, INTERVAL '1-2' YEAR TO MONTH: a literal, not an alias
+                for (int k = first; k < last && alias; k = ns(k + 1))
+                    if (isWord(k) && tokText(k).compare(QLatin1String("INTERVAL"), Qt::CaseInsensitive) == 0)
+                        alias = false;
+            }
+            if (alias) {
+                if (isWord(last) && isEngineKeyword(tokText(last)))
+                    m_quote[size_t(last)] = 1;
+                return;
+            }
+        }
+        if (isWord(last) && isReserved(m_kw[last]) && !isKw(last, K_END) && !isKw(last, K_NULL)
+            && !isPunct(ps(last), '.'))
+            return;   // not an expression the translator understands: left to the engine
+        // No alias: Oracle names the column by the expression's text, in upper case and
+        // without blanks or comments; a dotted name (T.COL, SEQ.NEXTVAL, PKG.FUNC) by its
+        // last part.
+        bool chain = true;
+        for (int k = first, n = 0; k <= last; k = ns(k + 1), ++n) {
+            const bool name = (isWord(k) && !isReserved(m_kw[k])) || m_t[k].kind == TokKind::QuotedIdent;
+            if (n % 2 == 0 ? !name : !isPunct(k, '.')) { chain = false; break; }
+        }
+        // text the engine will refuse anyway (unterminated literal, unbalanced parenthesis)
+        bool broken = false;
+        for (int k = first; k <= last && !broken; k = ns(k + 1)) {
+            if (isPunct(k, '(')) {
+                broken = m_match[k] < 0 || m_match[k] > last;
+            } else if (m_t[k].kind == TokKind::String || m_t[k].kind == TokKind::QuotedIdent) {
+                const QChar q = m_sv[m_t[k].pos];
+                broken = tokText(k).count(q) % 2 != 0;
+            }
+        }
+        Item item{first, last, QString(), chain};
+        if (chain) {
+            const QStringView t = tokText(last);
+            if (m_t[last].kind == TokKind::QuotedIdent) {
+                if (t.size() < 2 || !t.endsWith(u'"'))
+                    return;
+                item.name = t.mid(1, t.size() - 2).toString().replace(QLatin1String("\"\""), QLatin1String("\""));
+            } else {
+                item.name = t.toString().toUpper();
+            }
+        } else {
+            for (int k = first; k <= last; k = ns(k + 1)) {
+                const QStringView t = tokText(k);
+                if (m_t[k].kind == TokKind::QuotedIdent) {
+                    item.name += t;
+                } else if (m_t[k].kind == TokKind::LiteralColon) {
+                    item.name += QLatin1Char(':');   // what Oracle receives for '::'
+                } else {
+                    for (QChar c : t)
+                        if (!c.isSpace())
+                            item.name += c.toUpper();
+                }
+            }
+        }
+        if (item.name.isEmpty() || broken)
+            return;
+        m_itemAtFirst[size_t(first)] = int(m_items.size());
+        m_itemAtLast[size_t(last)] = int(m_items.size());
+        m_items.push_back(std::move(item));
+    };
+    int first = i, last = -1;
+    for (; i < m_n; i = ns(i + 1)) {
+        if (isPunct(i, ')') || isPunct(i, ';'))
+            break;
+        if (isWord(i)) {
+            const Kw k = m_kw[i];
+            if (k == K_FROM || k == K_INTO || k == K_WHERE || k == K_UNION || k == K_MINUS
+                || k == K_INTERSECT || k == K_EXCEPT || k == K_ORDER || k == K_HAVING
+                || (k == K_GROUP && !isKw(ps(i), K_WITHIN)) || k == K_CONNECT || k == K_START)
+                break;
+        }
+        if (isPunct(i, ',')) {
+            itemDone(first, last);
+            first = ns(i + 1);
+            last = -1;
+            continue;
+        }
+        if (isPunct(i, '(') && m_match[i] > i) {
+            last = m_match[i];
+            i = m_match[i];
+            continue;
+        }
+        if (isKw(i, K_CASE) && m_caseEnd[i] > i) {
+            last = m_caseEnd[i];
+            i = m_caseEnd[i];
+            continue;
+        }
+        last = i;
+    }
+    itemDone(first, last);
+}
+
+// Names the engine would read as keywords, where Oracle's text has a name: after AS, and as
+// a table alias in FROM. (Select-list aliases are marked with their lists; parts of dotted
+// names are quoted as they are written.)
+void Translator::markIdentifiers()
+{
+    if (m_d == Dialect::Oracle)
+        return;
+    for (int i = 0; i < m_n; ++i) {
+        if (!isWord(i) || m_quote[size_t(i)] || !isEngineKeyword(tokText(i)))
+            continue;
+        const int p = ps(i);
+        const int nx = ns(i + 1);
+        if (isPunct(p, '.') || isPunct(nx, '.') || isPunct(nx, '('))
+            continue;
+        if (isKw(p, K_AS)) {
+            m_quote[size_t(i)] = 1;
+        } else if (m_clause[size_t(i)] == K_FROM && !isReserved(m_kw[i]) && p >= 0
+                   && (isPunct(p, ')') || m_t[p].kind == TokKind::QuotedIdent
+                       || (isWord(p) && (!isReserved(m_kw[p]) || isKw(p, K_FROM) || isKw(p, K_JOIN))))) {
+            m_quote[size_t(i)] = 1;
+        }
+    }
+}
+
+void Translator::finishItem(int index, QString &out)
+{
+    Item &item = m_items[size_t(index)];
+    if (item.done || item.outStart < 0 || item.outStart > out.size())
+        return;
+    item.done = true;
+    const QStringView emitted = QStringView(out).mid(item.outStart);
+    bool alias;
+    if (item.chain) {
+        // a dotted name still plain on the engine comes back named by its last part
+        bool plain = !emitted.isEmpty();
+        for (QChar c : emitted)
+            if (!(sql::isNameChar(c) || c == u'.' || c == u'"')) { plain = false; break; }
+        QStringView lastPart = emitted.mid(emitted.lastIndexOf(u'.') + 1);
+        if (lastPart.size() >= 2 && lastPart.startsWith(u'"') && lastPart.endsWith(u'"'))
+            lastPart = lastPart.mid(1, lastPart.size() - 2);
+        alias = !plain || lastPart.compare(item.name, Qt::CaseInsensitive) != 0;
+    } else {
+        // PostgreSQL names an expression after its function (or "?column?"); SQLite by
+        // its text as sent
+        alias = m_d == Dialect::PostgreSQL || emitted.toString().toUpper() != item.name;
+    }
+    if (alias) {
+        out += QLatin1String(" AS ");
+        out += quotedIdentifier(item.name);
     }
 }
 
@@ -596,48 +873,59 @@ void Translator::emitRange(int a, int b, QString &out, int depth, int noChainAt)
 {
     if (b > m_n)
         b = m_n;
-    const bool deep = depth > 200;   // pathological nesting: pass the rest through
     int i = a;
+    int item = -1;   // a select-list item begun at this level: its alias goes after its end here
     while (i < b) {
-        const Token &t = m_t[i];
-        switch (t.kind) {
-        case TokKind::Space:
-            out += tokText(i);
-            ++i;
-            continue;
-        case TokKind::LineComment:
-        case TokKind::BlockComment:
-            emitComment(i, out);
-            ++i;
-            continue;
-        case TokKind::Param:
-            emitPlaceholder(i, out);
-            ++i;
-            continue;
-        case TokKind::LiteralColon:
-            out += QLatin1Char(':');
-            ++i;
-            continue;
-        default:
-            break;
+        const int starts = m_itemAtFirst.empty() ? -1 : m_itemAtFirst[size_t(i)];
+        if (starts >= 0 && !m_items[size_t(starts)].done) {
+            item = starts;
+            m_items[size_t(item)].outStart = out.size();
         }
-        if (m_d == Dialect::Oracle || deep) {
-            out += tokText(i);
-            ++i;
-            continue;
+        const int next = emitOne(i, b, out, depth, noChainAt);
+        const int last = ps(next);
+        if (item >= 0 && last >= i && m_itemAtLast[size_t(last)] == item) {
+            finishItem(item, out);
+            item = -1;
         }
-        if (m_hasConcat && i != noChainAt && exprStart(i)) {
-            const int e = operandEnd(i);
-            if (e > i && e <= b) {
-                const int op = ns(e);
-                if (op < b && isConcat(op)) {
-                    i = emitConcatChain(i, b, out, depth);
-                    continue;
-                }
-            }
-        }
-        i = emitSig(i, b, out, depth);
+        i = next;
     }
+}
+
+// Emits the token (or the construct) at i; returns the index after it.
+int Translator::emitOne(int i, int b, QString &out, int depth, int noChainAt)
+{
+    const bool deep = depth > 200;   // pathological nesting: pass the rest through
+    const Token &t = m_t[i];
+    switch (t.kind) {
+    case TokKind::Space:
+        out += tokText(i);
+        return i + 1;
+    case TokKind::LineComment:
+    case TokKind::BlockComment:
+        emitComment(i, out);
+        return i + 1;
+    case TokKind::Param:
+        emitPlaceholder(i, out);
+        return i + 1;
+    case TokKind::LiteralColon:
+        out += QLatin1Char(':');
+        return i + 1;
+    default:
+        break;
+    }
+    if (m_d == Dialect::Oracle || deep) {
+        out += tokText(i);
+        return i + 1;
+    }
+    if (m_hasConcat && i != noChainAt && exprStart(i)) {
+        const int e = operandEnd(i);
+        if (e > i && e <= b) {
+            const int op = ns(e);
+            if (op < b && isConcat(op))
+                return emitConcatChain(i, b, out, depth);
+        }
+    }
+    return emitSig(i, b, out, depth);
 }
 
 int Translator::emitConcatChain(int i, int b, QString &out, int depth)
@@ -743,7 +1031,10 @@ int Translator::emitChain(int i, int b, QString &out, bool forceRoutine)
         for (int k = 0; k < count; ++k) {
             if (k)
                 out += QLatin1Char('.');
-            out += part(k);
+            if (count > 1 ? isEngineKeyword(part(k)) : bool(m_quote[size_t(parts[0])]))
+                out += quotedIdentifier(part(k).toString().toUpper());
+            else
+                out += part(k);
         }
         if (m_d == Dialect::SQLite && count == 1) {
             // SQLite wants AS before the alias of an UPDATE/DELETE target
@@ -1077,6 +1368,10 @@ int Translator::emitSig(int i, int b, QString &out, int depth)
     const int p = ps(i);
     const int nx = ns(i + 1);
     const bool afterDot = isPunct(p, '.');
+    if (m_quote[size_t(i)] || (afterDot && isEngineKeyword(tokText(i)))) {
+        out += quotedIdentifier(tokText(i).toString().toUpper());
+        return i + 1;
+    }
     if (afterDot) {
         out += tokText(i);
         return i + 1;
@@ -1160,6 +1455,8 @@ std::shared_ptr<Translation> Translator::run()
     m_scan = scanParams(m_text);
     m_t = sql::tokenize(m_sv);
     prepass();
+    markSelectLists();
+    markIdentifiers();
     for (int i = 0; i < m_n; ++i) {
         if (m_t[i].kind != TokKind::QuotedIdent || m_t[i].len < 2)
             continue;

@@ -72,7 +72,8 @@ TEST(Translate, Shapes)
         {"select user \"USER\" from dual", "select ora_user() \"USER\" from dual",
          "select ora.db_user() \"user\" from public.dual"},
         // NVL, NVL of a bound value against a number literal
-        {"select nvl(a, b) from t", "select COALESCE(a, b) from t", "select COALESCE(a, b) from t"},
+        {"select nvl(a, b) from t", "select COALESCE(a, b) AS \"NVL(A,B)\" from t",
+         "select COALESCE(a, b) AS \"nvl(a,b)\" from t"},
         {"values (NVL(:X, 0))", "values (COALESCE(?, 0))", "values (COALESCE($1, CAST(0 AS numeric)))"},
         // DECODE: NULL matches NULL, literals compare with =, the rest null-safely
         {"DECODE(a, NULL, 1, 'x', 2, b, 3, 4)",
@@ -83,8 +84,10 @@ TEST(Translate, Shapes)
          "CASE WHEN (G.L) IS NULL THEN  ZERVA_PEC__PKG_GTA__CONCATENA_SEQUENCIA_LOTE(R.ID) ELSE CAST( LA.SEQ AS text) END",
          "CASE WHEN (G.L) IS NULL THEN  ZERVA_PEC.PKG_GTA__CONCATENA_SEQUENCIA_LOTE(R.ID) ELSE CAST( LA.SEQ AS text) END"},
         // TRUNC, months_between, to_char
-        {"select trunc(sysdate) from dual", "select ora_trunc(datetime('now','localtime')) from dual",
-         "select ora.trunc(date_trunc('second', CAST(statement_timestamp() AS timestamp))) from public.dual"},
+        {"select trunc(sysdate) from dual",
+         "select ora_trunc(datetime('now','localtime')) AS \"TRUNC(SYSDATE)\" from dual",
+         "select ora.trunc(date_trunc('second', CAST(statement_timestamp() AS timestamp))) AS \"trunc(sysdate)\" "
+         "from public.dual"},
         {"TRUNC(months_between(:A, :B))", "ora_trunc(months_between(?, ?))", "ora.trunc(ora.months_between($1, $2))"},
         {"to_char(x,'09')", "ora_to_char(x,'09')", "ora.to_char(x,'09')"},
         {"to_char(x)", "ora_to_char(x)", "ora.to_char(x)"},
@@ -117,8 +120,8 @@ TEST(Translate, Shapes)
         // || treats NULL as empty text
         {"select a||' - '||b c from t", "select NULLIF(COALESCE(a,'')||COALESCE(' - ','')||COALESCE(b,''),'') c from t",
          "select NULLIF(CONCAT(a, ' - ', b),'') c from t"},
-        {"select x + 1 || :P from t", "select NULLIF(COALESCE(x + 1,'')||COALESCE(?,''),'') from t",
-         "select NULLIF(CONCAT(x + 1, CAST($1 AS text)),'') from t"},
+        {"select x + 1 || :P from t", "select NULLIF(COALESCE(x + 1,'')||COALESCE(?,''),'') AS \"X+1||:P\" from t",
+         "select NULLIF(CONCAT(x + 1, CAST($1 AS text)),'') AS \"x+1||:p\" from t"},
         // inline view without alias
         {"select * from(select 1 a from dual)order by a",
          "select * from(select 1 a from dual) ora_v1 order by a",
@@ -132,11 +135,12 @@ TEST(Translate, Shapes)
         {"select x \"DATA\", y \"Data\" from t", "select x \"DATA\", y \"Data\" from t",
          "select x \"data\", y \"Data\" from t"},
         // literals, quoted names and comments are never rewritten; risky comments are dropped
-        {"select 'nvl(a,b) :X -- /*', \"sysdate\" /* keep */ from dual",
-         "select 'nvl(a,b) :X -- /*', \"sysdate\" /* keep */ from dual",
-         "select 'nvl(a,b) :X -- /*', \"sysdate\" /* keep */ from public.dual"},
-        {"select 1 /* a::b */ from t -- it's :Z\n", "select 1   from t", "select 1   from t"},
-        {"select a::b from t", "select a:b from t", "select a:b from t"},
+        // (an unaliased expression is named as Oracle names it: see ResultNamesOfUnaliasedItems)
+        {"select 'nvl(a,b) :X -- /*' a, \"sysdate\" /* keep */ from dual",
+         "select 'nvl(a,b) :X -- /*' a, \"sysdate\" /* keep */ from dual",
+         "select 'nvl(a,b) :X -- /*' a, \"sysdate\" /* keep */ from public.dual"},
+        {"select 1 /* a::b */ from t -- it's :Z\n", "select 1   from t", "select 1 AS \"1\"   from t"},
+        {"select a::b x from t", "select a:b x from t", "select a:b x from t"},
         // what cannot be understood passes through
         {"select nvl(a from t", "select nvl(a from t", "select nvl(a from t"},
         {"select 'unterminated", "select 'unterminated", "select 'unterminated"},
@@ -197,6 +201,71 @@ TEST(Translate, ParamNamesFollowTheScan)
     EXPECT_TRUE(c->steps[0].occurrences.isEmpty());
 }
 
+// Oracle names an unaliased column by its expression's text, upper case, without blanks
+// (a dotted name by its last part); an engine names a rewritten item after its own text,
+// so the item gets Oracle's name as an alias. Items the engine already names right stay as
+// written.
+TEST(Translate, ResultNamesOfUnaliasedItems)
+{
+    const Shape cases[] = {
+        {"select user, sysdate from dual",
+         "select ora_user() AS \"USER\", datetime('now','localtime') AS \"SYSDATE\" from dual",
+         "select ora.db_user() AS \"user\", date_trunc('second', CAST(statement_timestamp() AS timestamp)) AS "
+         "\"sysdate\" from public.dual"},
+        {"select t.col, col2, t.*, \"Data\" from t", "select t.col, col2, t.*, \"Data\" from t",
+         "select t.col, col2, t.*, \"Data\" from t"},
+        {"select count(*), count( * ) from t", "select count(*), count( * ) AS \"COUNT(*)\" from t",
+         "select count(*) AS \"count(*)\", count( * ) AS \"count(*)\" from t"},
+        {"select nvl(a, 0) x, decode(b, 1, 'a') \"Y\" from t",
+         "select COALESCE(a, 0) x, CASE WHEN (b) =  1 THEN  'a' END \"Y\" from t",
+         "select COALESCE(a, 0) x, CASE WHEN (b) =  1 THEN  'a' END \"y\" from t"},
+        // the names an inline view and the first branch of a UNION hand on
+        {"select * from (select nvl(a,0) from t)", "select * from (select COALESCE(a,0) AS \"NVL(A,0)\" from t) ora_v1",
+         "select * from (select COALESCE(a,0) AS \"nvl(a,0)\" from t) ora_v1"},
+        {"select sysdate from dual union all select sysdate from dual",
+         "select datetime('now','localtime') AS \"SYSDATE\" from dual union all select datetime('now','localtime') AS "
+         "\"SYSDATE\" from dual",
+         "select date_trunc('second', CAST(statement_timestamp() AS timestamp)) AS \"sysdate\" from public.dual union "
+         "all select date_trunc('second', CAST(statement_timestamp() AS timestamp)) AS \"sysdate\" from public.dual"},
+        // names of a subquery's columns go nowhere
+        {"select a from t where b in (select nvl(c, 0) from u)", "select a from t where b in (select COALESCE(c, 0) from u)",
+         "select a from t where b in (select COALESCE(c, 0) from u)"},
+        // a dotted name is named by its last part
+        {"select ZERVA_PEC.SQ_X.NEXTVAL, ZERVA_PEC.GTA.ID from ZERVA_PEC.GTA",
+         "select nextval('ZERVA_PEC.SQ_X') AS \"NEXTVAL\", GTA.ID from ZERVA_PEC__GTA AS GTA",
+         "select nextval('zerva_pec.sq_x') AS \"nextval\", ZERVA_PEC.GTA.ID from ZERVA_PEC.GTA"},
+        // an INTERVAL literal's unit is not an alias
+        {"select d + interval '1' day from t", "select d + interval '1' day AS \"D+INTERVAL'1'DAY\" from t",
+         "select d + interval '1' day AS \"d+interval'1'day\" from t"},
+        // text the engine refuses is left as it is
+        {"select nvl(a, 'x from t", "select nvl(a, 'x from t", "select nvl(a, 'x from t"},
+    };
+    for (const Shape &c : cases) {
+        const QString o = QString::fromUtf8(c.oracle);
+        EXPECT_EQ(sqlite(o), QString::fromUtf8(c.sqlite)) << c.oracle;
+        EXPECT_EQ(pg(o), QString::fromUtf8(c.pg)) << c.oracle;
+    }
+}
+
+// Names Oracle allows that the engine reads as keywords are quoted where a name stands.
+TEST(Translate, EngineKeywordsAsNamesAreQuoted)
+{
+    const Shape cases[] = {
+        {"select a nothing, b as nothing from t", "select a \"NOTHING\", b as \"NOTHING\" from t",
+         "select a nothing, b as nothing from t"},
+        {"select a filter, b as array, y.primary from t year, u y",
+         "select a filter, b as array, y.\"PRIMARY\" from t year, u y",
+         "select a \"filter\", b as \"array\", y.\"primary\" from t \"year\", u y"},
+        {"select 1 limit from dual", "select 1 limit from dual", "select 1 limit from public.dual"},   // Oracle syntax
+        {"select t.limit x from t", "select t.\"LIMIT\" x from t", "select t.limit x from t"},
+    };
+    for (const Shape &c : cases) {
+        const QString o = QString::fromUtf8(c.oracle);
+        EXPECT_EQ(sqlite(o), QString::fromUtf8(c.sqlite)) << c.oracle;
+        EXPECT_EQ(pg(o), QString::fromUtf8(c.pg)) << c.oracle;
+    }
+}
+
 TEST(Translate, ResultColumnNames)
 {
     const auto t = translate(QStringLiteral("select a razao, b \"Data\", c \"X\" from t"), Dialect::PostgreSQL);
@@ -214,7 +283,7 @@ TEST(Translate, CacheIsSharedAndRegistryInvalidates)
     EXPECT_NE(before, translate(s, Dialect::PostgreSQL));
     EXPECT_EQ(before->steps[0].sql, "select PKG_T.LATER from dual");   // table.column until known
     registerRoutine(QStringLiteral("zerva.pkg_t.later"));
-    EXPECT_EQ(translate(s, Dialect::SQLite)->steps[0].sql, "select ZERVA__PKG_T__LATER() from dual");
+    EXPECT_EQ(translate(s, Dialect::SQLite)->steps[0].sql, "select ZERVA__PKG_T__LATER() AS \"LATER\" from dual");
 }
 
 TEST(Translate, LongTextsDifferingInTheMiddleAreDifferentEntries)
