@@ -1,11 +1,15 @@
 // Oracle statements run for real on the test engine: every engine must give Oracle's answer.
 #include <gtest/gtest.h>
 #include <QDateTime>
+#include <QFile>
 #include <QRegularExpression>
 #include <QThread>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <sqlite3.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
 #include "TestDatabase.h"
 #include "data/Database.h"
 #include "data/EngineSetup.h"
@@ -248,6 +252,86 @@ TEST_F(Conformance, SysdateIsLocalTimeToTheSecondAndColumnNamesAreOracles)
     const QVariant second = m_db.selectValue(QStringLiteral("SELECT SYSDATE FROM DUAL"));
     m_db.rollback();
     EXPECT_LT(norm(first), norm(second));
+}
+
+TEST_F(Conformance, UnaliasedColumnsAreNamedAsOracleNamesThem)
+{
+    struct NameCase {
+        const char *sql;
+        QStringList columns;
+    };
+    const NameCase cases[] = {
+        {"select user, sysdate, nvl(1, 0), 1 + 2, 'ab' || 'c', d.dummy from dual d",
+         {"USER", "SYSDATE", "NVL(1,0)", "1+2", "'AB'||'C'", "DUMMY"}},
+        {"select count(*), count( 1 ) from dual", {"COUNT(*)", "COUNT(1)"}},
+        {"select ZERVA_PEC.SQ_TESTE.NEXTVAL, ZERVA.PKG_TESTE.CONSTANTE, ZERVA.PKG_TESTE.DOBRO(2) from dual",
+         {"NEXTVAL", "CONSTANTE", "ZERVA.PKG_TESTE.DOBRO(2)"}},
+        {"select * from (select user, nvl(null, 'x') from dual)", {"USER", "NVL(NULL,'X')"}},
+        {"select sysdate from dual union all select sysdate from dual", {"SYSDATE"}},
+        {"select trunc(sysdate) t, decode(1, 1, 'a') \"Dec\" from dual", {"T", "Dec"}},
+    };
+    for (const NameCase &c : cases) {
+        QStringList columns;
+        try {
+            m_db.select(QString::fromUtf8(c.sql), {}, &columns);
+        } catch (const Exception &e) {
+            ADD_FAILURE() << c.sql << ": " << e.message().toStdString();
+            continue;
+        }
+        EXPECT_EQ(columns, c.columns) << c.sql;
+    }
+}
+
+TEST_F(Conformance, NamesThatAreEngineKeywordsWork)
+{
+    QStringList columns;
+    const QStringList values = row(QStringLiteral("select 1 nothing, 2 as filter, 3 array, 4 year, year.primary, "
+                                                  "year.similar as references from (select 5 primary, 6 as similar "
+                                                  "from dual) year"),
+                                   {}, &columns);
+    EXPECT_EQ(values, (QStringList{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(columns, (QStringList{"NOTHING", "FILTER", "ARRAY", "YEAR", "PRIMARY", "REFERENCES"}));
+}
+
+// Installing the compatibility objects again is routine: PostgreSQL's "already exists,
+// skipping" notices must not reach the log, and the session's notice level stays its own.
+TEST_F(Conformance, ReinstallIsQuiet)
+{
+    QStringList messages;
+    static QStringList *sink = nullptr;
+    sink = &messages;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+        if (sink)
+            *sink << m;
+    });
+    // libpq's own notice printer writes to stderr: catch that too
+    std::fflush(stderr);
+    const int saved = dup(2);
+    char path[] = "/tmp/zerva-notice-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    dup2(fd, 2);
+    QSqlDatabase qdb = m_db.qt();
+    installCompatObjects(qdb, m_db.dialect());
+    createSequence(qdb, m_db.dialect(), QStringLiteral("ZERVA_PEC.SQ_TESTE"));
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    qInstallMessageHandler(previous);
+    sink = nullptr;
+    QFile captured(QString::fromLatin1(path));
+    ASSERT_TRUE(captured.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(captured.readAll());
+    captured.close();
+    close(fd);
+    unlink(path);
+    EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    if (test::usingPostgres()) {
+        QSqlQuery q(m_db.qt());
+        ASSERT_TRUE(q.exec(QStringLiteral("SHOW client_min_messages")) && q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("notice"));
+    }
 }
 
 TEST_F(Conformance, NextvalTwiceInARowIsOneValue)
