@@ -264,8 +264,8 @@ std::unique_ptr<QImage> LogotipoEmpresa()
         if (!image->loadFromData(v.toByteArray()) || image->isNull())
             return nullptr;   // not an image the module can read: no logo
         return image;
-    } catch (const std::exception &) {
-        return nullptr;
+    } catch (...) {
+        return nullptr;   // any error: no logo
     }
 }
 
