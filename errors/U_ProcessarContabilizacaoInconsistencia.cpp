@@ -2,20 +2,17 @@
 
 #include <QEvent>
 #include <QFile>
-#include <QHeaderView>
-#include <QLabel>
-#include <QTableView>
 #include <QToolButton>
 
 #include "data/DataSource.h"
 #include "data/Database.h"
-#include "data/DatasetModel.h"
 #include "data/Errors.h"
 #include "data/Field.h"
 #include "data/Query.h"
 #include "db/U_ZERVA.h"
 #include "ui/MessageDlg.h"
 #include "ui/ToolStrip.h"
+#include "ui/data/DataGrid.h"
 #include "ui_U_ProcessarContabilizacaoInconsistencia.h"
 
 using namespace zerva;
@@ -94,7 +91,6 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     ui->setupUi(this);
     B_Imprime = ui->B_Imprime;
     cxGrid1 = ui->cxGrid1;
-    cxGrid1Footer = ui->cxGrid1Footer;
     ui::applyToolButtonLook(B_Imprime, QStringLiteral("print"));
     addToToolBar(B_Imprime);
     addToClientArea(ui->Panel_Grid);
@@ -105,63 +101,46 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Q_Inconsistencia->setDatabaseName(QStringLiteral("Data_Base"));
     Q_Inconsistencia->setSql(statementLines(QStringLiteral("U_ProcessarContabilizacaoInconsistencia"),
                                             QStringLiteral("Q_Inconsistencia")));
-    Q_Inconsistencia->afterOpen = [this](data::Query &) { atualizaTitulos(); };
 
     DS_Inconsistencia = new data::DataSource(Q_Inconsistencia, this);
     DS_Inconsistencia->setObjectName(QStringLiteral("DS_Inconsistencia"));
     DS_Inconsistencia->setAutoEdit(false);
-    cxGrid1Model = new data::DatasetModel(DS_Inconsistencia, this);
-    cxGrid1Model->setReadOnly(true);
-    cxGrid1Model->setColumns(gridFields());
-    cxGrid1->setModel(cxGrid1Model);
-    cxGrid1->horizontalHeader()->setStretchLastSection(true);
-    cxGrid1->verticalHeader()->setVisible(false);
-    connect(cxGrid1Model, &QAbstractItemModel::modelReset, this, [this] { atualizaRodape(); });
-    connect(cxGrid1Model, &QAbstractItemModel::rowsInserted, this, [this] { atualizaRodape(); });
-    connect(cxGrid1Model, &QAbstractItemModel::rowsRemoved, this, [this] { atualizaRodape(); });
-    atualizaRodape();
+    // Data properties (field names, the summary's format) never pass through tr().
+    for (const char *field : {"CODIGO_EMPRESA", "DATA", "CHAVE", "ESPECIE", "DOCUMENTO", "DESCRICAO"})
+        cxGrid1->addColumn(QString::fromLatin1(field), QString(), 90).name =
+            QStringLiteral("cxGrid1DBTableView1") + QString::fromLatin1(field);
+    cxGrid1->column(0).footerKind = ui::SummaryKind::Count;
+    cxGrid1->column(0).footerFormat = QStringLiteral("Total:,0");
+    cxGrid1->column(5).width = 300;
+    atualizaTitulos();
+    cxGrid1->setEditable(false);
+    cxGrid1->setFooterVisible(true);
+    cxGrid1->setDataSource(DS_Inconsistencia);
 
     FormCreate(this);
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia()
 {
-    // The grid's model lets go of the dataset before the dataset goes.
-    cxGrid1->setModel(nullptr);
-}
-
-QStringList TF_ProcessarContabilizacaoInconsistencia::gridFields()
-{
-    return {QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("DATA"), QStringLiteral("CHAVE"),
-            QStringLiteral("ESPECIE"), QStringLiteral("DOCUMENTO"), QStringLiteral("DESCRICAO")};
-}
-
-QStringList TF_ProcessarContabilizacaoInconsistencia::gridCaptions() const
-{
-    return {tr("Empresa"), tr("Data"), tr("Chave"), tr("Espécie"), tr("Documento"), tr("Descrição")};
+    // Grid, model, source and dataset go in that order, while this window is still whole.
+    cxGrid1->setDataSource(nullptr);
+    delete DS_Inconsistencia;
+    delete Q_Inconsistencia;
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::atualizaTitulos()
 {
-    const QStringList fields = gridFields();
-    const QStringList captions = gridCaptions();
-    for (int i = 0; i < fields.size(); ++i)
-        if (data::Field *f = Q_Inconsistencia->findField(fields[i]))
-            f->setDisplayLabel(captions[i]);
-    if (cxGrid1Model->columnCount() > 0)
-        emit cxGrid1Model->headerDataChanged(Qt::Horizontal, 0, cxGrid1Model->columnCount() - 1);
-}
-
-void TF_ProcessarContabilizacaoInconsistencia::atualizaRodape()
-{
-    // Row count under the company column, in the summary's display format.
-    const int rows = Q_Inconsistencia->active() ? Q_Inconsistencia->recordCount() : 0;
-    cxGrid1Footer->setText(data::formatFloat(QStringLiteral("Total:,0"), rows));
+    const QStringList captions = {tr("Empresa"), tr("Data"), tr("Chave"), tr("Espécie"), tr("Documento"),
+                                  tr("Descrição")};
+    for (int i = 0; i < captions.size() && i < cxGrid1->columnCount(); ++i)
+        cxGrid1->column(i).caption = captions[i];
+    cxGrid1->columnsChanged();
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject *Sender)
 {
     TF_Single_Form5::FormCreate(Sender);
+    // Header texts of the accounting report (printing comes with the report engine).
     sEmpresaContabil = db::NomeEmpresa(db::EmpresaAtual().toDouble());
     const QString hoje = data::formatDateTime(QStringLiteral("dd/mm/yyyy"), db::DataServidor());
     sPeriodoContabil = hoje + QStringLiteral(" a ") + hoje;

@@ -7,16 +7,14 @@
 
 #include "framework/C_Form5.h"
 
-class QLabel;
-class QTableView;
 class QToolButton;
 class QWidget;
 
 namespace zerva::data {
 class DataSource;
-class DatasetModel;
 class Query;
 }
+namespace zerva::ui { class DataGrid; }
 
 namespace Ui { class TF_ProcessarContabilizacaoInconsistencia; }
 
@@ -28,9 +26,7 @@ public:
 
     zerva::data::Query *Q_Inconsistencia = nullptr;
     zerva::data::DataSource *DS_Inconsistencia = nullptr;
-    zerva::data::DatasetModel *cxGrid1Model = nullptr;
-    QTableView *cxGrid1 = nullptr;
-    QLabel *cxGrid1Footer = nullptr;   // the footer summary under "Empresa"
+    zerva::ui::DataGrid *cxGrid1 = nullptr;   // footer: row count under "Empresa"
     QToolButton *B_Imprime = nullptr;  // printing comes with the report engine: disabled
 
     // Header texts of the report: company name and period (server date " a " server date).
@@ -40,15 +36,11 @@ public:
     void FormCreate(QObject *Sender) override;
     void FormShow(QObject *Sender) override;
 
-    // Grid captions by field name, in the grid's order.
-    static QStringList gridFields();
-    QStringList gridCaptions() const;
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void atualizaRodape();
     void atualizaTitulos();
 
     std::unique_ptr<Ui::TF_ProcessarContabilizacaoInconsistencia> ui;

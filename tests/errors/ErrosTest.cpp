@@ -19,6 +19,7 @@
 #include "errors/U_Erro.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "ui/Guard.h"
+#include "ui/data/DataGrid.h"
 #include "ui/MessageDlg.h"
 
 using namespace zerva;
@@ -170,7 +171,7 @@ TEST_F(ErrosFixture, CtbOnlineRunsThePassInsteadOfTheDialog)
     ScriptedMessages boxes;
     int rows = -1;
     boxes.expectModal("TF_ProcessarContabilizacaoInconsistencia", [&](QDialog *) {
-        rows = F_ProcessarContabilizacaoInconsistencia->cxGrid1Model->rowCount();
+        rows = F_ProcessarContabilizacaoInconsistencia->cxGrid1->visibleRowCount();
     });
     dlg.Translate(nullptr, "ORA-20999: erro na contabilização CTB_ONLINE (lançamento 12)");
     EXPECT_EQ(rows, 1);
@@ -219,14 +220,18 @@ TEST_F(ErrosFixture, PassListsItsOwnRowsThenClears)
                                    "  from zerva_fis.inconsistencia_contabilizacao i", "order by i.data,",
                                    "         i.especie"}));
             EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Inconsistências Contábeis"));
-            QAbstractItemModel *m = w->cxGrid1->model();
-            for (int c = 0; c < m->columnCount(); ++c)
-                headers << m->headerData(c, Qt::Horizontal).toString();
-            for (int r = 0; r < m->rowCount(); ++r)
-                seen << m->index(r, 2).data().toString();
-            EXPECT_EQ(m->index(0, 0).data().toString(), "7");
-            EXPECT_EQ(m->index(0, 5).data().toString().size(), 250) << "Descrição: first 250 characters";
-            footer = w->cxGrid1Footer->text();
+            ui::DataGrid *g = w->cxGrid1;
+            for (int c = 0; c < g->columnCount(); ++c)
+                headers << g->column(c).caption;
+            for (int r = 0; r < g->visibleRowCount(); ++r)
+                seen << g->textAt(r, 2);
+            EXPECT_EQ(g->column(0).fieldName, "CODIGO_EMPRESA");
+            EXPECT_EQ(g->column(5).fieldName, "DESCRICAO");
+            EXPECT_EQ(g->textAt(0, 0), "7");
+            EXPECT_EQ(g->textAt(0, 1), QString("%1/03/2026").arg(11 - int(p.chaves.size()), 2, 10, QChar('0')));
+            EXPECT_EQ(g->textAt(0, 5).size(), 250) << "Descrição: first 250 characters";
+            EXPECT_TRUE(g->footerVisible());
+            footer = g->footerText(0);
             empresa = w->sEmpresaContabil;
             periodo = w->sPeriodoContabil;
             printable = w->B_Imprime->isEnabled();
