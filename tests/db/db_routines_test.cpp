@@ -123,6 +123,17 @@ TEST_F(DbRoutines, BuscaValor)
                          QStringLiteral("CODIGO_EMPRESA"), QString(), 2.0).toString(),
               QStringLiteral("FRIGORÍFICO DOIS"));
 
+    // Dates and fractional numbers as keys: the text form reads back as the same value.
+    const QDateTime abate(QDate(2026, 12, 16), QTime(0, 0));
+    database->execute(QStringLiteral("INSERT INTO ZERVA.CLAUSULA_IN (CHAVE, NUMERO, DATA, CARACTER) VALUES (5, 12.5, :D, 'X')"),
+                      {{QStringLiteral("D"), abate}});
+    EXPECT_EQ(BuscaValor(QStringLiteral("ZERVA.CLAUSULA_IN"), QStringLiteral("CARACTER"), QStringLiteral("DATA"), QString(),
+                         abate).toString(),
+              QStringLiteral("X"));
+    EXPECT_EQ(BuscaValor(QStringLiteral("ZERVA.CLAUSULA_IN"), QStringLiteral("CARACTER"), QStringLiteral("NUMERO"), QString(),
+                         12.5).toString(),
+              QStringLiteral("X"));
+
     // The extra condition filters...
     EXPECT_TRUE(BuscaValor(table, QStringLiteral("NOME"), QStringLiteral("UF"), QStringLiteral("NOME LIKE 'MINAS%'"),
                            QStringLiteral("SP")).isNull());
