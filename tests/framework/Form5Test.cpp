@@ -199,3 +199,30 @@ TEST(Form5, EscRunsAnOverriddenB_SairClick)
 }
 
 } // namespace
+
+#include "i18n/LanguageDispatcher.h"
+
+namespace {
+
+TEST(Form5, TextsFollowTheLanguageAndADerivedCaptionStays)
+{
+    zerva::i18n::LanguageDispatcher dispatcher;
+    TF_Single_Form5 live;
+    TF_Exemplo derived;
+    derived.setWindowTitle("Minha janela");
+    dispatcher.setActiveLanguage(zerva::i18n::English);
+    EXPECT_EQ(live.B_Sair->text(), "E&xit");
+    EXPECT_EQ(live.B_Sair->toolTip(), "Close the screen");
+    EXPECT_EQ(live.Sair1->text(), "E&xit");
+    EXPECT_EQ(live.windowTitle(), "<Insert a title>");
+    EXPECT_EQ(derived.windowTitle(), "Minha janela");
+    TF_Single_Form5 later;
+    EXPECT_EQ(later.B_Sair->text(), "E&xit");
+    dispatcher.setActiveLanguage(zerva::i18n::Spanish);
+    EXPECT_EQ(live.B_Sair->text(), "&Salir");
+    dispatcher.setActiveLanguage(zerva::i18n::Portuguese);
+    EXPECT_EQ(live.B_Sair->text(), "&Sair");
+    EXPECT_EQ(live.windowTitle(), QString::fromUtf8("<Inserir um Título>"));
+}
+
+} // namespace
