@@ -1597,6 +1597,44 @@ struct FastEntry {
 };
 constexpr int kFastSlots = 64;
 
+// Per thread, by the text's content: a dataset builds its text afresh for each open, so
+// the same statement comes back in a new buffer. A cheap fingerprint (length and a spread
+// of samples) picks the entry; a full comparison of the texts, which a processor does far
+// faster than it hashes them, decides.
+struct TextEntry {
+    quint64 fingerprint = 0;
+    Dialect dialect = Dialect::Oracle;
+    quint64 generation = 0;
+    QString text;
+    std::shared_ptr<const Translation> value;
+};
+constexpr int kTextSlots = 64;
+
+quint64 fingerprint(const QString &s)
+{
+    const char16_t *p = reinterpret_cast<const char16_t *>(s.utf16());
+    const size_t n = size_t(s.size());
+    quint64 h = 0x9E3779B97F4A7C15ull * (n + 1);
+    auto mix = [&h](quint64 v) {
+        h = (h ^ v) * 0xff51afd7ed558ccdull;
+        h ^= h >> 29;
+    };
+    if (n < 64) {
+        for (size_t k = 0; k < n; ++k)
+            mix(p[k]);
+        return h;
+    }
+    auto word = [p](size_t at) {
+        quint64 v;
+        std::memcpy(&v, p + at, sizeof v);
+        return v;
+    };
+    const size_t step = (n - 4) / 15;
+    for (size_t k = 0; k < 16; ++k)
+        mix(word(std::min(k * step, n - 4)));
+    return h;
+}
+
 } // namespace
 
 std::shared_ptr<const Translation> translateUncached(const QString &oracleSql, Dialect dialect)
@@ -1620,9 +1658,27 @@ std::shared_ptr<const Translation> translate(const QString &oracleSql, Dialect d
             return slot->value;
     }
 
+    thread_local TextEntry byText[kTextSlots];
+    const quint64 fp = fingerprint(oracleSql);
+    TextEntry &entry = byText[fp % kTextSlots];
+    std::shared_ptr<const Translation> result;
+    if (entry.fingerprint == fp && entry.dialect == dialect && entry.generation == gen && entry.value
+        && entry.text.size() == oracleSql.size()
+        && std::memcmp(entry.text.constData(), oracleSql.constData(), size_t(oracleSql.size()) * sizeof(QChar)) == 0) {
+        result = entry.value;
+        if (slot) {
+            slot->data = oracleSql.constData();
+            slot->size = oracleSql.size();
+            slot->dialect = dialect;
+            slot->generation = gen;
+            slot->keepAlive = oracleSql;
+            slot->value = result;
+        }
+        return result;
+    }
+
     SharedCache &c = sharedCache();
     auto &map = c.byDialect[int(dialect)];
-    std::shared_ptr<const Translation> result;
     {
         std::shared_lock lock(c.mutex);
         const auto it = map.find(oracleSql);
@@ -1635,7 +1691,7 @@ std::shared_ptr<const Translation> translate(const QString &oracleSql, Dialect d
         if (g_generation.load() == gen) {
             if (map.size() > 2048)   // the module's texts are far fewer; a runaway caller stays bounded
                 map.clear();
-            map.emplace(oracleSql, result);
+            map.emplace(owned ? oracleSql : QString(oracleSql.constData(), oracleSql.size()), result);
         }
     }
     if (slot) {
@@ -1645,6 +1701,14 @@ std::shared_ptr<const Translation> translate(const QString &oracleSql, Dialect d
         slot->generation = gen;
         slot->keepAlive = oracleSql;
         slot->value = result;
+    }
+    if (g_generation.load(std::memory_order_acquire) == gen) {
+        entry.fingerprint = fp;
+        entry.dialect = dialect;
+        entry.generation = gen;
+        // a copy sharing the caller's buffer only when the string owns it (see above)
+        entry.text = owned ? oracleSql : QString(oracleSql.constData(), oracleSql.size());
+        entry.value = result;
     }
     return result;
 }
