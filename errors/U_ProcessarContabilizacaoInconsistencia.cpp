@@ -162,22 +162,28 @@ void TF_ProcessarContabilizacaoInconsistencia::changeEvent(QEvent *event)
 
 void ProcessarContabilizacaoInconsistencia()
 {
-    data::Database &db = dataBase();
-    db.execute(blocoGravaInconsistencia());
+    dataBase().execute(blocoGravaInconsistencia());
+    // The pass's own window: a pass started while an earlier one still shows its window
+    // (an error raised inside that modal loop) must not free the window in use.
+    TF_ProcessarContabilizacaoInconsistencia *janela = nullptr;
+    const auto libera = [&janela] {
+        if (F_ProcessarContabilizacaoInconsistencia == janela)
+            F_ProcessarContabilizacaoInconsistencia = nullptr;
+        delete janela;
+        janela = nullptr;
+    };
     try {
-        delete F_ProcessarContabilizacaoInconsistencia;
-        F_ProcessarContabilizacaoInconsistencia = new TF_ProcessarContabilizacaoInconsistencia(nullptr);
-        F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->close();
-        F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->open();
-        if (!F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->isEmpty())
-            ui::ShowModal(F_ProcessarContabilizacaoInconsistencia);
+        janela = new TF_ProcessarContabilizacaoInconsistencia(nullptr);
+        F_ProcessarContabilizacaoInconsistencia = janela;
+        janela->Q_Inconsistencia->close();
+        janela->Q_Inconsistencia->open();
+        if (!janela->Q_Inconsistencia->isEmpty())
+            ui::ShowModal(janela);
     } catch (...) {
-        delete F_ProcessarContabilizacaoInconsistencia;
-        F_ProcessarContabilizacaoInconsistencia = nullptr;
+        libera();
         dataBase().execute(blocoZeraInconsistencia());
         throw;
     }
-    delete F_ProcessarContabilizacaoInconsistencia;
-    F_ProcessarContabilizacaoInconsistencia = nullptr;
-    db.execute(blocoZeraInconsistencia());
+    libera();
+    dataBase().execute(blocoZeraInconsistencia());
 }

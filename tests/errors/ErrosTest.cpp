@@ -259,6 +259,32 @@ TEST_F(ErrosFixture, PassListsItsOwnRowsThenClears)
     }
 }
 
+TEST_F(ErrosFixture, APassStartedWhileTheWindowShowsLeavesThatWindowWhole)
+{
+    pendente("A1", "NFE", 2);
+    ScriptedMessages boxes;
+    int outerRows = -1, innerRows = -1;
+    boxes.expectModal("TF_ProcessarContabilizacaoInconsistencia", [&](QDialog *outer) {
+        auto *w = static_cast<TF_ProcessarContabilizacaoInconsistencia *>(outer);
+        pendente("B2", "CTE", 3);
+        boxes.expectModal("TF_ProcessarContabilizacaoInconsistencia", [&](QDialog *inner) {
+            EXPECT_NE(inner, outer);
+            innerRows = static_cast<TF_ProcessarContabilizacaoInconsistencia *>(inner)->cxGrid1->visibleRowCount();
+        });
+        // An error raised inside the window's loop, as a timer of another window would.
+        guarded([] { ProcessarContabilizacaoInconsistencia(); });
+        outerRows = w->cxGrid1->visibleRowCount();
+        EXPECT_TRUE(outer->isVisible());
+    });
+    ProcessarContabilizacaoInconsistencia();
+    // The outer pass has not cleared yet: its row is listed, and its pending posting copied again.
+    EXPECT_EQ(innerRows, 3);
+    EXPECT_EQ(outerRows, 1);
+    EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
+    EXPECT_EQ(contar(kPendente), 0);
+    EXPECT_EQ(contar(kInconsistencia), 0);
+}
+
 // A message service whose modal windows fail to show.
 class FailingModal : public ScriptedMessageService {
 public:
