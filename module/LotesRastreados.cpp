@@ -1,0 +1,261 @@
+// The module's main unit: the load-time block, the entry points and LibExit.
+#include "LotesRastreados.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <dlfcn.h>
+#include <QDateTime>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "U_Datamodule_Library.h"
+#include "U_LotesRastreadosD7.h"
+#include "U_ZERVA.h"
+#include "data/Database.h"
+#include "data/Errors.h"
+#include "data/Field.h"
+#include "i18n/LanguageDispatcher.h"
+#include "suite/SuiteRoutines.h"
+#include "ui/MessageDlg.h"
+
+#ifdef ZERVA_HAVE_ERROR_DIALOG
+#include "errors/U_Erro.h"
+#endif
+
+namespace {
+
+// The module's own application object, made only when the host has none.
+int g_argc = 1;
+char g_arg0[] = "LotesRastreados";
+char *g_argv[] = {g_arg0, nullptr};
+QApplication *g_ownApplication = nullptr;
+
+ZervaLocalClock g_localClock = nullptr;
+
+// Windows the module's application object owns besides the singletons: they live until
+// the library is unloaded.
+std::vector<QPointer<QObject>> &ownedWindows()
+{
+    static std::vector<QPointer<QObject>> windows;
+    return windows;
+}
+
+void ownByModule(QObject *object)
+{
+    auto &windows = ownedWindows();
+    std::erase_if(windows, [](const QPointer<QObject> &p) { return p.isNull(); });
+    windows.emplace_back(object);
+}
+
+// The application object the module works with: the host's, else one of its own.
+bool ensureApplication()
+{
+    if (!QCoreApplication::instance())
+        g_ownApplication = new QApplication(g_argc, g_argv);
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+TDataModule_Library &dataModule()
+{
+    if (!DataModule_Library)
+        throw zerva::Exception(QStringLiteral(
+            "O módulo Lotes Rastreados não foi iniciado (sem objeto de aplicação de janelas)."));
+    return *DataModule_Library;
+}
+
+QDateTime localNow()
+{
+    return g_localClock ? QDateTime::fromMSecsSinceEpoch(g_localClock()) : QDateTime::currentDateTime();
+}
+
+template <typename T>
+void destroyReference(T *&reference)
+{
+    T *object = reference;
+    reference = nullptr;
+    delete object;
+}
+
+// Load-time block.
+__attribute__((constructor)) void LotesRastreadosLoad()
+{
+    // The suite's routines must be known before Database1 first attaches.
+    zerva::suite::installRoutines();
+    if (!ensureApplication()) {
+        qWarning("LotesRastreados: the host's application object has no windows; the module stays idle");
+        return;
+    }
+    // Singletons, in their order, owned by the application object. The lookup dialogs
+    // F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5 and F_PesquisaGlobal5Report
+    // come first as their classes join the module.
+#ifdef ZERVA_HAVE_ERROR_DIALOG
+    F_Erro = new TF_Erro(nullptr);
+#endif
+    DataModule_Library = new TDataModule_Library(QCoreApplication::instance());
+    // Every date the screens show or parse as text.
+    zerva::data::FormatSettings::current().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+}
+
+// Whether the object's class has its code in this library: its virtual table lies here.
+bool madeOfModuleCode(const QObject *object)
+{
+    Dl_info self{}, other{};
+    const void *vtable = *reinterpret_cast<const void *const *>(object);
+    return dladdr(reinterpret_cast<const void *>(&madeOfModuleCode), &self) != 0
+        && dladdr(vtable, &other) != 0 && self.dli_fbase == other.dli_fbase;
+}
+
+// The library is being unloaded: what the application object still owns of the module
+// goes now, while the module's code is still there. That is the singletons LibExit left,
+// the modeless browsers, and any helper object of the platform's copy in this library that
+// hangs on the application object (an application event filter, for instance): none of
+// them may outlive the code of its class. After the host's application object is gone
+// (the process is ending) nothing may be destroyed any more.
+__attribute__((destructor)) void LotesRastreadosUnload()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    for (QPointer<QObject> &window : ownedWindows())
+        delete window.data();
+    ownedWindows().clear();
+#ifdef ZERVA_HAVE_ERROR_DIALOG
+    destroyReference(F_Erro);
+#endif
+    destroyReference(DataModule_Library);
+    F_LotesRastreadosD7 = nullptr;
+    zerva::ui::setMessageService(nullptr);
+    zerva::ui::setErrorHandler({});
+
+    QList<QPointer<QObject>> leftovers;
+    for (QObject *child : app->children())
+        if (madeOfModuleCode(child))
+            leftovers << child;
+    if (qobject_cast<QApplication *>(app))
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (madeOfModuleCode(window))
+                leftovers << window;
+    for (const QPointer<QObject> &object : leftovers)
+        delete object.data();
+
+    if (g_ownApplication) {
+        delete g_ownApplication;
+        g_ownApplication = nullptr;
+    }
+}
+
+} // namespace
+
+namespace zerva::module {
+
+QString LeParametrosSessao()
+{
+    data::Database *db = data::Database::find(QStringLiteral("Data_Base"));
+    if (!db)
+        throw zerva::EDatabaseError(QStringLiteral("Data_Base não existe."));
+    QStringList columns;
+    const auto rows = db->select(
+        QStringLiteral("select * from zerva.zerva_session where name like '*BDE*%' order by n_value"), {},
+        &columns);
+    const qsizetype name = columns.indexOf(QStringLiteral("NAME"));
+    const qsizetype value = columns.indexOf(QStringLiteral("C_VALUE"));
+    QStringList lines;
+    for (const auto &row : rows) {
+        QString n = row.value(name).toString();
+        n.remove(QStringLiteral("*BDE*"), Qt::CaseSensitive);
+        lines << n + QLatin1Char('=') + row.value(value).toString();
+    }
+    db->execute(QStringLiteral("delete zerva.zerva_session where name like '*BDE*%'"));
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace zerva::module
+
+void DBSync(quint32, void *Handle, quint32)
+{
+    TDataModule_Library &dm = dataModule();
+    zerva::data::Database &db = *dm.Database1;
+    const QString connection = Handle ? QString::fromUtf8(static_cast<const char *>(Handle)) : QString();
+
+    // 1. A Qt application needs no window handle of its own.
+    // 2. Errors no window handles go to the error dialog.
+#ifdef ZERVA_HAVE_ERROR_DIALOG
+    installErrorDialog(F_Erro);
+#endif
+    // 3.
+    db.closeDatasets();
+    db.detach();
+    // 4. From here on every query of the module runs on the host's connection.
+    db.attach(connection);
+    // 5.
+    const QString text = zerva::module::LeParametrosSessao();
+    // 6. The list is replaced only while no handle is attached; no earlier line survives.
+    db.detach();
+    db.params() = text.isEmpty() ? QStringList()
+                                 : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    db.attach(connection);
+    // 7.
+    dm.siLangDispatcher_Main->setActiveLanguage(
+        zerva::i18n::LanguageDispatcher::languageFromText(db.paramValue(QStringLiteral("LANGUAGE"))));
+}
+
+void Ex_F_LotesRastreadosD7(quint32, unsigned char Modal)
+{
+    dataModule();
+    // The window stores itself in F_LotesRastreadosD7 before its creation handler runs.
+    auto *window = new TF_LotesRastreadosD7(nullptr);
+    if (!Modal) {
+        // Never destroyed by the module: closing hides it; it goes when the library does.
+        ownByModule(window);
+        window->show();
+        return;
+    }
+    std::unique_ptr<TF_LotesRastreadosD7> destroyAtEnd(window);
+    const QDateTime server = zerva::db::DataServidor();
+    const QDateTime local = localNow();
+    // 0.125 day either way is accepted; a second more is not.
+    constexpr qint64 tolerance = 3 * 3600 * 1000;
+    const qint64 difference = local.toMSecsSinceEpoch() - server.toMSecsSinceEpoch();
+    if (difference < -tolerance || difference > tolerance) {
+        zerva::ui::MessageDlg(QString::fromUtf8(zerva::module::kClockWarning), zerva::ui::mtWarning,
+                              zerva::ui::mbOK);
+        return;
+    }
+    zerva::ui::ShowModal(window);
+}
+
+void LibExit()
+{
+    // F_PesquisaGlobal, F_PesquisaGlobal2 and F_PesquisaGlobal5 go first as they join.
+#ifdef ZERVA_HAVE_ERROR_DIALOG
+    destroyReference(F_Erro);
+#endif
+    destroyReference(DataModule_Library);
+}
+
+QObject *ZervaModule_Reference(const char *Name)
+{
+    const QByteArray name(Name ? Name : "");
+#ifdef ZERVA_HAVE_ERROR_DIALOG
+    if (name == "F_Erro")
+        return F_Erro;
+#endif
+    if (name == "DataModule_Library")
+        return DataModule_Library;
+    if (name == "F_LotesRastreadosD7")
+        return F_LotesRastreadosD7;
+    return nullptr;
+}
+
+void ZervaModule_SetMessageService(zerva::ui::MessageService *Service)
+{
+    zerva::ui::setMessageService(Service);
+}
+
+void ZervaModule_SetLocalClock(ZervaLocalClock Clock)
+{
+    g_localClock = Clock;
+}

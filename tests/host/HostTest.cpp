@@ -1,0 +1,123 @@
+// zerva-host as a user runs it: on a suite database it writes the session parameters,
+// loads the module and opens the tracked-lot window (closed again by the host's unattended
+// switch), then unloads it.
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "TestDatabase.h"
+#include "data/Database.h"
+#include "demo/DemoData.h"
+#include "suite/SuiteRoutines.h"
+#include "suite/SuiteSchema.h"
+
+namespace {
+
+struct HostRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+HostRun runHost(const QStringList &args, const QString &home = {})
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ZERVA_HOST_CLOSE_AFTER_MS", "300");
+    if (!home.isEmpty()) {
+        env.insert("HOME", home);
+        env.insert("XDG_DATA_HOME", home + "/data");
+    }
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ZERVA_HOST), args);
+    HostRun r;
+    if (!p.waitForFinished(180000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+struct HostDb : ::testing::Test {
+    zerva::test::TestDatabase testDb;
+    std::unique_ptr<zerva::data::Database> db;
+    void SetUp() override
+    {
+        zerva::suite::installRoutines();
+        db = std::make_unique<zerva::data::Database>(QStringLiteral("test_host"));
+        db->attach(testDb.connectionName());
+        zerva::suite::createOrUpgrade(*db);
+        zerva::suite::seedDemo(*db);
+    }
+    void TearDown() override { db->detach(); }
+};
+
+TEST_F(HostDb, OpensTheModalWindowInTheSessionsLanguageAndTheModuleConsumesTheRows)
+{
+    for (const auto &[language, novo] : {std::pair{"1", "&Novo"}, std::pair{"3", "&New"}}) {
+        SCOPED_TRACE(language);
+        const HostRun r = runHost({"--database", testDb.url(), "--language", language, "--company", "2"});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("window F_LotesRastreadosD7 \"Lotes Rastreados\" buttons: %1|").arg(novo)))
+            << r.out.toStdString() << r.err.toStdString();
+        // The host wrote its rows, the module read and deleted them.
+        EXPECT_EQ(db->selectValue("select count(*) from zerva.zerva_session").toInt(), 0);
+    }
+}
+
+TEST_F(HostDb, ModelessWindowEndsTheProgramWhenClosed)
+{
+    const HostRun r = runHost({"--database", testDb.url(), "--modeless"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("window F_LotesRastreadosD7 \"Lotes Rastreados\"")) << r.out.toStdString();
+}
+
+TEST(Host, WithoutADatabaseMakesTheDemoDatabaseInTheUsersDataFolder)
+{
+    if (zerva::test::usingPostgres())
+        GTEST_SKIP() << "the demo database is SQLite";
+    QTemporaryDir home;
+    const HostRun first = runHost({"--modeless"}, home.path());
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains("window F_LotesRastreadosD7")) << first.out.toStdString();
+    const QString file = home.path() + "/data/Zerva/zerva-host/demo.db";
+    ASSERT_TRUE(QFile::exists(file));
+    // Seeded once: a second run finds the demo and leaves it alone.
+    const QString name = "demo_check";
+    {
+        QSqlDatabase c = zerva::data::openQtConnection("sqlite:" + file, name);
+        QSqlQuery q(c);
+        ASSERT_TRUE(q.exec("select count(*) from ZERVA_PEC__GTA") && q.next());
+        const int gtas = q.value(0).toInt();
+        EXPECT_GT(gtas, 0);
+        c.close();
+        const HostRun second = runHost({"--modeless"}, home.path());
+        EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+        c.open();
+        QSqlQuery q2(c);
+        ASSERT_TRUE(q2.exec("select count(*) from ZERVA_PEC__GTA") && q2.next());
+        EXPECT_EQ(q2.value(0).toInt(), gtas);
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+TEST(Host, WrongUsageAndAMissingDatabaseAreReported)
+{
+    EXPECT_EQ(runHost({"--language"}).exitCode, 2);
+    EXPECT_EQ(runHost({"--database", "mysql:x"}).exitCode, 2);
+    EXPECT_EQ(runHost({"--company", "abc"}).exitCode, 2);
+    const HostRun r = runHost({"--database", "postgresql:host=/nonexistent dbname=x"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(r.err.isEmpty());
+}
+
+} // namespace

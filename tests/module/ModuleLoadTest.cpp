@@ -1,0 +1,104 @@
+// The library without a database: what loading makes and what LibExit destroys.
+#include <QApplication>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "ModuleLibrary.h"
+
+using zerva::test::ModuleLibrary;
+
+namespace {
+
+const QStringList kDefaultParams = {
+    "NET PROTOCOL=TNS", "OPEN MODE=READ/WRITE", "SCHEMA CACHE SIZE=8", "LANGDRIVER=BLLT1PT0",
+    "SQLQRYMODE=SERVER", "SQLPASSTHRU MODE=SHARED AUTOCOMMIT", "SCHEMA CACHE TIME=-1",
+    "MAX ROWS=-1", "BATCH COUNT=200", "ENABLE SCHEMA CACHE=FALSE", "SCHEMA CACHE DIR=",
+    "ENABLE BCD=FALSE", "ENABLE INTEGERS=FALSE", "LIST SYNONYMS=NONE", "ROWSET SIZE=20",
+    "BLOBS TO CACHE=6144", "BLOB SIZE=8192", "DEFAULT COMPANY=1",
+};
+
+TEST(ModuleLoad, LoadingMakesTheSingletonsOnTheHostsApplication)
+{
+    ModuleLibrary module;
+    ASSERT_TRUE(module.load());
+
+    QObject *dm = module.ref("DataModule_Library");
+    ASSERT_NE(dm, nullptr);
+    // Owned by the host's application object: the module made none of its own.
+    EXPECT_EQ(dm->parent(), QCoreApplication::instance());
+    EXPECT_EQ(dm->property("databaseParams").toStringList(), kDefaultParams);
+    EXPECT_EQ(dm->property("activeLanguage").toInt(), 1);
+
+    QObject *erro = module.ref("F_Erro");
+    ASSERT_NE(erro, nullptr);
+    EXPECT_TRUE(erro->inherits("QDialog"));
+    EXPECT_FALSE(qobject_cast<QWidget *>(erro)->isVisible());
+
+    EXPECT_EQ(module.ref("F_LotesRastreadosD7"), nullptr);
+    // Only the entry points leave the library, not its copy of the platform.
+    EXPECT_FALSE(module.resolves("_ZN5zerva2ui14messageServiceEv"));
+}
+
+TEST(ModuleLoad, LibExitDestroysTheErrorDialogThenTheDataModule)
+{
+    ModuleLibrary module;
+    ASSERT_TRUE(module.load());
+    QPointer<QObject> erro = module.ref("F_Erro");
+    QPointer<QObject> dm = module.ref("DataModule_Library");
+    ASSERT_TRUE(erro && dm);
+
+    QStringList order;
+    QObject::connect(erro, &QObject::destroyed, [&] { order << "F_Erro"; });
+    QObject::connect(dm, &QObject::destroyed, [&] { order << "DataModule_Library"; });
+    module.libExit();
+
+    EXPECT_EQ(order, (QStringList{"F_Erro", "DataModule_Library"}));
+    EXPECT_TRUE(erro.isNull());
+    EXPECT_TRUE(dm.isNull());
+    EXPECT_EQ(module.ref("F_Erro"), nullptr);
+    EXPECT_EQ(module.ref("DataModule_Library"), nullptr);
+    EXPECT_TRUE(module.unload());
+}
+
+TEST(ModuleLoad, UnloadingWithoutLibExitLeavesNothingOfTheModuleBehind)
+{
+    ModuleLibrary module;
+    ASSERT_TRUE(module.load());
+    QPointer<QObject> erro = module.ref("F_Erro");
+    QPointer<QObject> dm = module.ref("DataModule_Library");
+    ASSERT_TRUE(module.unload());
+    // Objects whose code was in the library cannot outlive it.
+    EXPECT_TRUE(erro.isNull());
+    EXPECT_TRUE(dm.isNull());
+}
+
+TEST(ModuleLoad, ModelessBrowsersOutliveLibExitAndGoWithTheLibrary)
+{
+    ModuleLibrary module;
+    ASSERT_TRUE(module.load());
+    // A modeless window reads nothing from the database before it is shown.
+    module.exF(0, 0);
+    QPointer<QWidget> first = qobject_cast<QWidget *>(module.ref("F_LotesRastreadosD7"));
+    module.exF(0, 0);
+    QPointer<QWidget> second = qobject_cast<QWidget *>(module.ref("F_LotesRastreadosD7"));
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first->isVisible() && second->isVisible());
+    EXPECT_EQ(first->parent(), nullptr);
+
+    module.libExit();
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    ASSERT_TRUE(module.unload());
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(second.isNull());
+
+    // Loaded again, the load-time block runs again.
+    ASSERT_TRUE(module.load());
+    EXPECT_NE(module.ref("DataModule_Library"), nullptr);
+    EXPECT_EQ(module.ref("F_LotesRastreadosD7"), nullptr);
+}
+
+} // namespace
