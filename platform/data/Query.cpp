@@ -1,6 +1,7 @@
 #include "Query.h"
 
 #include <algorithm>
+#include <cstring>
 #include <QSqlError>
 #include "SqlTranslator.h"
 #include "UpdateSql.h"
@@ -52,6 +53,198 @@ bool keyMatches(const QVariant &value, const QVariant &key, LocateOptions option
 
 } // namespace
 
+// The rows of an open dataset as read, packed one after another in large blocks. A row is
+// a tag byte per value, an 8-byte slot per value and the row's longer texts after them:
+//   [tags, padded to 8][slots][texts]
+// Numbers, dates and short texts live in their slot; a longer text is Latin-1 (one byte a
+// character) when it can be, UTF-16 otherwise, found by its offset from the row's start.
+// Values of other types are kept aside as they came. A row read becomes QVariants only
+// when a value is asked for, so the dataset holds a fraction of what QVariants would take.
+class PackedRows {
+public:
+    explicit PackedRows(int width) : m_width(size_t(width)), m_tagBytes((size_t(width) + 7) & ~size_t(7)) {}
+
+    // Packs the cursor's current row (its first n values; the dataset's own fields are null).
+    // SQLite date text of the columns flagged in sqliteDates is kept as its packed number.
+    const quint8 *add(const QSqlQuery &q, int n, const std::vector<bool> &sqliteDates);
+    QVariant value(const quint8 *row, int field) const;
+
+private:
+    enum Tag : quint8 {
+        Null, LongLong, Int, ULongLong, Double, Bool, Latin1, Utf16, Date, LocalDateTime, UtcDateTime, Boxed,
+        ShortLatin1   // + length (0..8): the characters in the slot itself
+    };
+    static constexpr size_t kMaxBlock = size_t(1) << 20;
+
+    quint8 *room(quint8 *row, size_t used, size_t more);
+    void encode(quint8 *&row, size_t &used, int i, const QVariant &v);
+
+    size_t m_width;
+    size_t m_tagBytes;
+    std::vector<std::unique_ptr<quint8[]>> m_blocks;
+    quint8 *m_at = nullptr;    // free space of the last block
+    quint8 *m_end = nullptr;
+    size_t m_nextBlock = 4096;   // blocks grow as rows come, so a small result stays small
+    std::vector<QVariant> m_boxed;
+};
+
+// Makes room for `more` bytes after the `used` bytes of the row being packed at `row`,
+// moving that row to a new block when the current one is full. Returns the row's address.
+quint8 *PackedRows::room(quint8 *row, size_t used, size_t more)
+{
+    if (size_t(m_end - row) >= used + more)
+        return row;
+    const size_t need = used + more + 8;
+    size_t size = std::max(m_nextBlock, need);
+    m_nextBlock = std::min(kMaxBlock, m_nextBlock * 2);
+    auto block = std::make_unique_for_overwrite<quint8[]>(size);
+    quint8 *moved = block.get();
+    if (used)
+        std::memcpy(moved, row, used);   // the slots hold offsets from the row's start
+    m_blocks.push_back(std::move(block));
+    m_at = moved;
+    m_end = moved + size;
+    return moved;
+}
+
+void PackedRows::encode(quint8 *&row, size_t &used, int i, const QVariant &v)
+{
+    auto put = [&](Tag tag, quint64 slot) {
+        row[i] = tag;
+        std::memcpy(row + m_tagBytes + size_t(i) * 8, &slot, 8);
+    };
+    if (v.isNull()) {
+        put(Null, 0);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::LongLong: put(LongLong, quint64(*static_cast<const qint64 *>(v.constData()))); return;
+    case QMetaType::Int: put(Int, quint64(qint64(*static_cast<const int *>(v.constData())))); return;
+    case QMetaType::ULongLong: put(ULongLong, *static_cast<const quint64 *>(v.constData())); return;
+    case QMetaType::Double: {
+        quint64 bits;
+        std::memcpy(&bits, v.constData(), 8);
+        put(Double, bits);
+        return;
+    }
+    case QMetaType::Bool: put(Bool, *static_cast<const bool *>(v.constData()) ? 1 : 0); return;
+    case QMetaType::QDate: {
+        const QDate d = *static_cast<const QDate *>(v.constData());
+        if (!d.isValid())
+            break;
+        put(Date, quint64(d.toJulianDay()));
+        return;
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime &dt = *static_cast<const QDateTime *>(v.constData());
+        const Qt::TimeSpec spec = dt.timeSpec();
+        if ((spec != Qt::LocalTime && spec != Qt::UTC) || !dt.isValid())
+            break;
+        const qint64 jd = dt.date().toJulianDay();
+        if (jd < 0 || jd > 0x7fffffff)
+            break;
+        put(spec == Qt::UTC ? UtcDateTime : LocalDateTime,
+            (quint64(jd) << 32) | quint64(quint32(dt.time().msecsSinceStartOfDay())));
+        return;
+    }
+    case QMetaType::QString: {
+        const QString &s = *static_cast<const QString *>(v.constData());
+        const size_t len = size_t(s.size());
+        if (len > 0x3fffffff)
+            break;
+        const char16_t *src = reinterpret_cast<const char16_t *>(s.constData());
+        if (len <= 8) {
+            quint8 chars[8] = {};
+            size_t k = 0;
+            while (k < len && src[k] < 0x100) {
+                chars[k] = quint8(src[k]);
+                ++k;
+            }
+            if (k == len) {
+                quint64 slot;
+                std::memcpy(&slot, chars, 8);
+                put(Tag(ShortLatin1 + len), slot);
+                return;
+            }
+        }
+        // Room for the UTF-16 form (and its alignment), the worst case.
+        row = room(row, used, len * 2 + 1);
+        quint8 *dst = row + used;
+        size_t k = 0;
+        while (k < len && src[k] < 0x100) {
+            dst[k] = quint8(src[k]);
+            ++k;
+        }
+        if (k == len) {
+            put(Latin1, quint64(used) | (quint64(len) << 32));
+            used += len;
+        } else {
+            used += used & 1;
+            std::memcpy(row + used, src, len * 2);
+            put(Utf16, quint64(used) | (quint64(len) << 32));
+            used += len * 2;
+        }
+        return;
+    }
+    default:
+        break;
+    }
+    put(Boxed, quint64(m_boxed.size()));
+    m_boxed.push_back(v);
+}
+
+const quint8 *PackedRows::add(const QSqlQuery &q, int n, const std::vector<bool> &sqliteDates)
+{
+    size_t used = m_tagBytes + m_width * 8;
+    quint8 *row = room(m_at, 0, used);
+    std::memset(row, Null, m_tagBytes);
+    std::memset(row + m_tagBytes, 0, m_width * 8);
+    for (int i = 0; i < n; ++i) {
+        if (sqliteDates[size_t(i)])
+            encode(row, used, i, packDateTimeText(q.value(i)));
+        else
+            encode(row, used, i, q.value(i));
+    }
+    used = (used + 7) & ~size_t(7);
+    m_at = row + used;
+    return row;
+}
+
+QVariant PackedRows::value(const quint8 *row, int field) const
+{
+    const quint8 tag = row[field];
+    quint64 slot;
+    std::memcpy(&slot, row + m_tagBytes + size_t(field) * 8, 8);
+    switch (tag) {
+    case Null: return {};
+    case LongLong: return QVariant(qint64(slot));
+    case Int: return QVariant(int(qint64(slot)));
+    case ULongLong: return QVariant(slot);
+    case Double: {
+        double d;
+        std::memcpy(&d, &slot, 8);
+        return QVariant(d);
+    }
+    case Bool: return QVariant(slot != 0);
+    case Latin1:
+        return QVariant(QString::fromLatin1(reinterpret_cast<const char *>(row + quint32(slot)), qsizetype(slot >> 32)));
+    case Utf16:
+        return QVariant(QString(reinterpret_cast<const QChar *>(row + quint32(slot)), qsizetype(slot >> 32)));
+    case Date: return QVariant(QDate::fromJulianDay(qint64(slot)));
+    case LocalDateTime:
+    case UtcDateTime:
+        return QVariant(QDateTime(QDate::fromJulianDay(qint64(slot >> 32)),
+                                  QTime::fromMSecsSinceStartOfDay(int(quint32(slot))),
+                                  tag == UtcDateTime ? Qt::UTC : Qt::LocalTime));
+    case Boxed: return m_boxed[size_t(slot)];
+    default: {
+        char chars[8];
+        std::memcpy(chars, &slot, 8);
+        return QVariant(QString::fromLatin1(chars, qsizetype(tag - ShortLatin1)));
+    }
+    }
+}
+
 // Binds the update statements of one kind to the dataset's columns: ":NAME" takes the
 // value of the field, ":OLD_NAME" its value as read.
 class UpdateRunner {
@@ -81,15 +274,16 @@ public:
         m_values.resize(qsizetype(m_bindings.size()));
     }
 
-    void run(const QVariant *values, const QVariant *oldValues)
+    void run(const Query &q, const Query::RowValues *values, const Query::RowValues *oldValues)
     {
         if (!m_statement)
             return;
         for (size_t i = 0; i < m_bindings.size(); ++i) {
             const Binding &b = m_bindings[i];
-            const QVariant *src = b.old ? oldValues : values;
-            m_values[qsizetype(i)] = (b.field >= 0 && src) ? normalizeValue(src[b.field], m_kinds[size_t(b.field)])
-                                                          : QVariant();
+            const Query::RowValues *src = b.old ? oldValues : values;
+            m_values[qsizetype(i)] = (b.field >= 0 && src && *src)
+                                         ? normalizeValue(q.valueAt(*src, b.field), m_kinds[size_t(b.field)])
+                                         : QVariant();
         }
         m_statement->execute(m_values);
     }
@@ -279,23 +473,18 @@ void Query::open()
         locals += f->isLocal() ? 1 : 0;
     ResultShape shape;
     std::vector<Row> rows;
+    std::unique_ptr<PackedRows> packed;
     db.readQuery(text, params, [&](QSqlQuery &q) {
         shape = ResultShape::describe(q, db.dialect(), text);
         const int n = shape.count();
-        const int width = n + locals;
-        std::vector<int> dates;   // SQLite date columns: their text is packed into a number
+        packed = std::make_unique<PackedRows>(n + locals);
+        std::vector<bool> dates(size_t(n), false);   // SQLite date columns: their text is packed into a number
         if (db.dialect() == Dialect::SQLite)
             for (int i = 0; i < n; ++i)
-                if (shape.kinds[size_t(i)] == ColumnKind::DateTime)
-                    dates.push_back(i);
+                dates[size_t(i)] = shape.kinds[size_t(i)] == ColumnKind::DateTime;
         while (q.next()) {
             Row r;
-            r.values.reset(new QVariant[size_t(width)]);
-            QVariant *v = r.values.get();
-            for (int i = 0; i < n; ++i)
-                v[i] = q.value(i);
-            for (int i : dates)
-                v[i] = packDateTimeText(v[i]);
+            r.values = RowValues(packed->add(q, n, dates));
             r.id = ++m_nextId;
             rows.push_back(std::move(r));
         }
@@ -306,6 +495,7 @@ void Query::open()
     m_rows = std::move(rows);
     m_deleted.clear();
     m_editBuffer.reset();
+    m_packed = std::move(packed);
     m_cur = m_rows.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.empty();
@@ -329,6 +519,7 @@ void Query::close()
     m_rows.clear();
     m_deleted.clear();
     m_editBuffer.reset();
+    m_packed.reset();
     m_cur = -1;
     m_bof = m_eof = true;
     m_modified = false;
@@ -493,7 +684,8 @@ bool Query::locate(const QString &keyFields, const QVariant &keyValues, LocateOp
         bool all = true;
         for (size_t k = 0; k < fields.size() && all; ++k) {
             const int f = fields[k];
-            all = keyMatches(normalizeValue(m_rows[size_t(row)].values[f], m_kinds[size_t(f)]), keys[qsizetype(k)], options);
+            all = keyMatches(normalizeValue(valueAt(m_rows[size_t(row)].values, f), m_kinds[size_t(f)]), keys[qsizetype(k)],
+                            options);
         }
         if (all) {
             if (row != m_cur)
@@ -531,26 +723,46 @@ bool Query::gotoBookmark(Bookmark b)
 // ---------------------------------------------------------------------------------------
 // Values
 
-const QVariant *Query::currentValues() const
+QVariant Query::valueAt(const RowValues &values, int field) const
+{
+    if (const QVariant *owned = values.owned())
+        return owned[field];
+    return m_packed->value(values.packed(), field);
+}
+
+std::unique_ptr<QVariant[]> Query::copyValues(const RowValues &values) const
+{
+    const size_t width = m_fields.size();
+    std::unique_ptr<QVariant[]> copy(new QVariant[width]);
+    if (const QVariant *owned = values.owned())
+        std::copy(owned, owned + width, copy.get());
+    else
+        for (size_t i = 0; i < width; ++i)
+            copy[i] = m_packed->value(values.packed(), int(i));
+    return copy;
+}
+
+const Query::RowValues *Query::currentValues() const
 {
     if (m_state == DataSetState::Edit && m_editBuffer)
-        return m_editBuffer.get();
+        return &m_editBuffer;
     if (m_cur < 0 || m_cur >= int(m_rows.size()))
         return nullptr;
-    return m_rows[size_t(m_cur)].values.get();
+    return &m_rows[size_t(m_cur)].values;
 }
 
 QVariant *Query::editableValues()
 {
-    if (m_state == DataSetState::Edit)
-        return m_editBuffer.get();
-    return m_rows[size_t(m_cur)].values.get();
+    RowValues &values = m_state == DataSetState::Edit ? m_editBuffer : m_rows[size_t(m_cur)].values;
+    if (!values.owned())   // a row as read gets an array of its own to change
+        values = RowValues(copyValues(values));
+    return values.owned();
 }
 
 QVariant Query::rawValue(int field) const
 {
-    const QVariant *v = currentValues();
-    return v ? v[field] : QVariant();
+    const RowValues *v = currentValues();
+    return v ? valueAt(*v, field) : QVariant();
 }
 
 QVariant Query::oldRawValue(int field) const
@@ -560,17 +772,17 @@ QVariant Query::oldRawValue(int field) const
     const Row &row = m_rows[size_t(m_cur)];
     if (row.status == UpdateStatus::Inserted)
         return {};
-    return row.original ? row.original[field] : row.values[field];
+    return valueAt(row.original ? row.original : row.values, field);
 }
 
 QVariant Query::rowValue(int row, int field) const
 {
     if (row < 0 || row >= int(m_rows.size()) || field < 0 || field >= int(m_fields.size()))
         return {};
-    const QVariant &raw = (row == m_cur && m_state == DataSetState::Edit && m_editBuffer)
-                              ? m_editBuffer[field]
-                              : m_rows[size_t(row)].values[field];
-    return normalizeValue(raw, m_kinds[size_t(field)]);
+    const RowValues &values = (row == m_cur && m_state == DataSetState::Edit && m_editBuffer)
+                                  ? m_editBuffer
+                                  : m_rows[size_t(row)].values;
+    return normalizeValue(valueAt(values, field), m_kinds[size_t(field)]);
 }
 
 UpdateStatus Query::rowStatus(int row) const
@@ -623,7 +835,7 @@ void Query::checkBrowseMode()
 Query::Row Query::newRow() const
 {
     Row r;
-    r.values.reset(new QVariant[m_fields.size()]);
+    r.values = RowValues(std::unique_ptr<QVariant[]>(new QVariant[m_fields.size()]));
     r.status = UpdateStatus::Inserted;
     return r;
 }
@@ -691,20 +903,17 @@ void Query::edit()
         return;
     }
     fire(beforeEdit);
-    const size_t width = m_fields.size();
-    m_editBuffer.reset(new QVariant[width]);
-    const QVariant *src = m_rows[size_t(m_cur)].values.get();
-    std::copy(src, src + width, m_editBuffer.get());
+    m_editBuffer = RowValues(copyValues(m_rows[size_t(m_cur)].values));
     m_modified = false;
     setState(DataSetState::Edit);
     fire(afterEdit);
 }
 
-void Query::executeUpdate(UpdateKind kind, const QVariant *values, const QVariant *oldValues)
+void Query::executeUpdate(UpdateKind kind, const RowValues *values, const RowValues *oldValues)
 {
     Database &db = requireDatabase();
     UpdateRunner runner(db, m_updateObject->sqlText(kind), *this, m_kinds);
-    db.runAtomically([&] { runner.run(values, oldValues); });
+    db.runAtomically([&] { runner.run(*this, values, oldValues); });
 }
 
 void Query::updateRecord()
@@ -729,14 +938,14 @@ void Query::post()
     if (m_state == DataSetState::Edit) {
         if (writeNow)   // throws before anything changes here
             executeUpdate(row.status == UpdateStatus::Inserted ? UpdateKind::Insert : UpdateKind::Modify,
-                          m_editBuffer.get(), row.original ? row.original.get() : row.values.get());
+                          &m_editBuffer, row.original ? &row.original : &row.values);
         if (m_cachedUpdates && row.status == UpdateStatus::Unmodified) {
             row.original = std::move(row.values);
             row.status = UpdateStatus::Modified;
         }
         row.values = std::move(m_editBuffer);
     } else if (writeNow) {
-        executeUpdate(UpdateKind::Insert, row.values.get(), nullptr);
+        executeUpdate(UpdateKind::Insert, &row.values, nullptr);
     }
     if (!m_cachedUpdates) {
         row.original.reset();
@@ -793,7 +1002,7 @@ void Query::deleteRecord()
     const int pos = m_cur;
     Row &row = m_rows[size_t(pos)];
     if (!m_cachedUpdates && m_updateObject && row.status != UpdateStatus::Inserted)
-        executeUpdate(UpdateKind::Delete, row.values.get(), row.original ? row.original.get() : row.values.get());
+        executeUpdate(UpdateKind::Delete, &row.values, row.original ? &row.original : &row.values);
     m_editBuffer.reset();
     m_modified = false;
     if (!m_disableCount)
@@ -863,20 +1072,20 @@ void Query::applyUpdates()
         if (!m_deleted.empty()) {
             del = std::make_unique<UpdateRunner>(db, m_updateObject->sqlText(UpdateKind::Delete), *this, m_kinds);
             for (const DeletedRow &d : m_deleted)
-                del->run(d.row.values.get(), d.row.original ? d.row.original.get() : d.row.values.get());
+                del->run(*this, &d.row.values, d.row.original ? &d.row.original : &d.row.values);
         }
         for (const Row &r : m_rows) {
             if (r.status == UpdateStatus::Modified) {
                 if (!mod)
                     mod = std::make_unique<UpdateRunner>(db, m_updateObject->sqlText(UpdateKind::Modify), *this, m_kinds);
-                mod->run(r.values.get(), r.original ? r.original.get() : r.values.get());
+                mod->run(*this, &r.values, r.original ? &r.original : &r.values);
             }
         }
         for (const Row &r : m_rows) {
             if (r.status == UpdateStatus::Inserted) {
                 if (!ins)
                     ins = std::make_unique<UpdateRunner>(db, m_updateObject->sqlText(UpdateKind::Insert), *this, m_kinds);
-                ins->run(r.values.get(), nullptr);
+                ins->run(*this, &r.values, nullptr);
             }
         }
     });
@@ -890,10 +1099,10 @@ void Query::applyRecord(UpdateKind kind)
     if (m_cur < 0)
         throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
     const Row &row = m_rows[size_t(m_cur)];
-    const QVariant *values = currentValues();
-    const QVariant *old = row.status == UpdateStatus::Inserted ? nullptr
-                          : row.original                       ? row.original.get()
-                                                               : row.values.get();
+    const RowValues *values = currentValues();
+    const RowValues *old = row.status == UpdateStatus::Inserted ? nullptr
+                           : row.original                       ? &row.original
+                                                                : &row.values;
     executeUpdate(kind, values, old);
 }
 

@@ -12,6 +12,7 @@
 namespace zerva::data {
 
 class UpdateSql;
+class PackedRows;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
@@ -151,9 +152,34 @@ signals:
 
 private:
     friend class Field;
+    friend class UpdateRunner;
+    // A row's values: packed as read (in m_packed, a few bytes a value, made a QVariant only
+    // when asked for) or, once edited or inserted, an array of its own.
+    class RowValues {
+    public:
+        RowValues() = default;
+        explicit RowValues(const quint8 *packed) : m_packed(packed) {}
+        explicit RowValues(std::unique_ptr<QVariant[]> owned) : m_owned(std::move(owned)) {}
+        RowValues(RowValues &&o) noexcept : m_owned(std::move(o.m_owned)), m_packed(o.m_packed) { o.m_packed = nullptr; }
+        RowValues &operator=(RowValues &&o) noexcept
+        {
+            m_owned = std::move(o.m_owned);
+            m_packed = o.m_packed;
+            o.m_packed = nullptr;
+            return *this;
+        }
+        explicit operator bool() const { return m_owned || m_packed; }
+        void reset() { m_owned.reset(); m_packed = nullptr; }
+        QVariant *owned() const { return m_owned.get(); }
+        const quint8 *packed() const { return m_packed; }
+
+    private:
+        std::unique_ptr<QVariant[]> m_owned;
+        const quint8 *m_packed = nullptr;
+    };
     struct Row {
-        std::unique_ptr<QVariant[]> values;
-        std::unique_ptr<QVariant[]> original;   // as read, once a read row is modified
+        RowValues values;
+        RowValues original;   // as read, once a read row is modified
         Bookmark id = 0;
         UpdateStatus status = UpdateStatus::Unmodified;
     };
@@ -169,12 +195,14 @@ private:
     void fire(const Event &e) { if (e) e(*this); }
     void scrollTo(int row);   // scroll events around the move
     int rowOfBookmark(Bookmark b) const;
-    const QVariant *currentValues() const;
+    const RowValues *currentValues() const;
     QVariant *editableValues();
+    QVariant valueAt(const RowValues &values, int field) const;
+    std::unique_ptr<QVariant[]> copyValues(const RowValues &values) const;
     void beginInsert(bool append);
     void setupFields(const ResultShape &shape);
     Row newRow() const;
-    void executeUpdate(UpdateKind kind, const QVariant *values, const QVariant *oldValues);
+    void executeUpdate(UpdateKind kind, const RowValues *values, const RowValues *oldValues);
     void storeValue(int field, QVariant value);
     QVariant rawValue(int field) const;
     QVariant oldRawValue(int field) const;
@@ -191,9 +219,10 @@ private:
     int m_sqlFieldCount = 0;
     std::vector<ColumnKind> m_kinds;
 
+    std::unique_ptr<PackedRows> m_packed;   // the rows as read
     std::vector<Row> m_rows;
     std::vector<DeletedRow> m_deleted;
-    std::unique_ptr<QVariant[]> m_editBuffer;   // the record being edited (Edit state)
+    RowValues m_editBuffer;   // the record being edited (Edit state)
     int m_cur = -1;
     bool m_bof = true;
     bool m_eof = true;

@@ -489,6 +489,70 @@ TEST_F(QueryTest, LocalFieldsAreKeptPerRowAndNeverWritten)
     EXPECT_EQ(stored(), (QStringList{"1:A-1:1234.5", "2:B-2:10", "3:c-3:"}));
 }
 
+// Rows are held packed as read and become values only when asked for: every kind of value
+// (texts short and long, Latin-1 or not, empty; whole and fractional numbers; dates; NULL)
+// must come back as the database gives it, across many rows and after edits are undone.
+TEST_F(QueryTest, ValuesComeBackAsReadFromThePackedRows)
+{
+    exec(QStringLiteral("CREATE TABLE t_mix (id NUMERIC(10) PRIMARY KEY, txt VARCHAR(4000), num NUMERIC(20,4), dt %1)")
+             .arg(usingPostgres() ? "timestamp(0)" : "DATE"));
+    const QVariantList texts{QString(), QStringLiteral("a"), QStringLiteral("12345678"), QStringLiteral("123456789"),
+                             QStringLiteral("ação"), QStringLiteral("ação e reação com acentuação"), QStringLiteral("€"),
+                             QStringLiteral("€uro e mais texto"), QStringLiteral("日本語のテキスト"), QString(3000, QLatin1Char('x')),
+                             QString(1500, QChar(0x3042)), QStringLiteral(" ")};
+    const QVariantList numbers{QVariant(), 0, -1, qint64(123456789012), 0.25, -1234.5678};
+    const QVariantList dates{QVariant(), QDateTime(QDate(2024, 3, 1), QTime(0, 0)),
+                             QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)), QDateTime(QDate(2200, 1, 2), QTime(8, 0))};
+    db.startTransaction();
+    for (int i = 0; i < 300; ++i)
+        db.execute(QStringLiteral("INSERT INTO t_mix (id, txt, num, dt) VALUES (:ID, :TXT, :NUM, :DT)"),
+                   {{"ID", i}, {"TXT", texts[i % texts.size()]}, {"NUM", numbers[i % numbers.size()]},
+                    {"DT", dates[i % dates.size()]}});
+    db.commit();
+    const QString sql = QStringLiteral("SELECT id, txt, num, dt, txt || '-' AS joined FROM t_mix ORDER BY id");
+    const auto expected = db.select(sql);
+    ASSERT_EQ(expected.size(), 300);
+
+    Query mix;
+    mix.setSql({sql});
+    mix.setCachedUpdates(true);
+    Field &tick = mix.addLocalField("TICK", FieldType::Integer);
+    mix.open();
+    ASSERT_EQ(mix.recordCount(), 300);
+    auto checkAll = [&](const char *when) {
+        int row = 0;
+        for (mix.first(); !mix.eof(); mix.next(), ++row) {
+            for (int f = 0; f < 5; ++f) {
+                EXPECT_EQ(mix.field(f).value(), expected[row][f]) << when << " row " << row << " field " << f;
+                EXPECT_EQ(mix.rowValue(row, f), expected[row][f]) << when << " row " << row << " field " << f;
+            }
+            EXPECT_TRUE(tick.isNull()) << when << " row " << row;
+        }
+    };
+    checkAll("as read");
+    EXPECT_EQ(mix.fieldByName("TXT").dataType(), FieldType::String);
+
+    // Changed and then undone: the values as read again.
+    mix.setRecNo(10);
+    mix.edit();
+    mix.fieldByName("TXT").setAsString(QStringLiteral("outro"));
+    mix.cancel();
+    mix.setRecNo(11);
+    mix.edit();
+    mix.fieldByName("TXT").setAsString(QStringLiteral("mudado"));
+    mix.fieldByName("NUM").setAsFloat(1.5);
+    tick.setAsInteger(1);
+    mix.post();
+    EXPECT_EQ(mix.fieldByName("TXT").asString(), QStringLiteral("mudado"));
+    EXPECT_EQ(mix.fieldByName("TXT").oldValue(), expected[10][1]);
+    EXPECT_EQ(mix.fieldByName("NUM").oldValue(), expected[10][2]);
+    EXPECT_EQ(mix.rowValue(10, 1), QVariant(QStringLiteral("mudado")));
+    ASSERT_TRUE(mix.locate(QStringLiteral("TXT"), texts[8]));
+    EXPECT_EQ(mix.recNo(), 9);
+    mix.cancelUpdates();
+    checkAll("after cancelUpdates");
+}
+
 TEST_F(QueryTest, ConnectionClosesItsDatasetsAndUnknownConnectionIsRefused)
 {
     q.open();
