@@ -401,21 +401,24 @@ bool Translator::isEngineKeyword(QStringView word) const
         buf[k] = (c >= 'a' && c <= 'z') ? char(c - 32) : char(c);
     }
     const std::string_view w(buf, size_t(n));
-    static const std::string_view sqlite[] = {
+    // sorted: looked up by binary search
+    static constexpr std::string_view sqlite[] = {
         "AUTOINCREMENT", "COLLATE", "CONSTRAINT", "DEFERRABLE", "FOREIGN", "GLOB", "INDEXED",
         "ISNULL", "LIMIT", "MATCH", "NOTHING", "NOTNULL", "PRIMARY", "REFERENCES", "REGEXP",
         "RETURNING", "TRANSACTION"};
-    static const std::string_view postgres[] = {
+    static constexpr std::string_view postgres[] = {
         "ANALYSE", "ANALYZE", "ARRAY", "ASYMMETRIC", "AUTHORIZATION", "BINARY", "BOTH",
         "COLLATE", "COLLATION", "CONCURRENTLY", "CONSTRAINT", "DAY", "DEFERRABLE", "DO",
         "FILTER", "FOREIGN", "FREEZE", "HOUR", "ILIKE", "INITIALLY", "ISNULL", "LEADING",
         "MINUTE", "MONTH", "NOTNULL", "OVERLAPS", "PLACING", "PRIMARY", "REFERENCES",
         "SECOND", "SIMILAR", "SYMMETRIC", "TABLESAMPLE", "TRAILING", "VARIADIC", "VERBOSE",
         "WITHOUT", "YEAR"};
+    static_assert(std::is_sorted(std::begin(sqlite), std::end(sqlite)));
+    static_assert(std::is_sorted(std::begin(postgres), std::end(postgres)));
     if (m_d == Dialect::SQLite)
-        return std::find(std::begin(sqlite), std::end(sqlite), w) != std::end(sqlite);
+        return std::binary_search(std::begin(sqlite), std::end(sqlite), w);
     if (m_d == Dialect::PostgreSQL)
-        return std::find(std::begin(postgres), std::end(postgres), w) != std::end(postgres);
+        return std::binary_search(std::begin(postgres), std::end(postgres), w);
     return false;
 }
 
