@@ -227,6 +227,15 @@ int upgradePostgres(QSqlDatabase &db, const QVector<Script> &list, int upTo)
         }
     }
     const int reached = pgVersion(db);
+    // The role the module enters after connecting must reach the data layer's own objects
+    // (DUAL, the compat schema ora) as it reaches the suite's tables; repeated at every
+    // upgrade since installCompatObjects may have made them anew.
+    if (reached >= 1) {
+        pgExec(db, QStringLiteral("grant select on public.dual to zerva_user"), QStringLiteral("grants"));
+        pgExec(db, QStringLiteral("grant usage on schema ora to zerva_user"), QStringLiteral("grants"));
+        pgExec(db, QStringLiteral("grant execute on all functions in schema ora to zerva_user"),
+               QStringLiteral("grants"));
+    }
     // Session-tagged rows (key lists, session parameters) of sessions that ended.
     if (reached >= 3)
         pgExec(db, QStringLiteral("select zerva.limpa_sessoes_encerradas()"), QStringLiteral("cleanup"));

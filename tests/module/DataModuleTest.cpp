@@ -27,14 +27,6 @@ struct DataModuleDb : ::testing::Test {
         host = std::make_unique<Database>(QStringLiteral("test_host"));
         host->attach(testDb.connectionName());
         zerva::suite::createOrUpgrade(*host);
-        if (zerva::test::usingPostgres()) {
-            // The role the module enters must reach the data layer's own objects (DUAL, the
-            // schema ora) as it reaches the suite's tables; granted here until the schema
-            // scripts grant them.
-            host->execute("grant select on public.dual to zerva_user");
-            host->execute("grant usage on schema ora to zerva_user");
-            host->execute("grant execute on all functions in schema ora to zerva_user");
-        }
     }
     void TearDown() override { host->detach(); }
 
