@@ -137,13 +137,13 @@ void PackedRows::encode(quint8 *&row, size_t &used, int i, const QVariant &v)
     }
     case QMetaType::QDateTime: {
         const QDateTime &dt = *static_cast<const QDateTime *>(v.constData());
-        const Qt::TimeSpec spec = dt.timeSpec();
-        if ((spec != Qt::LocalTime && spec != Qt::UTC) || !dt.isValid())
+        const Qt::TimeSpec timeSpec = dt.timeSpec();
+        if ((timeSpec != Qt::LocalTime && timeSpec != Qt::UTC) || !dt.isValid())
             break;
         const qint64 jd = dt.date().toJulianDay();
         if (jd < 0 || jd > 0x7fffffff)
             break;
-        put(spec == Qt::UTC ? UtcDateTime : LocalDateTime,
+        put(timeSpec == Qt::UTC ? UtcDateTime : LocalDateTime,
             (quint64(jd) << 32) | quint64(quint32(dt.time().msecsSinceStartOfDay())));
         return;
     }

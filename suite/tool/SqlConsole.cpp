@@ -126,19 +126,19 @@ void runStatement(data::Database &db, QString sql, const data::Params &binds, QT
 
 } // namespace
 
-std::optional<QVariant> parseBindValue(const QString &spec, QString *error)
+std::optional<QVariant> parseBindValue(const QString &bindText, QString *error)
 {
     auto fail = [&](const QString &why) -> std::optional<QVariant> {
         if (error)
             *error = why;
         return std::nullopt;
     };
-    if (spec == QLatin1String("null"))
+    if (bindText == QLatin1String("null"))
         return QVariant();
-    if (spec.startsWith(QLatin1String("text:")))
-        return QVariant(spec.mid(5));   // empty text binds NULL, as Oracle stores ''
-    if (spec.startsWith(QLatin1String("num:"))) {
-        const QString text = spec.mid(4).trimmed();
+    if (bindText.startsWith(QLatin1String("text:")))
+        return QVariant(bindText.mid(5));   // empty text binds NULL, as Oracle stores ''
+    if (bindText.startsWith(QLatin1String("num:"))) {
+        const QString text = bindText.mid(4).trimmed();
         static const QRegularExpression numberRe(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
         if (!numberRe.match(text).hasMatch())
             return fail(QStringLiteral("not a number: \"%1\"").arg(text));
@@ -151,8 +151,8 @@ std::optional<QVariant> parseBindValue(const QString &spec, QString *error)
             return fail(QStringLiteral("not a number: \"%1\"").arg(text));
         return QVariant(d);
     }
-    if (spec.startsWith(QLatin1String("date:"))) {
-        const QString text = spec.mid(5).trimmed();
+    if (bindText.startsWith(QLatin1String("date:"))) {
+        const QString text = bindText.mid(5).trimmed();
         if (text.size() == 10) {
             const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
             if (d.isValid())
@@ -164,7 +164,7 @@ std::optional<QVariant> parseBindValue(const QString &spec, QString *error)
         }
         return fail(QStringLiteral("not a date (YYYY-MM-DD or YYYY-MM-DD HH:MM:SS): \"%1\"").arg(text));
     }
-    return fail(QStringLiteral("a bind value is null, text:..., num:... or date:...; got \"%1\"").arg(spec));
+    return fail(QStringLiteral("a bind value is null, text:..., num:... or date:...; got \"%1\"").arg(bindText));
 }
 
 QString formatValue(const QVariant &value)

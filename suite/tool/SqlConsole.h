@@ -13,7 +13,7 @@ namespace zerva::suite {
 // One --bind value: "null", "text:ABC" (empty after the colon: empty text), "num:12.5",
 // "date:YYYY-MM-DD" or "date:YYYY-MM-DD HH:MM:SS". Returns nothing (and the reason in
 // *error) for anything else.
-std::optional<QVariant> parseBindValue(const QString &spec, QString *error);
+std::optional<QVariant> parseBindValue(const QString &bindText, QString *error);
 
 // A value as the console prints it: NULL as nothing, numbers in plain decimal notation
 // (whole numbers without a decimal point), dates as "YYYY-MM-DD HH:MM:SS".

@@ -122,24 +122,24 @@ int runSql(const QString &url, const QStringList &options)
 {
     zerva::data::Params binds;
     for (int i = 0; i < options.size(); ++i) {
-        QString spec;
+        QString bindText;
         if (options[i] == QLatin1String("--bind")) {
             if (i + 1 >= options.size())
                 return usageError(QStringLiteral("--bind needs NAME=VALUE"));
-            spec = options[++i];
+            bindText = options[++i];
         } else if (options[i].startsWith(QLatin1String("--bind="))) {
-            spec = options[i].mid(7);
+            bindText = options[i].mid(7);
         } else {
             return usageError(QStringLiteral("unknown option for sql: \"%1\"").arg(options[i]));
         }
-        const qsizetype eq = spec.indexOf(QLatin1Char('='));
-        QString name = eq > 0 ? spec.left(eq).trimmed() : QString();
+        const qsizetype eq = bindText.indexOf(QLatin1Char('='));
+        QString name = eq > 0 ? bindText.left(eq).trimmed() : QString();
         if (name.startsWith(QLatin1Char(':')))
             name.remove(0, 1);
         if (name.isEmpty())
-            return usageError(QStringLiteral("--bind needs NAME=VALUE, got \"%1\"").arg(spec));
+            return usageError(QStringLiteral("--bind needs NAME=VALUE, got \"%1\"").arg(bindText));
         QString why;
-        const auto value = zerva::suite::parseBindValue(spec.mid(eq + 1), &why);
+        const auto value = zerva::suite::parseBindValue(bindText.mid(eq + 1), &why);
         if (!value)
             return usageError(QStringLiteral("--bind %1: %2").arg(name, why));
         binds.insert(name.toUpper(), *value);
