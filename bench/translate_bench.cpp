@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include "data/SqlTranslator.h"
@@ -19,103 +21,17 @@ namespace {
 
 using zerva::data::Dialect;
 
-// The tracked-lot browser's query: receipts of the company with their GTAs, three selects
-// deep, with the two optional search sections switched on as stored.
-const char *const kMainTable = R"SQL(SELECT /*PRG# 7386*/ V1.*,
-       V1.TOTAL_GERAL_RECEBIDO TOTAL_RECEBIDO,
-       0 FLAG
-  FROM (SELECT V.*,
-               NVL((SELECT SUM(IRG.QUANTIDADE)
-                      FROM ZERVA_PEC.ITEM_RECEBIMENTO_GADO IRG
-                     WHERE IRG.ID_RECEBIMENTO_GADO = V.RECEBIMENTO), 0) TOTAL_GERAL_RECEBIDO,
-               NVL((SELECT SUM(NVL(L.QUANTIDADE_EMERGENCIA, 0))
-                      FROM ZERVA_PEC.ITEM_RECEBIMENTO_GADO IRG
-                      JOIN ZERVA_PEC.LOTE_ABATE_CURRAL L
-                        ON L.ID_ITEM_RECEBIMENTO_GADO = IRG.ID_ITEM_RECEBIMENTO_GADO
-                     WHERE IRG.ID_RECEBIMENTO_GADO = V.RECEBIMENTO
-                       AND L.RASTREADO = DECODE(V.DESCRICAO_RASTREADO, 'R', 1, 0)), 0) TOTAL_EMERGENTES_RECEBIDO
-          FROM (SELECT G.ID_GTA, G.CODIGO_EMPRESA, G.ID_RECEBIMENTO_GADO, G.NUMERO_GTA, G.SERIE,
-                       G.UF UF_GTA, G.MODELO, G.DATA_EMISSAO, G.DATA_VALIDADE, G.VALOR_GTA,
-                       G.GUIA_RECOLHIMENTO, G.CODIGO_ESTAB_ORIGEM, G.ID_NOTA_FISCAL_PRODUTOR,
-                       G.ESPECIE_ANIMAL, G.MARCA_REBANHO,
-                       G.FAIXA1_M, G.FAIXA2_M, G.FAIXA3_M, G.FAIXA4_M, G.FAIXA5_M,
-                       G.FAIXA1_F, G.FAIXA2_F, G.FAIXA3_F, G.FAIXA4_F, G.FAIXA5_F,
-                       G.BRUCELOSE, G.TUBERCULOSE, G.AIE, G.OUTRO, G.OUTRO_DESCRICAO,
-                       G.VACINA_FEBRE_AFTOSA, G.DATA_FEBRE_AFTOSA,
-                       G.VACINA_PESTE_SUINA, G.DATA_PESTE_SUINA,
-                       G.VACINA_MAREK, G.DATA_MAREK,
-                       G.VACINA_BRUCELOSE, G.DATA_BRUCELOSE,
-                       G.VACINA_OUTRA, G.VACINA_OUTRA_DESCRICAO, G.DATA_OUTRA,
-                       G.DESCLASSIFICADO, G.MOTIVO_DESCLASSIFICACAO, G.JUSTIFICATIVA,
-                       G.DATA_DESCLASSIFICACAO, G.USUARIO_DESCLASSIFICACAO,
-                       G.ID_LOTE_ABATE, G.FECHADO, G.DATA_FECHAMENTO, G.USUARIO_FECHAMENTO,
-                       DECODE(G.ID_LOTE_ABATE, NULL, ZERVA_PEC.PKG_GTA.CONCATENA_SEQUENCIA_LOTE(R.ID_RECEBIMENTO_GADO), LA.SEQUENCIA) SEQUENCIA,
-                       O.ID_ORDEM_COMPRA_GADO,
-                       R.ID_RECEBIMENTO_GADO RECEBIMENTO,
-                       CI.DESCRICAO CIDADE,
-                       CI.UF,
-                       NE.NUMERO_NOTA_FISCAL_PRODUTOR,
-                       PR.DESCRICAO PROPRIEDADE_RURAL,
-                       P.NOME PECUARISTA,
-                       E.NOME PECUARISTA_RECEBIMENTO,
-                       M.DESCRICAO DESCRICAO_MOTIVO,
-                       DECODE((SELECT SUM(IR.QUANTIDADE)
-                                 FROM ZERVA_PEC.ITEM_RECEBIMENTO_GADO IR
-                                 JOIN ZERVA_PEC.LOTE_ABATE_CURRAL LAC
-                                   ON LAC.ID_ITEM_RECEBIMENTO_GADO = IR.ID_ITEM_RECEBIMENTO_GADO
-                                WHERE IR.ID_RECEBIMENTO_GADO = R.ID_RECEBIMENTO_GADO
-                                  AND LAC.RASTREADO = 1), NULL, 'NR', 'R') DESCRICAO_RASTREADO,
-                       (G.FAIXA1_M + G.FAIXA2_M + G.FAIXA3_M + G.FAIXA4_M + G.FAIXA5_M) TOTAL_MACHO,
-                       (G.FAIXA1_F + G.FAIXA2_F + G.FAIXA3_F + G.FAIXA4_F + G.FAIXA5_F) TOTAL_FEMEA,
-                       SUBSTR(ZERVA_PEC.PKG_ITEM_RECEBIMENTO_GADO.ESPECIE_GADO_RECEBIMENTO(R.ID_RECEBIMENTO_GADO, G.ID_LOTE_ABATE), 1, 100) ESPECIE,
-                       NVL(PA.CADASTRAR_GTA_LOTE_ABATE, 0) CADASTRAR_GTA_LOTE_ABATE,
-                       DECODE(NVL(PA.CADASTRAR_GTA_LOTE_ABATE, 0), 0, 0,
-                              (SELECT COUNT(*)
-                                 FROM ZERVA_PEC.ITEM_RECEBIMENTO_GADO IR
-                                 JOIN ZERVA_PEC.LOTE_ABATE_CURRAL LAC
-                                   ON LAC.ID_ITEM_RECEBIMENTO_GADO = IR.ID_ITEM_RECEBIMENTO_GADO
-                                 JOIN ZERVA_PEC.LOTE_ABATE LO ON LO.ID_LOTE_ABATE = LAC.ID_LOTE_ABATE
-                                WHERE IR.ID_RECEBIMENTO_GADO = R.ID_RECEBIMENTO_GADO
-                                  AND NOT EXISTS (SELECT 1 FROM ZERVA_PEC.GTA GL
-                                                   WHERE GL.ID_LOTE_ABATE = LO.ID_LOTE_ABATE))) QTDE_LOTE,
-                       nvl(LA.DATA,trunc(sysdate)) DATA,
-                       R.DATA_EMISSAO DATA_RECEBIMENTO
-                  FROM ZERVA_PEC.RECEBIMENTO_GADO R
-                  JOIN ZERVA_PEC.ORDEM_COMPRA_GADO O
-                    ON R.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO
-                  JOIN ZERVA_PEC.PARAMETROS PA
-                    ON PA.CODIGO_EMPRESA = O.CODIGO_EMPRESA
-                  LEFT JOIN ZERVA_PEC.GTA G
-                    ON G.ID_RECEBIMENTO_GADO = R.ID_RECEBIMENTO_GADO
-                  LEFT JOIN ZERVA_PEC.NOTA_FISCAL_PRODUTOR NE
-                    ON NE.ID_NOTA_FISCAL_PRODUTOR = G.ID_NOTA_FISCAL_PRODUTOR
-                  JOIN ZERVA_PEC.PROPRIEDADE_RURAL PR
-                    ON PR.ID_PROPRIEDADE_RURAL = NVL(NE.ID_PROPRIEDADE_RURAL, O.ID_PROPRIEDADE_RURAL)
-                  JOIN ZERVA_VEN.ENTIDADE P
-                    ON P.ID_ENTIDADE = NVL(NE.ID_ENTIDADE, O.ID_ENTIDADE_PROPRIETARIO)
-                  JOIN ZERVA_VEN.ENTIDADE E
-                    ON E.ID_ENTIDADE = R.ID_ENTIDADE_PROPRIETARIO
-                  LEFT JOIN ZERVA_PEC.MOTIVO_DESCLASSIFICACAO M
-                    ON M.SIGLA = G.MOTIVO_DESCLASSIFICACAO
-                  LEFT JOIN ZERVA_PEC.LOTE_ABATE LA
-                    ON LA.ID_LOTE_ABATE = G.ID_LOTE_ABATE
-                  JOIN ZERVA_FIN.CEP CEP
-                    ON CEP.CEP = PR.CEP
-                  JOIN ZERVA_FIN.CIDADE CI
-                    ON CI.ID_CIDADE = CEP.CODIGO_CIDADE
-                 WHERE O.CODIGO_EMPRESA = NVL(G.CODIGO_EMPRESA, O.CODIGO_EMPRESA)
-                   AND O.CODIGO_EMPRESA = :EMPRESA
-                   /*P_DATA_ABATE(I)*/
-                   AND EXISTS (SELECT 1 FROM ZERVA_PEC.LOTE_ABATE lo
-                                WHERE lo.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO
-                                  AND lo.DATA = :DATA)
-                   /*P_DATA_ABATE(F)*/
-                   /*P_NUMERO_DIA(I)*/
-                   AND G.ID_GTA IN (SELECT D.ID_GTA FROM ZERVA_PEC.DIA D
-                                     WHERE D.NUMERO_DIA = :NUMERO_DIA)
-                   /*P_NUMERO_DIA(F)*/
-               ) V
-       ) V1)SQL";
+// The tracked-lot browser's query (receipts of the company with their GTAs, three selects
+// deep, both optional search sections on as stored), shared with the tests' fixtures.
+QString readMainTable()
+{
+    QFile f(QStringLiteral(ZERVA_FIXTURES_DIR "/MainTable.sql"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(f.fileName()));
+        std::exit(1);
+    }
+    return QString::fromUtf8(f.readAll());
+}
 
 double microsecondsPerCall(int calls, const auto &fn)
 {
@@ -132,7 +48,7 @@ int main()
 {
     const Dialect dialect = qgetenv("ZERVA_TEST_DATABASE").toLower() == "postgresql"
         ? Dialect::PostgreSQL : Dialect::SQLite;
-    const QString mainTable = QString::fromUtf8(kMainTable);
+    const QString mainTable = readMainTable();
 
     // Sanity: the statement must come out whole, or the figures time an error path.
     const auto translation = zerva::data::translate(mainTable, dialect);
