@@ -92,25 +92,26 @@ TEST_F(SqlConsole, BoundValuesCompareAsTheirTypes)
 TEST_F(SqlConsole, StatementsAndBlocksRunInOrderOnOneSession)
 {
     const ToolRun r = sql(QStringLiteral(
-        "insert into zerva.clausula_in (chave, numero) values (901, 1);\n"
+        "insert into zerva_pec.raca (id_raca, descricao) values (9011, 'one');\n"
         "/\n"
         "begin\n"
-        "  insert into zerva.clausula_in (chave, numero) values (901, :N);\n"
+        "  insert into zerva_pec.raca (id_raca, descricao) values (:N, 'two');\n"
         "  commit;\n"
-        "  insert into zerva.clausula_in (chave, numero) values (901, 3);\n"
+        "  insert into zerva_pec.raca (id_raca, descricao) values (9013, 'three');\n"
         "end;\n"
         "/\n"
         "\n"
         "commit\n"
         "/\n"
-        "select numero from zerva.clausula_in where chave = 901 order by numero\n"
+        "select id_raca from zerva_pec.raca where id_raca between 9010 and 9019 order by id_raca\n"
         "/\n"),
-        {QStringLiteral("N=num:2")});
+        {QStringLiteral("N=num:9012")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("NUMERO\n1\n2\n3\n"));
+    EXPECT_EQ(r.out, QStringLiteral("ID_RACA\n9011\n9012\n9013\n"));
 
-    // committed: another session sees all three rows
-    const ToolRun again = sql(QStringLiteral("select count(*) n from zerva.clausula_in where chave = 901\n/\n"));
+    // committed: another session sees all three rows (a table shared by every session;
+    // the key lists are private to theirs)
+    const ToolRun again = sql(QStringLiteral("select count(*) n from zerva_pec.raca where id_raca between 9010 and 9019\n/\n"));
     EXPECT_EQ(again.out, QStringLiteral("N\n3\n"));
 }
 
@@ -127,12 +128,12 @@ TEST_F(SqlConsole, FirstFailureStopsTheRunWithTheEnginesMessage)
     const ToolRun r = sql(QStringLiteral(
         "select 'before' b from dual\n/\n"
         "select * from zerva_pec.no_such_table\n/\n"
-        "insert into zerva.clausula_in (chave, numero) values (902, 1)\n/\n"));
+        "insert into zerva_pec.raca (id_raca, descricao) values (9021, 'x')\n/\n"));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, QStringLiteral("B\nbefore\n"));
     EXPECT_TRUE(r.err.contains(QStringLiteral("no_such_table"), Qt::CaseInsensitive)) << r.err.toStdString();
 
-    const ToolRun check = sql(QStringLiteral("select count(*) n from zerva.clausula_in where chave = 902\n/\n"));
+    const ToolRun check = sql(QStringLiteral("select count(*) n from zerva_pec.raca where id_raca = 9021\n/\n"));
     EXPECT_EQ(check.out, QStringLiteral("N\n0\n"));
 }
 
@@ -140,15 +141,15 @@ TEST_F(SqlConsole, FailingBlockLeavesNothingUncommittedBehind)
 {
     const ToolRun r = sql(QStringLiteral(
         "BEGIN\n"
-        "  insert into zerva.clausula_in (chave, numero) values (903, 1);\n"
+        "  insert into zerva_pec.raca (id_raca, descricao) values (9031, 'kept');\n"
         "  commit;\n"
-        "  insert into zerva.clausula_in (chave, numero) values (903, 2);\n"
+        "  insert into zerva_pec.raca (id_raca, descricao) values (9032, 'undone');\n"
         "  insert into zerva_pec.no_such_table values (1);\n"
         "END;\n/\n"));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_FALSE(r.err.isEmpty());
-    const ToolRun check = sql(QStringLiteral("select numero from zerva.clausula_in where chave = 903\n/\n"));
-    EXPECT_EQ(check.out, QStringLiteral("NUMERO\n1\n"));
+    const ToolRun check = sql(QStringLiteral("select id_raca from zerva_pec.raca where id_raca between 9030 and 9039\n/\n"));
+    EXPECT_EQ(check.out, QStringLiteral("ID_RACA\n9031\n"));
 }
 
 TEST_F(SqlConsole, ScriptErrorsEndWithStatusOne)
