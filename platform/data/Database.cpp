@@ -707,24 +707,25 @@ void Database::beginRaw()
 
 void Database::commitRaw()
 {
-    if (m_dialect == Dialect::Oracle) {
-        QSqlDatabase db = qt();
-        if (!db.commit())
-            sqlFail(db.lastError(), QStringLiteral("COMMIT"));
-    } else {
-        execRaw(QStringLiteral("COMMIT"));
-    }
-    ++m_txGeneration;
+    endTransactionRaw(true);
 }
 
 void Database::rollbackRaw()
 {
+    endTransactionRaw(false);
+}
+
+// Ends the engine's transaction: through the driver on Oracle, as a statement elsewhere
+// (the engines' own BEGIN is issued as a statement too, so the driver never saw one).
+void Database::endTransactionRaw(bool commit)
+{
+    const QString statement = commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK");
     if (m_dialect == Dialect::Oracle) {
         QSqlDatabase db = qt();
-        if (!db.rollback())
-            sqlFail(db.lastError(), QStringLiteral("ROLLBACK"));
+        if (!(commit ? db.commit() : db.rollback()))
+            sqlFail(db.lastError(), statement);
     } else {
-        execRaw(QStringLiteral("ROLLBACK"));
+        execRaw(statement);
     }
     ++m_txGeneration;
 }

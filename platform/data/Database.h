@@ -96,6 +96,7 @@ public:
     void beginRaw();
     void commitRaw();
     void rollbackRaw();
+    void endTransactionRaw(bool commit);
     void rollbackQuietly();
     void commitStep();     // a COMMIT step of a block
     void rollbackStep();   // a ROLLBACK step of a block
