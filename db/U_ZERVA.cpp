@@ -49,14 +49,6 @@ struct TempQuery {
     }
 };
 
-data::Database &dataBase()
-{
-    data::Database *db = data::Database::find(kDataBase);
-    if (!db)
-        throw EDatabaseError(QStringLiteral("Database %1 not found").arg(kDataBase));
-    return *db;
-}
-
 // A key as text that the engine reads back as the same value. On Oracle the module's own
 // formats serve (the session's NLS settings read them); the other engines read numbers
 // with a decimal point and dates in the form they store.
@@ -104,6 +96,14 @@ data::Param::Type paramTypeOf(data::FieldType type)
 }
 
 } // namespace
+
+data::Database &dataBase()
+{
+    data::Database *db = data::Database::find(kDataBase);
+    if (!db)
+        throw EDatabaseError(QStringLiteral("Database %1 not found").arg(kDataBase));
+    return *db;
+}
 
 namespace detail {
 

@@ -16,7 +16,12 @@ class QWidget;
 
 namespace zerva::data { class Query; }
 
+namespace zerva::data { class Database; }
+
 namespace zerva::db {
+
+// The module's shared connection "Data_Base"; throws EDatabaseError when none is attached.
+data::Database &dataBase();
 
 // Starts the command line as a new process and waits, without limit, for it to end. On Linux
 // the line is split as a shell splits quotes and backslashes, but no shell runs it; the

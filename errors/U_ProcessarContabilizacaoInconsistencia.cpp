@@ -1,7 +1,6 @@
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QToolButton>
 
 #include "data/DataSource.h"
@@ -10,6 +9,7 @@
 #include "data/Field.h"
 #include "data/Query.h"
 #include "db/U_ZERVA.h"
+#include "framework/FormStatements.h"
 #include "ui/MessageDlg.h"
 #include "ui/ToolStrip.h"
 #include "ui/data/DataGrid.h"
@@ -21,13 +21,11 @@ TF_ProcessarContabilizacaoInconsistencia *F_ProcessarContabilizacaoInconsistenci
 
 static void initFormStatements()
 {
-    Q_INIT_RESOURCE(forms);
+    Q_INIT_RESOURCE(errors_forms);
 }
 
 namespace {
 
-// The text of one component in the window's statement file (":/forms/<Unit>.sql"):
-// the lines after "-- [Name]" up to the next such line.
 QStringList statementLines(const QString &unit, const QString &component)
 {
     static const bool registered = [] {
@@ -35,37 +33,10 @@ QStringList statementLines(const QString &unit, const QString &component)
         return true;
     }();
     (void)registered;
-    QFile file(QStringLiteral(":/forms/%1.sql").arg(unit));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw Exception(QStringLiteral("Statements of %1 not found").arg(unit));
-    const QStringList all = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    const QString header = QStringLiteral("-- [%1]").arg(component);
-    QStringList lines;
-    bool inside = false;
-    for (const QString &line : all) {
-        if (line.startsWith(QLatin1String("-- [")) && line.trimmed().endsWith(QLatin1Char(']'))) {
-            if (inside)
-                break;
-            inside = line.trimmed() == header;
-            continue;
-        }
-        if (inside)
-            lines << line;
-    }
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-        lines.removeLast();
-    if (lines.isEmpty())
-        throw Exception(QStringLiteral("Statement %1 of %2 not found").arg(component, unit));
-    return lines;
+    return forms::formStatement(unit, component);
 }
 
-data::Database &dataBase()
-{
-    data::Database *db = data::Database::find(QStringLiteral("Data_Base"));
-    if (!db)
-        throw EDatabaseError(QStringLiteral("Unknown database: Data_Base"));
-    return *db;
-}
+using db::dataBase;
 
 } // namespace
 
