@@ -1,0 +1,113 @@
+#pragma once
+// TF_PesquisaGlobal5: the suite's dialog for picking one row. The caller passes a SELECT
+// statement whose column aliases are the headings; the dialog lists its rows, lets the user
+// narrow them with a typed word against a chosen column and sort them by a column title, and
+// returns the value of one column of the chosen row (a null QVariant when the user cancels).
+//
+// The caller's statement becomes an inline view, so its aliases are the names the search,
+// the sort and the result refer to. The search word always travels as a bound parameter.
+#include <QDialog>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+#include "ui/Guard.h"
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QToolButton;
+
+namespace zerva::data {
+class DataSource;
+class Query;
+}
+namespace zerva::ui {
+class DataGrid;
+}
+namespace Ui { class TF_PesquisaGlobal5; }
+
+enum pgStyle { pgSingle, pgWordSearch };
+
+class TF_PesquisaGlobal5 : public zerva::ui::Guarded<QDialog> {
+    Q_OBJECT
+public:
+    explicit TF_PesquisaGlobal5(QWidget *parent = nullptr);
+    ~TF_PesquisaGlobal5() override;
+
+    // Shows the rows of SQL modally and returns the value of column ResultField (1-based,
+    // among the statement's columns) of the row the user confirms; null on cancel or on an
+    // empty list. DefaultField and DefaultOperator (1-based) preselect the search column and
+    // the comparison; OrderField, when not empty, is the alias to order by at first.
+    // An error of the statement propagates before the dialog shows.
+    QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
+                  pgStyle Style, const QString &OrderField);
+
+    // A comparison for a name of ComboBox2 and a search word: the condition text with the
+    // placeholder :PALAVRA (without the column) and the value to bind to it.
+    struct Comparacao {
+        QString condicao;   // e.g. "LIKE :PALAVRA", "= :PALAVRA"
+        QString valor;      // the trimmed word, with the % signs of the LIKE forms
+    };
+    static Comparacao Predicado(const QString &operador, const QString &valor);
+
+    // Components, by their design names.
+    QFrame *Panel_ToolBar = nullptr;
+    QFrame *Panel_TopToolBar = nullptr;
+    QFrame *Bevel_Panel = nullptr;
+    QFrame *ToolBar2 = nullptr;
+    QToolButton *B_OK = nullptr;
+    QToolButton *B_Cancela = nullptr;
+    QFrame *ToolButton2 = nullptr;
+    QFrame *Panel2 = nullptr;
+    QToolButton *B_Localiza = nullptr;
+    QToolButton *B_Tabela = nullptr;
+    QFrame *Panel1 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QComboBox *ComboBox2 = nullptr;
+    QLineEdit *Word_Search = nullptr;
+    QRadioButton *RadioMaiuscula = nullptr;
+    QRadioButton *RadioMinuscula = nullptr;
+    QRadioButton *RadioIdentico = nullptr;
+    zerva::ui::DataGrid *DBGrid1 = nullptr;
+    zerva::data::DataSource *DataSource1 = nullptr;
+    zerva::data::Query *Query = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *Pesquisar1 = nullptr;
+    QAction *N1 = nullptr;
+    QAction *OK1 = nullptr;
+    QAction *Cancela1 = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+    QAction *Localizar1 = nullptr;
+
+    // Event handlers.
+    virtual void FormShow(QObject *Sender);
+    virtual void B_OKClick(QObject *Sender);
+    virtual void B_CancelaClick(QObject *Sender);
+    virtual void B_LocalizaClick(QObject *Sender);
+    virtual void DBGrid1DblClick(QObject *Sender);
+    virtual void DBGrid1TitleClick(int Column);
+    virtual void OK1Click(QObject *Sender);
+    virtual void Cancela1Click(QObject *Sender);
+    virtual void Pesquisar1Click(QObject *Sender);
+    virtual void Localizar1Click(QObject *Sender);
+    virtual void Word_SearchChange(QObject *Sender);
+    virtual void QueryAfterOpen(zerva::data::Query &DataSet);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void build();
+    void retranslate();
+
+    std::unique_ptr<Ui::TF_PesquisaGlobal5> ui;
+    pgStyle m_style = pgWordSearch;
+};
+
+extern TF_PesquisaGlobal5 *F_PesquisaGlobal5;
