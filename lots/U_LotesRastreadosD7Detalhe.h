@@ -198,6 +198,8 @@ public:
     void FormCreate(QObject *Sender) override;
     virtual void FormDestroy(QObject *Sender);
     void FormShow(QObject *Sender) override;
+    // The base's question first; when the window really closes, the browser searches again.
+    void FormClose(QObject *Sender, bool &CanClose) override;
     void B_GravaClick(QObject *Sender) override;
     void B_SairClick(QObject *Sender) override;
     virtual void b_NotaClick(QObject *Sender);
