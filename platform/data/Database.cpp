@@ -59,16 +59,6 @@ bool isEmptyStatement(const QString &sql)
     return true;
 }
 
-sqlite3_stmt *sqliteStatement(const QSqlQuery &q)
-{
-    const QSqlResult *r = q.result();
-    if (!r)
-        return nullptr;
-    const QVariant h = r->handle();
-    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0)
-        return *static_cast<sqlite3_stmt *const *>(h.constData());
-    return nullptr;
-}
 
 // Column kind and type from a declared SQLite type (affinity rules, plus DATE/TIMESTAMP).
 void sqliteDeclared(const QString &decl, ColumnKind &kind, FieldType &type)
@@ -142,6 +132,17 @@ QVariant parseNumberText(const QString &s)
 }
 
 } // namespace
+
+sqlite3_stmt *sqliteStatement(const QSqlQuery &q)
+{
+    const QSqlResult *r = q.result();
+    if (!r)
+        return nullptr;
+    const QVariant h = r->handle();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0)
+        return *static_cast<sqlite3_stmt *const *>(h.constData());
+    return nullptr;
+}
 
 // ---------------------------------------------------------------------------------------
 // Values
@@ -229,6 +230,23 @@ QVariant packDateTimeText(const QVariant &raw)
         || s.at(13) != QLatin1Char(':') || s.at(16) != QLatin1Char(':'))
         return raw;
     return QVariant(packed);
+}
+
+bool packDateTimeText(const char *text, size_t length, quint64 &packed)
+{
+    if (length != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':'
+        || text[16] != ':')
+        return false;
+    static const int digitsAt[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
+    quint64 value = 0;
+    for (int at : digitsAt) {
+        const char c = text[at];
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + quint64(c - '0');
+    }
+    packed = value;
+    return true;
 }
 
 QVariant unpackDateTime(quint64 packed)

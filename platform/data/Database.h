@@ -14,6 +14,8 @@
 #include "Dialect.h"
 #include "Errors.h"
 
+struct sqlite3_stmt;
+
 namespace zerva::data {
 
 struct Translation;
@@ -170,6 +172,10 @@ QVariant normalizeValue(const QVariant &raw, ColumnKind kind);
 // SQLite date text held compactly by datasets (normalizeValue of a DateTime column
 // turns it back into a QDateTime); other values pass unchanged.
 QVariant packDateTimeText(const QVariant &raw);
+// The SQLite statement behind an executed query of the QSQLITE driver, or nullptr.
+sqlite3_stmt *sqliteStatement(const QSqlQuery &q);
+// The same on the UTF-8 text of a value; false when the text is not a date in that form.
+bool packDateTimeText(const char *text, size_t length, quint64 &packed);
 QVariant unpackDateTime(quint64 packed);
 
 // A value as it goes to the engine: '' and null as NULL, dates in the engine's form.

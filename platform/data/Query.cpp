@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <QSqlError>
+#include <sqlite3.h>
 #include "SqlTranslator.h"
 #include "UpdateSql.h"
 
@@ -51,6 +52,18 @@ bool keyMatches(const QVariant &value, const QVariant &key, LocateOptions option
     return partial ? v.startsWith(k, cs) : v.compare(k, cs) == 0;
 }
 
+// The statement to read rows from directly, for a forward-only QSQLITE cursor that has not
+// moved yet and gives floating-point values as doubles; nullptr otherwise.
+sqlite3_stmt *sqliteRowReader(const QSqlQuery &q, Dialect dialect)
+{
+    if (dialect != Dialect::SQLite || !q.isForwardOnly() || q.at() != QSql::BeforeFirstRow)
+        return nullptr;
+    const QSql::NumericalPrecisionPolicy policy = q.numericalPrecisionPolicy();
+    if (policy == QSql::LowPrecisionInt32 || policy == QSql::LowPrecisionInt64)
+        return nullptr;
+    return sqliteStatement(q);
+}
+
 } // namespace
 
 // The rows of an open dataset as read, packed one after another in large blocks. A row is
@@ -67,6 +80,9 @@ public:
     // Packs the cursor's current row (its first n values; the dataset's own fields are null).
     // SQLite date text of the columns flagged in sqliteDates is kept as its packed number.
     const quint8 *add(const QSqlQuery &q, int n, const std::vector<bool> &sqliteDates);
+    // The same straight from an SQLite statement positioned on a row: the values the
+    // driver would give (integers, doubles, texts, blobs, nulls) without making QVariants.
+    const quint8 *addSqliteRow(sqlite3_stmt *stmt, int n, const std::vector<bool> &sqliteDates);
     QVariant value(const quint8 *row, int field) const;
 
 private:
@@ -77,6 +93,13 @@ private:
     static constexpr size_t kMaxBlock = size_t(1) << 20;
 
     quint8 *room(quint8 *row, size_t used, size_t more);
+    quint8 *beginRow(int n);
+    void put(quint8 *row, int i, Tag tag, quint64 slot)
+    {
+        row[i] = tag;
+        std::memcpy(row + m_tagBytes + size_t(i) * 8, &slot, 8);
+    }
+    void encodeUtf8(quint8 *&row, size_t &used, int i, const char *text, size_t bytes);
     void encode(quint8 *&row, size_t &used, int i, const QVariant &v);
 
     size_t m_width;
@@ -193,17 +216,94 @@ void PackedRows::encode(quint8 *&row, size_t &used, int i, const QVariant &v)
     m_boxed.push_back(v);
 }
 
+// Starts a row at the free space; only the dataset's own fields (after the n read) need
+// their null tags and zero slots, the read ones are all written.
+quint8 *PackedRows::beginRow(int n)
+{
+    const size_t used = m_tagBytes + m_width * 8;
+    quint8 *row = room(m_at, 0, used);
+    const size_t read = size_t(n);
+    if (read < m_width) {
+        std::memset(row + read, Null, m_width - read);
+        std::memset(row + m_tagBytes + read * 8, 0, (m_width - read) * 8);
+    }
+    return row;
+}
+
 const quint8 *PackedRows::add(const QSqlQuery &q, int n, const std::vector<bool> &sqliteDates)
 {
     size_t used = m_tagBytes + m_width * 8;
-    quint8 *row = room(m_at, 0, used);
-    std::memset(row, Null, m_tagBytes);
-    std::memset(row + m_tagBytes, 0, m_width * 8);
+    quint8 *row = beginRow(n);
     for (int i = 0; i < n; ++i) {
         if (sqliteDates[size_t(i)])
             encode(row, used, i, packDateTimeText(q.value(i)));
         else
             encode(row, used, i, q.value(i));
+    }
+    used = (used + 7) & ~size_t(7);
+    m_at = row + used;
+    return row;
+}
+
+// Text as UTF-8: plain ASCII goes in as it is; anything else through QString, as the
+// driver would have made it.
+void PackedRows::encodeUtf8(quint8 *&row, size_t &used, int i, const char *text, size_t bytes)
+{
+    size_t k = 0;
+    while (k < bytes && quint8(text[k]) < 0x80)
+        ++k;
+    if (k < bytes || bytes > 0x3fffffff) {
+        encode(row, used, i, QVariant(QString::fromUtf8(text, qsizetype(bytes))));
+        return;
+    }
+    if (bytes <= 8) {
+        quint64 slot = 0;
+        std::memcpy(&slot, text, bytes);
+        put(row, i, Tag(ShortLatin1 + bytes), slot);
+        return;
+    }
+    row = room(row, used, bytes);
+    std::memcpy(row + used, text, bytes);
+    put(row, i, Latin1, quint64(used) | (quint64(bytes) << 32));
+    used += bytes;
+}
+
+const quint8 *PackedRows::addSqliteRow(sqlite3_stmt *stmt, int n, const std::vector<bool> &sqliteDates)
+{
+    size_t used = m_tagBytes + m_width * 8;
+    quint8 *row = beginRow(n);
+    for (int i = 0; i < n; ++i) {
+        switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_NULL:
+            put(row, i, Null, 0);
+            break;
+        case SQLITE_INTEGER:
+            put(row, i, LongLong, quint64(sqlite3_column_int64(stmt, i)));
+            break;
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_column_double(stmt, i);
+            quint64 bits;
+            std::memcpy(&bits, &d, 8);
+            put(row, i, Double, bits);
+            break;
+        }
+        case SQLITE_BLOB: {
+            const void *blob = sqlite3_column_blob(stmt, i);
+            const int bytes = sqlite3_column_bytes(stmt, i);
+            encode(row, used, i, QVariant(QByteArray(static_cast<const char *>(blob), bytes)));
+            break;
+        }
+        default: {
+            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+            const size_t bytes = size_t(sqlite3_column_bytes(stmt, i));
+            quint64 packed;
+            if (sqliteDates[size_t(i)] && packDateTimeText(text, bytes, packed))
+                put(row, i, ULongLong, packed);
+            else
+                encodeUtf8(row, used, i, text ? text : "", bytes);
+            break;
+        }
+        }
     }
     used = (used + 7) & ~size_t(7);
     m_at = row + used;
@@ -482,12 +582,28 @@ void Query::open()
         if (db.dialect() == Dialect::SQLite)
             for (int i = 0; i < n; ++i)
                 dates[size_t(i)] = shape.kinds[size_t(i)] == ColumnKind::DateTime;
-        while (q.next()) {
+        auto keep = [&](const quint8 *values) {
             Row r;
-            r.values = RowValues(packed->add(q, n, dates));
+            r.values = RowValues(values);
             r.id = ++m_nextId;
             rows.push_back(std::move(r));
+        };
+        if (sqlite3_stmt *stmt = sqliteRowReader(q, db.dialect())) {
+            // The driver has stepped onto the first row already; reading the statement
+            // directly spares a QVariant per value. A reset statement has no row.
+            if (sqlite3_data_count(stmt) > 0) {
+                int rc;
+                do {
+                    keep(packed->addSqliteRow(stmt, n, dates));
+                    rc = sqlite3_step(stmt);
+                } while (rc == SQLITE_ROW);
+                if (rc != SQLITE_DONE)
+                    throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt))), text);
+            }
+            return;
         }
+        while (q.next())
+            keep(packed->add(q, n, dates));
     });
 
     notifyReset(true);

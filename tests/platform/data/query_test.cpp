@@ -553,6 +553,24 @@ TEST_F(QueryTest, ValuesComeBackAsReadFromThePackedRows)
     checkAll("after cancelUpdates");
 }
 
+TEST_F(QueryTest, AnEngineErrorOnALaterRowRefusesTheOpen)
+{
+    // The first two rows read fine; the third fails inside the engine while rows are read.
+    const QString failing = usingPostgres() ? QStringLiteral("1 / (id - 3)") : QStringLiteral("json('{')");
+    q.setSql({QStringLiteral("SELECT id, CASE WHEN id < 3 THEN 'ok' ELSE %1 END AS x FROM t_gta ORDER BY id")
+                  .arg(usingPostgres() ? QStringLiteral("CAST(%1 AS VARCHAR)").arg(failing) : failing)});
+    try {
+        q.open();
+        FAIL() << "the open should have failed";
+    } catch (const EDatabaseError &e) {
+        EXPECT_FALSE(QString::fromUtf8(e.what()).trimmed().isEmpty());
+    }
+    EXPECT_FALSE(q.active());
+    EXPECT_EQ(q.recordCount(), 0);
+    // The connection goes on working.
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT COUNT(*) FROM t_gta")).toInt(), 3);
+}
+
 TEST_F(QueryTest, ConnectionClosesItsDatasetsAndUnknownConnectionIsRefused)
 {
     q.open();
