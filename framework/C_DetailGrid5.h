@@ -23,6 +23,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "ui/Guard.h"
 
@@ -143,13 +144,14 @@ protected:
     struct Inherited {};
     TF_DetailGrid5(QWidget *parent, Inherited);
 
-    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
+    void layOutToolStrip();
     void retranslate();
     void lerPermissoes();
     void liberaObjetos();
@@ -158,6 +160,9 @@ private:
 
     std::unique_ptr<Ui::TF_DetailGrid5> ui;
     std::unique_ptr<TSavedObjects> SavedObjects;   // about 80 kB: kept off the stack
+    // Controls beyond the 512 the table holds: locked and released the same way, so
+    // that nothing is written past the table's end.
+    std::vector<TSavedObject> SavedObjectsOverflow;
     int SavedObjectsCount = 0;
     bool SaveObjectsNow = false;
 };
