@@ -7,6 +7,7 @@
 //
 // The criteria rows live only in the cache of Q_Criterio (its statement returns no row); the
 // browse window copies its own criteria in before Filtro and back out when OK is set.
+#include <QDialog>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantList>
@@ -107,7 +108,6 @@ private:
     void storeEditor(int column, const QString &text);
     void refreshPanels();
     void placeEditors();
-    void applyValueFieldStates();
     void setReadOnlyLook(QLineEdit *edit, bool readOnly);
 
     std::unique_ptr<Ui::TF_FiltroGlobal2> ui;
