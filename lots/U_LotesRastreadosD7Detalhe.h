@@ -7,6 +7,7 @@
 // Two GTA pages, one per form model, are bound to the same columns; only the page of the
 // row's MODELO is shown. The DIA page and the motive page follow the row (total received,
 // disqualification); a closed GTA (FECHADO = 1) is read-only.
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -21,6 +22,7 @@ class QWidget;
 
 namespace zerva::data {
 class DataSource;
+class Field;
 class Query;
 class UpdateSql;
 }
@@ -239,9 +241,23 @@ protected:
 
 private:
     void build();
+    void buildGridColumns();
     void retranslate();
+    // The source the GTA controls are bound to: the browser's DS_MainTable when MainTable is
+    // the browser's query, else one of the editor's own over MainTable.
+    zerva::data::DataSource *fonteGta();
+    void ligaControles();
+    zerva::data::Field &campo(const QString &name) const;
+    void garanteEdicao();
+    // The focused control finishes its edit; its exit handler runs here, errors propagate.
+    void tiraFoco();
 
     std::unique_ptr<Ui::TF_LotesRastreadosD7Detalhe> ui;
+    QPointer<zerva::data::DataSource> m_fonteLocal;
+    QPointer<zerva::data::DataSource> m_fonteLigada;
+    bool m_paginaPorCodigo = false;   // a page made current by the program, not by the user
+    bool m_loteDesclassificado = false;
+    bool m_gtaFechada = false;
 };
 
 // The GTA editor of the newest browser.

@@ -1,0 +1,941 @@
+#include "U_LotesRastreadosD7Detalhe.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include "LotsForms.h"
+#include "U_LotesRastreadosD7.h"
+#include "data/DataSource.h"
+#include "data/Errors.h"
+#include "data/Query.h"
+#include "data/UpdateSql.h"
+#include "db/U_ZERVA.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/FormStatements.h"
+#include "ui/Guard.h"
+#include "ui/KeyPreview.h"
+#include "ui/MessageDlg.h"
+#include "ui/ToolStrip.h"
+#include "ui/data/DataGrid.h"
+#include "ui/data/DbCheckBox.h"
+#include "ui/data/DbDateEdit.h"
+#include "ui/data/DbEdit.h"
+#include "ui/data/DbLookupComboBox.h"
+#include "ui/data/DbRadioGroup.h"
+#include "ui/data/DbText.h"
+#include "ui_U_LotesRastreadosD7Detalhe.h"
+
+using zerva::data::DataSetState;
+using zerva::data::DataSource;
+using zerva::data::Field;
+using zerva::data::Param;
+using zerva::data::Query;
+using zerva::data::UpdateSql;
+using zerva::ui::DbEdit;
+using zerva::ui::MessageDlg;
+using zerva::ui::mbOK;
+using zerva::ui::mtInformation;
+
+TF_LotesRastreadosD7Detalhe *F_LotesRastreadosD7Detalhe = nullptr;
+
+namespace {
+
+const QString kUnit = QStringLiteral("U_LotesRastreadosD7Detalhe");
+
+QStringList statement(const QString &component)
+{
+    zerva::lots::lotsForms();
+    return zerva::forms::formStatement(kUnit, component);
+}
+
+// Keys of one control seen before the control: the handler returns true to swallow a key.
+class KeyFilter : public QObject {
+public:
+    using Handler = std::function<bool(QKeyEvent *)>;
+    KeyFilter(QWidget *control, Handler handler) : QObject(control), m_handler(std::move(handler))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        bool swallow = false;
+        zerva::ui::guarded([&] { swallow = m_handler(static_cast<QKeyEvent *>(event)); }, watched);
+        return swallow;
+    }
+
+private:
+    Handler m_handler;
+};
+
+void setNumber(Param &p, const QVariant &value)
+{
+    p.setDataType(Param::Type::Float);
+    if (value.isNull() || !value.isValid())
+        p.clear();
+    else
+        p.setAsFloat(value.toDouble());
+}
+
+// Pages made current by the program do not load the DIA page.
+struct PaginaPorCodigo {
+    explicit PaginaPorCodigo(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
+    ~PaginaPorCodigo() { m_flag = m_old; }
+    bool &m_flag;
+    bool m_old;
+};
+
+bool inEditing(const Query *q)
+{
+    return q && (q->state() == DataSetState::Edit || q->state() == DataSetState::Insert);
+}
+
+// Focus on a control that can take it. Also once more after the current event: a focus set
+// while the focus is moving away (an exit handler) would be undone by the move itself.
+void focusIfPossible(QWidget *control)
+{
+    if (!control || !control->isEnabled() || !control->isVisible())
+        return;
+    control->setFocus(Qt::OtherFocusReason);
+    QPointer<QWidget> later(control);
+    QTimer::singleShot(0, control, [later] {
+        if (later && later->isEnabled() && later->isVisible())
+            later->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Creation
+
+TF_LotesRastreadosD7Detalhe::TF_LotesRastreadosD7Detalhe(QWidget *parent)
+    : TF_LotesRastreadosD7Detalhe(parent, Inherited{})
+{
+    FormCreate(this);
+}
+
+TF_LotesRastreadosD7Detalhe::TF_LotesRastreadosD7Detalhe(QWidget *parent, Inherited)
+    : TF_DetailGrid5(parent, Inherited{})
+{
+    F_LotesRastreadosD7Detalhe = this;
+    build();
+}
+
+TF_LotesRastreadosD7Detalhe::~TF_LotesRastreadosD7Detalhe()
+{
+    FormDestroy(this);
+    if (F_LotesRastreadosD7Detalhe == this)
+        F_LotesRastreadosD7Detalhe = nullptr;
+}
+
+void TF_LotesRastreadosD7Detalhe::build()
+{
+    setObjectName(QStringLiteral("F_LotesRastreadosD7Detalhe"));
+    ui = std::make_unique<Ui::TF_LotesRastreadosD7Detalhe>();
+    auto *client = new QWidget(this);
+    ui->setupUi(client);
+    addToClientArea(client);
+
+    Panel1 = ui->Panel1;
+    DBText4 = ui->DBText4;
+    DBText1 = ui->DBText1;
+    DBText3 = ui->DBText3;
+    DBEdit1 = ui->DBEdit1;
+    DBEdit19 = ui->DBEdit19;
+    b_Nota = ui->b_Nota;
+    DBEdit33 = ui->DBEdit33;
+    DBEdit34 = ui->DBEdit34;
+    DBEdit35 = ui->DBEdit35;
+    SpeedButton1 = ui->SpeedButton1;
+    cxDBDataEmissao = ui->cxDBDataEmissao;
+    cxDBDataValidade = ui->cxDBDataValidade;
+    lblSeqLote = ui->lblSeqLote;
+    cmbSeqLote = ui->cmbSeqLote;
+    edtCodEstabelecimento = ui->edtCodEstabelecimento;
+    DBRadioGroup3 = ui->DBRadioGroup3;
+    Panel4 = ui->Panel4;
+    Label49 = ui->Label49;
+
+    PageControlGTA = ui->PageControlGTA;
+    TabGuia072006 = ui->TabGuia072006;
+    TabGuia011995 = ui->TabGuia011995;
+    TabSheet2 = ui->TabSheet2;
+    tabMotivos = ui->tabMotivos;
+
+    DBRadioGroup1 = ui->DBRadioGroup1;
+    DBEdit2 = ui->DBEdit2;
+    DBEdit3 = ui->DBEdit3;
+    DBEdit4 = ui->DBEdit4;
+    DBEdit5 = ui->DBEdit5;
+    DBEdit6 = ui->DBEdit6;
+    DBEdit7 = ui->DBEdit7;
+    DBEdit8 = ui->DBEdit8;
+    DBEdit9 = ui->DBEdit9;
+    DBEdit10 = ui->DBEdit10;
+    DBEdit11 = ui->DBEdit11;
+    DBEdit13 = ui->DBEdit13;
+    DBEdit14 = ui->DBEdit14;
+    DBEdit17 = ui->DBEdit17;
+    DBText5 = ui->DBText5;
+    DBText6 = ui->DBText6;
+    DBText7 = ui->DBText7;
+    DBText8 = ui->DBText8;
+    DBCheckBox1 = ui->DBCheckBox1;
+    DBCheckBox2 = ui->DBCheckBox2;
+    DBCheckBox3 = ui->DBCheckBox3;
+    DBCheckBox4 = ui->DBCheckBox4;
+    DBEditOUTRO_DESCRICAO = ui->DBEditOUTRO_DESCRICAO;
+    DBCheckBox5 = ui->DBCheckBox5;
+    cxDBDateEdit1 = ui->cxDBDateEdit1;
+    DBCheckBox6 = ui->DBCheckBox6;
+    cxDBDateEdit2 = ui->cxDBDateEdit2;
+    DBCheckBox7 = ui->DBCheckBox7;
+    cxDBDateEdit3 = ui->cxDBDateEdit3;
+    DBCheckBox8 = ui->DBCheckBox8;
+    cxDBDateEdit4 = ui->cxDBDateEdit4;
+    DBCheckBox9 = ui->DBCheckBox9;
+    cxDBDateEdit5 = ui->cxDBDateEdit5;
+    DBEditVACINA_OUTRA_DESCRICAO = ui->DBEditVACINA_OUTRA_DESCRICAO;
+
+    DBRadioGroup2 = ui->DBRadioGroup2;
+    DBEdit18 = ui->DBEdit18;
+    DBEdit12 = ui->DBEdit12;
+    DBEdit15 = ui->DBEdit15;
+    DBEdit16 = ui->DBEdit16;
+    DBEdit20 = ui->DBEdit20;
+    DBEdit21 = ui->DBEdit21;
+    DBEdit22 = ui->DBEdit22;
+    DBEdit23 = ui->DBEdit23;
+    DBEdit24 = ui->DBEdit24;
+    DBEdit25 = ui->DBEdit25;
+    DBEdit26 = ui->DBEdit26;
+    DBEdit27 = ui->DBEdit27;
+    DBEdit28 = ui->DBEdit28;
+    DBEdit29 = ui->DBEdit29;
+    DBEdit30 = ui->DBEdit30;
+    DBText9 = ui->DBText9;
+    DBText10 = ui->DBText10;
+    DBText11 = ui->DBText11;
+    DBText12 = ui->DBText12;
+    DBCheckBox10 = ui->DBCheckBox10;
+    DBCheckBox11 = ui->DBCheckBox11;
+    DBCheckBox12 = ui->DBCheckBox12;
+    DBCheckBox13 = ui->DBCheckBox13;
+    DBEdit31 = ui->DBEdit31;
+    DBCheckBox14 = ui->DBCheckBox14;
+    cxDBDateEdit6 = ui->cxDBDateEdit6;
+    DBCheckBox15 = ui->DBCheckBox15;
+    cxDBDateEdit7 = ui->cxDBDateEdit7;
+    DBCheckBox16 = ui->DBCheckBox16;
+    cxDBDateEdit8 = ui->cxDBDateEdit8;
+    DBCheckBox17 = ui->DBCheckBox17;
+    cxDBDateEdit9 = ui->cxDBDateEdit9;
+    DBCheckBox18 = ui->DBCheckBox18;
+    cxDBDateEdit10 = ui->cxDBDateEdit10;
+    DBEdit32 = ui->DBEdit32;
+
+    Panel2 = ui->Panel2;
+    B_Exclui = ui->B_Exclui;
+    B_Adiciona = ui->B_Adiciona;
+    b_tranferir = ui->b_tranferir;
+    B_AlteraDIA = ui->B_AlteraDIA;
+    b_SelecionarTodos = ui->b_SelecionarTodos;
+    b_DesmarcarTodos = ui->b_DesmarcarTodos;
+    b_InverterSelecao = ui->b_InverterSelecao;
+    cxGrid3 = ui->cxGrid3;
+    DTVDia = cxGrid3;
+    grdMotivo = ui->grdMotivo;
+
+    b_Desclassifica = ui->b_Desclassifica;
+    B_ImportarPreSumario = ui->B_ImportarPreSumario;
+    btnFechar = ui->btnFechar;
+
+    // Window: client area 992 x 577, system menu, minimise and maximise.
+    resize(992, 577);
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
+
+    // Own tool bar buttons, after those of the base.
+    const std::pair<QToolButton *, const char *> own[] = {
+        {b_Desclassifica, "disqualify"}, {B_ImportarPreSumario, "import"}, {btnFechar, "close"}};
+    for (const auto &[button, icon] : own) {
+        zerva::ui::applyToolButtonLook(button, QString::fromLatin1(icon));
+        addToToolBar(button);
+        button->show();
+    }
+    b_Desclassifica->setFixedWidth(110);
+    B_ImportarPreSumario->setFixedWidth(110);
+    ui->ToolButtons->hide();
+
+    // DIA page buttons: glyphs with hints.
+    const std::pair<QToolButton *, const char *> dia[] = {
+        {B_Exclui, "delete"}, {B_Adiciona, "new"}, {b_tranferir, "transfer"}, {B_AlteraDIA, "edit"},
+        {b_SelecionarTodos, "check-all"}, {b_DesmarcarTodos, "uncheck-all"}, {b_InverterSelecao, "invert"}};
+    for (const auto &[button, icon] : dia) {
+        zerva::ui::applyToolButtonLook(button, QString::fromLatin1(icon));
+        button->setFixedSize(40, 34);
+    }
+
+    // Header settings.
+    DBEdit34->setCharCase(zerva::ui::CharCase::Upper);
+    DBEdit35->setCharCase(zerva::ui::CharCase::Upper);
+    DBRadioGroup3->setColumns(2);
+    DBRadioGroup3->setValues({QStringLiteral("011995"), QStringLiteral("072006")});
+    for (zerva::ui::DbRadioGroup *g : {DBRadioGroup1, DBRadioGroup2}) {
+        g->setColumns(5);
+        g->setValues({QStringLiteral("B"), QStringLiteral("S"), QStringLiteral("O"), QStringLiteral("E"),
+                      QStringLiteral("L")});
+    }
+    Panel4->hide();
+
+    // Queries of the editor.
+    Q_Pesquisa = new Query(this);
+    Q_Pesquisa->setObjectName(QStringLiteral("Q_Pesquisa"));
+    Q_LoteAbate = new Query(this);
+    Q_LoteAbate->setObjectName(QStringLiteral("Q_LoteAbate"));
+    Q_LoteAbate->setSql(statement(QStringLiteral("Q_LoteAbate")));
+    Q_LoteAbate->paramByName(QStringLiteral("ID_RECEBIMENTO_GADO")).setDataType(Param::Type::Float);
+    Q_LoteAbate->paramByName(QStringLiteral("DATA_ABATE")).setDataType(Param::Type::Date);
+    Q_LoteAbate->paramByName(QStringLiteral("ID_GTA")).setDataType(Param::Type::Float);
+    DS_LoteAbate = new DataSource(Q_LoteAbate, this);
+    DS_LoteAbate->setObjectName(QStringLiteral("DS_LoteAbate"));
+    cmbSeqLote->setListField(QStringLiteral("SEQUENCIA"));
+    cmbSeqLote->setKeyField(QStringLiteral("ID_LOTE_ABATE"));
+    cmbSeqLote->setListSource(DS_LoteAbate);
+
+    Q_Transsacao = new Query(this);
+    Q_Transsacao->setObjectName(QStringLiteral("Q_Transsacao"));
+    Q_Transsacao->setSql(statement(QStringLiteral("Q_Transsacao")));
+    Q_VerificaLoteIniciado = new Query(this);
+    Q_VerificaLoteIniciado->setObjectName(QStringLiteral("Q_VerificaLoteIniciado"));
+    Q_VerificaLoteIniciado->setSql(statement(QStringLiteral("Q_VerificaLoteIniciado")));
+    Q_VerificaLoteIniciado->paramByName(QStringLiteral("id_gta")).setDataType(Param::Type::Float);
+
+    Q_Motivos = new Query(this);
+    Q_Motivos->setObjectName(QStringLiteral("Q_Motivos"));
+    Q_Motivos->setSql(statement(QStringLiteral("Q_Motivos")));
+    Q_Motivos->paramByName(QStringLiteral("id_gta")).setDataType(Param::Type::Float);
+    DS_Motivos = new DataSource(Q_Motivos, this);
+    DS_Motivos->setObjectName(QStringLiteral("DS_Motivos"));
+
+    Q_Dia = new Query(this);
+    Q_Dia->setObjectName(QStringLiteral("Q_Dia"));
+    Q_Dia->setSql(statement(QStringLiteral("Q_Dia")));
+    Q_Dia->paramByName(QStringLiteral("GTA")).setDataType(Param::Type::Integer);
+    upd_Dia = new UpdateSql(this);
+    upd_Dia->setObjectName(QStringLiteral("upd_Dia"));
+    upd_Dia->setModifySql(statement(QStringLiteral("upd_Dia.ModifySQL")));
+    upd_Dia->setInsertSql(statement(QStringLiteral("upd_Dia.InsertSQL")));
+    upd_Dia->setDeleteSql(statement(QStringLiteral("upd_Dia.DeleteSQL")));
+    Q_Dia->setCachedUpdates(true);
+    Q_Dia->setUpdateObject(upd_Dia);
+    ds_Dia = new DataSource(Q_Dia, this);
+    ds_Dia->setObjectName(QStringLiteral("ds_Dia"));
+
+    // DIA grid: editing off until an open GTA switches it on.
+    cxGrid3->setDataSource(ds_Dia);
+    cxGrid3->setFooterVisible(true);
+    cxGrid3->setColumnAutoWidth(true);
+    cxGrid3->setEditable(false);
+    zerva::ui::setPopupMenu(cxGrid3, PopupMenu2);
+    // Motive grid: read-only.
+    grdMotivo->setDataSource(DS_Motivos);
+    grdMotivo->setEditable(false);
+    zerva::ui::setPopupMenu(grdMotivo, PopupMenu2);
+    buildGridColumns();
+
+    // Handlers.
+    using zerva::ui::connectGuarded;
+    connectGuarded(b_Nota, &QToolButton::clicked, this, [this] { b_NotaClick(b_Nota); });
+    connectGuarded(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(SpeedButton1); });
+    connectGuarded(DBRadioGroup3, &zerva::ui::DbRadioGroup::clicked, this,
+                   [this] { DBRadioGroup3Click(DBRadioGroup3); });
+    connectGuarded(cmbSeqLote, &zerva::ui::DbLookupComboBox::clicked, this,
+                   [this] { cmbSeqLoteCloseUp(cmbSeqLote); });
+    connectGuarded(btnFechar, &QToolButton::clicked, this, [this] { btnFecharClick(btnFechar); });
+    connectGuarded(b_Desclassifica, &QToolButton::clicked, this, [this] { b_DesclassificaClick(b_Desclassifica); });
+    connectGuarded(B_ImportarPreSumario, &QToolButton::clicked, this,
+                   [this] { B_ImportarPreSumarioClick(B_ImportarPreSumario); });
+    connectGuarded(PageControlGTA, &QTabWidget::currentChanged, this, [this] {
+        // Only a page the user selects loads; pages made current by the program do not.
+        if (!m_paginaPorCodigo)
+            PageControlGTAChange(PageControlGTA);
+    });
+
+    DBEdit19->setOnExit([this](QWidget *s) { DBEdit19Exit(s); });
+    DBEdit35->setOnExit([this](QWidget *s) { DBEdit35Exit(s); });
+    const std::pair<DbEdit *, void (TF_LotesRastreadosD7Detalhe::*)(QObject *)> faixas[] = {
+        {DBEdit3, &TF_LotesRastreadosD7Detalhe::DBEdit3Exit},   {DBEdit4, &TF_LotesRastreadosD7Detalhe::DBEdit4Exit},
+        {DBEdit5, &TF_LotesRastreadosD7Detalhe::DBEdit5Exit},   {DBEdit6, &TF_LotesRastreadosD7Detalhe::DBEdit6Exit},
+        {DBEdit7, &TF_LotesRastreadosD7Detalhe::DBEdit7Exit},   {DBEdit8, &TF_LotesRastreadosD7Detalhe::DBEdit8Exit},
+        {DBEdit9, &TF_LotesRastreadosD7Detalhe::DBEdit9Exit},   {DBEdit10, &TF_LotesRastreadosD7Detalhe::DBEdit10Exit},
+        {DBEdit12, &TF_LotesRastreadosD7Detalhe::DBEdit3Exit},  {DBEdit15, &TF_LotesRastreadosD7Detalhe::DBEdit4Exit},
+        {DBEdit16, &TF_LotesRastreadosD7Detalhe::DBEdit5Exit},  {DBEdit20, &TF_LotesRastreadosD7Detalhe::DBEdit6Exit},
+        {DBEdit21, &TF_LotesRastreadosD7Detalhe::DBEdit7Exit},  {DBEdit22, &TF_LotesRastreadosD7Detalhe::DBEdit8Exit},
+        {DBEdit23, &TF_LotesRastreadosD7Detalhe::DBEdit9Exit},  {DBEdit24, &TF_LotesRastreadosD7Detalhe::DBEdit10Exit},
+        // The fifth band (1995 page only) counts too.
+        {DBEdit25, &TF_LotesRastreadosD7Detalhe::DBEdit3Exit},  {DBEdit26, &TF_LotesRastreadosD7Detalhe::DBEdit3Exit},
+    };
+    for (const auto &[edit, handler] : faixas)
+        edit->setOnExit([this, h = handler](QWidget *s) { (this->*h)(s); });
+    for (DbEdit *e : {DBEditOUTRO_DESCRICAO, DBEdit31})
+        e->setOnExit([this](QWidget *s) { DBEditOUTRO_DESCRICAOExit(s); });
+    for (DbEdit *e : {DBEditVACINA_OUTRA_DESCRICAO, DBEdit32})
+        e->setOnExit([this](QWidget *s) { DBEditVACINA_OUTRA_DESCRICAOExit(s); });
+
+    // F3 in the invoice and state edits opens their lookups; the series takes letters only.
+    new KeyFilter(DBEdit19, [this](QKeyEvent *e) {
+        if (e->key() != Qt::Key_F3)
+            return false;
+        b_NotaClick(DBEdit19);
+        return true;
+    });
+    new KeyFilter(DBEdit35, [this](QKeyEvent *e) {
+        if (e->key() != Qt::Key_F3)
+            return false;
+        SpeedButton1Click(SpeedButton1);
+        return true;
+    });
+    new KeyFilter(DBEdit34, [this](QKeyEvent *e) {
+        // Enter, Tab and Esc belong to the window's keys (next field, close).
+        switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Escape:
+            return false;
+        default:
+            break;
+        }
+        const QString text = e->text();
+        if (text.size() != 1)
+            return false;   // keys without a character (arrows, Del, F keys) are no typing
+        return !DBEdit34KeyPress(DBEdit34, text.at(0));
+    });
+
+    ActiveControl = DBEdit1;
+    retranslate();
+}
+
+void TF_LotesRastreadosD7Detalhe::buildGridColumns()
+{
+    using zerva::ui::ColumnEditor;
+    using zerva::ui::SummaryKind;
+    auto &transferir = cxGrid3->addColumn(QStringLiteral("TRANSFERIR"), QStringLiteral(".."), 30);
+    transferir.editor = ColumnEditor::CheckBox;
+    transferir.immediatePost = true;
+    auto &numero = cxGrid3->addColumn(QStringLiteral("NUMERO_DIA"), tr("Documento de Identificação Animal"), 200);
+    numero.editing = false;
+    numero.footerKind = SummaryKind::Count;
+    numero.footerFormat = QStringLiteral("Total : 0,");
+    auto &desclassificado = cxGrid3->addColumn(QStringLiteral("DESCLASSIFICADO"), tr("Desclassificado"), 90);
+    desclassificado.editor = ColumnEditor::CheckBox;
+    desclassificado.immediatePost = true;
+    auto &codigo = cxGrid3->addColumn(QStringLiteral("CODIGO"), tr("Código"), 60);
+    codigo.editor = ColumnEditor::Button;
+    codigo.buttonKey = QKeySequence(Qt::Key_F3);
+    codigo.visible = false;
+    cxGrid3->addColumn(QStringLiteral("MOTIVOS_DESCLAS"), tr("Motivo"), 200).editor = ColumnEditor::Memo;
+    cxGrid3->addColumn(QStringLiteral("DATA_NASCIMENTO"), tr("Data Nascimento"), 100);
+    cxGrid3->addColumn(QStringLiteral("IDADE_MESES"), tr("Idade (Meses)"), 80);
+    cxGrid3->addColumn(QStringLiteral("DESCRICAO_SEXO"), tr("Sexo"), 60);
+    cxGrid3->addColumn(QStringLiteral("DESCRICAO_RACA"), tr("Raça"), 100);
+    cxGrid3->addColumn(QStringLiteral("RESULTADO_CLASSIFICACAO"), tr("Curral"), 60);
+    cxGrid3->addColumn(QStringLiteral("ID_DIA"), QString(), 40).visible = false;
+    cxGrid3->addColumn(QStringLiteral("SEQUENCIA_ABATE"), tr("Seq. Abate"), 70).editing = false;
+    cxGrid3->columnsChanged();
+
+    grdMotivo->addColumn(QStringLiteral("MOTIVO_DESCLASSIFICACAO"), tr("Motivo"), 150);
+    grdMotivo->addColumn(QStringLiteral("DESCRICAO"), tr("Desclassificação"), 417);
+    grdMotivo->addColumn(QStringLiteral("RESULTADO_CLASSIFICACAO"), tr("Resultado Desclassificação"), 220);
+    grdMotivo->columnsChanged();
+}
+
+void TF_LotesRastreadosD7Detalhe::retranslate()
+{
+    setWindowTitle(tr("Lotes Rastreados Detalhes"));
+    DBRadioGroup3->setItems({tr("JAN/1995"), tr("JUL/2006")});
+    const QStringList especies = {tr("Bovina"), tr("Suína"), tr("Ovina"), tr("Equina"), tr("Bubalina")};
+    DBRadioGroup1->setItems(especies);
+    DBRadioGroup2->setItems(especies);
+    B_Exclui->setToolTip(tr("Exclui D.I.A."));
+    B_Adiciona->setToolTip(tr("Adiciona D.I.A."));
+    b_tranferir->setToolTip(tr("Transferir D.I.A."));
+    B_AlteraDIA->setToolTip(tr("Altera D.I.A."));
+    b_SelecionarTodos->setToolTip(tr("Selecionar Todos"));
+    b_DesmarcarTodos->setToolTip(tr("Desmarcar Todos"));
+    b_InverterSelecao->setToolTip(tr("Inverter Seleção"));
+    // Captions that follow the GTA's state.
+    b_Desclassifica->setText(m_loteDesclassificado ? tr("&Classificar Lote") : tr("&Desclassificar Lote"));
+    btnFechar->setText(m_gtaFechada ? tr("&Reabrir") : tr("&Fechar"));
+}
+
+void TF_LotesRastreadosD7Detalhe::changeEvent(QEvent *event)
+{
+    TF_DetailGrid5::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && ui) {
+        ui->retranslateUi(ui->Panel1->parentWidget());
+        retranslate();
+    }
+}
+
+void TF_LotesRastreadosD7Detalhe::FormCreate(QObject *Sender)
+{
+    TF_DetailGrid5::FormCreate(Sender);
+    ligaControles();
+    // The DIA entry form arrives with the DIA page; until then the editor owns none.
+}
+
+void TF_LotesRastreadosD7Detalhe::FormDestroy(QObject *)
+{
+    // The DIA entry form is a child of this window and goes with it.
+    F_LotesRastreadosD7DetalheDia = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// The browser's data
+
+DataSource *TF_LotesRastreadosD7Detalhe::fonteGta()
+{
+    // The browser's source of its MainTable when the editor edits that query; otherwise (an
+    // editor driven on a query of another window) a source of our own over the query.
+    if (F_LotesRastreadosD7 && F_LotesRastreadosD7->DS_MainTable && MainTable
+        && F_LotesRastreadosD7->DS_MainTable->dataSet() == MainTable)
+        return F_LotesRastreadosD7->DS_MainTable;
+    if (!MainTable)
+        return (F_LotesRastreadosD7 ? F_LotesRastreadosD7->DS_MainTable : nullptr);
+    if (!m_fonteLocal)
+        m_fonteLocal = new DataSource(this);
+    if (m_fonteLocal->dataSet() != MainTable)
+        m_fonteLocal->setDataSet(MainTable);
+    return m_fonteLocal;
+}
+
+void TF_LotesRastreadosD7Detalhe::ligaControles()
+{
+    DataSource *ds = fonteGta();
+    if (ds == m_fonteLigada && ds)
+        return;
+    m_fonteLigada = ds;
+
+    struct Ligacao { QWidget *control; const char *field; };
+    const Ligacao ligacoes[] = {
+        {DBText1, "ID_RECEBIMENTO_GADO"}, {DBText3, "ID_ORDEM_COMPRA_GADO"}, {DBEdit1, "NUMERO_GTA"},
+        {DBEdit19, "NUMERO_NOTA_FISCAL_PRODUTOR"}, {DBEdit33, "VALOR_GTA"}, {DBEdit34, "SERIE"},
+        {DBEdit35, "UF_GTA"}, {cxDBDataEmissao, "DATA_EMISSAO"}, {cxDBDataValidade, "DATA_VALIDADE"},
+        {edtCodEstabelecimento, "CODIGO_ESTAB_ORIGEM"}, {DBRadioGroup3, "MODELO"},
+        // "072006" page
+        {DBRadioGroup1, "ESPECIE_ANIMAL"}, {DBEdit2, "MARCA_REBANHO"},
+        {DBEdit3, "FAIXA1_M"}, {DBEdit4, "FAIXA1_F"}, {DBEdit5, "FAIXA2_M"}, {DBEdit6, "FAIXA2_F"},
+        {DBEdit7, "FAIXA3_M"}, {DBEdit8, "FAIXA3_F"}, {DBEdit9, "FAIXA4_M"}, {DBEdit10, "FAIXA4_F"},
+        {DBEdit11, "TOTAL_MACHO"}, {DBEdit13, "TOTAL_FEMEA"}, {DBEdit14, "TOTAL_RECEBIDO"},
+        {DBEdit17, "GUIA_RECOLHIMENTO"}, {DBText5, "PECUARISTA"}, {DBText6, "PROPRIEDADE_RURAL"},
+        {DBText7, "CIDADE"}, {DBText8, "UF"}, {DBCheckBox1, "BRUCELOSE"}, {DBCheckBox2, "TUBERCULOSE"},
+        {DBCheckBox3, "AIE"}, {DBCheckBox4, "OUTRO"}, {DBEditOUTRO_DESCRICAO, "OUTRO_DESCRICAO"},
+        {DBCheckBox5, "VACINA_FEBRE_AFTOSA"}, {cxDBDateEdit1, "DATA_FEBRE_AFTOSA"},
+        {DBCheckBox6, "VACINA_PESTE_SUINA"}, {cxDBDateEdit2, "DATA_PESTE_SUINA"},
+        {DBCheckBox7, "VACINA_BRUCELOSE"}, {cxDBDateEdit3, "DATA_BRUCELOSE"},
+        {DBCheckBox8, "VACINA_MAREK"}, {cxDBDateEdit4, "DATA_MAREK"},
+        {DBCheckBox9, "VACINA_OUTRA"}, {cxDBDateEdit5, "DATA_OUTRA"},
+        {DBEditVACINA_OUTRA_DESCRICAO, "VACINA_OUTRA_DESCRICAO"},
+        // "011995" page
+        {DBRadioGroup2, "ESPECIE_ANIMAL"}, {DBEdit18, "MARCA_REBANHO"},
+        {DBEdit12, "FAIXA1_M"}, {DBEdit15, "FAIXA1_F"}, {DBEdit16, "FAIXA2_M"}, {DBEdit20, "FAIXA2_F"},
+        {DBEdit21, "FAIXA3_M"}, {DBEdit22, "FAIXA3_F"}, {DBEdit23, "FAIXA4_M"}, {DBEdit24, "FAIXA4_F"},
+        {DBEdit25, "FAIXA5_M"}, {DBEdit26, "FAIXA5_F"},
+        {DBEdit27, "TOTAL_MACHO"}, {DBEdit28, "TOTAL_FEMEA"}, {DBEdit29, "TOTAL_RECEBIDO"},
+        {DBEdit30, "GUIA_RECOLHIMENTO"}, {DBText9, "PECUARISTA"}, {DBText10, "PROPRIEDADE_RURAL"},
+        {DBText11, "CIDADE"}, {DBText12, "UF"}, {DBCheckBox10, "BRUCELOSE"}, {DBCheckBox11, "TUBERCULOSE"},
+        {DBCheckBox12, "AIE"}, {DBCheckBox13, "OUTRO"}, {DBEdit31, "OUTRO_DESCRICAO"},
+        {DBCheckBox14, "VACINA_FEBRE_AFTOSA"}, {cxDBDateEdit6, "DATA_FEBRE_AFTOSA"},
+        {DBCheckBox15, "VACINA_PESTE_SUINA"}, {cxDBDateEdit7, "DATA_PESTE_SUINA"},
+        {DBCheckBox16, "VACINA_BRUCELOSE"}, {cxDBDateEdit8, "DATA_BRUCELOSE"},
+        {DBCheckBox17, "VACINA_MAREK"}, {cxDBDateEdit9, "DATA_MAREK"},
+        {DBCheckBox18, "VACINA_OUTRA"}, {cxDBDateEdit10, "DATA_OUTRA"},
+        {DBEdit32, "VACINA_OUTRA_DESCRICAO"},
+    };
+    for (const Ligacao &l : ligacoes) {
+        const QString field = QString::fromLatin1(l.field);
+        if (auto *e = qobject_cast<zerva::ui::DbEdit *>(l.control)) {
+            e->setDataSource(ds);
+            e->setDataField(field);
+        } else if (auto *t = qobject_cast<zerva::ui::DbText *>(l.control)) {
+            t->setDataSource(ds);
+            t->setDataField(field);
+        } else if (auto *d = qobject_cast<zerva::ui::DbDateEdit *>(l.control)) {
+            d->setDataSource(ds);
+            d->setDataField(field);
+        } else if (auto *r = qobject_cast<zerva::ui::DbRadioGroup *>(l.control)) {
+            r->setDataSource(ds);
+            r->setDataField(field);
+        } else if (auto *c = qobject_cast<zerva::ui::DbCheckBox *>(l.control)) {
+            c->setDataSource(ds);
+            c->setDataField(field);
+        }
+    }
+    // The company comes from the browser's company list.
+    DBText4->setDataSource(F_LotesRastreadosD7 ? F_LotesRastreadosD7->DS_Empresa : nullptr);
+    DBText4->setDataField(QStringLiteral("RAZAO_SOCIAL"));
+}
+
+Field &TF_LotesRastreadosD7Detalhe::campo(const QString &name) const
+{
+    if (!MainTable)
+        throw zerva::Exception(QStringLiteral("No GTA record"));
+    return MainTable->fieldByName(name);
+}
+
+void TF_LotesRastreadosD7Detalhe::garanteEdicao()
+{
+    if (MainTable && MainTable->state() == DataSetState::Browse)
+        MainTable->edit();
+}
+
+void TF_LotesRastreadosD7Detalhe::tiraFoco()
+{
+    // The focused control finishes its edit: a data edit writes its text and its exit
+    // handler runs once, here, so that a check that refuses stops what follows.
+    QWidget *c = focusWidget();
+    if (!c)
+        return;
+    auto *edit = qobject_cast<DbEdit *>(c);
+    DbEdit::ExitHandler handler;
+    if (edit) {
+        handler = edit->onExit();
+        edit->setOnExit({});
+    }
+    try {
+        c->clearFocus();
+    } catch (...) {
+        if (edit)
+            edit->setOnExit(handler);
+        throw;
+    }
+    if (edit) {
+        edit->setOnExit(handler);
+        if (handler)
+            handler(edit);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Opening, saving, leaving, closing
+
+void TF_LotesRastreadosD7Detalhe::FormShow(QObject *Sender)
+{
+    ligaControles();
+    TF_DetailGrid5::FormShow(Sender);
+    vDesabilitaScroll = false;
+
+    Q_Motivos->close();
+    setNumber(Q_Motivos->paramByName(QStringLiteral("id_gta")), campo(QStringLiteral("ID_GTA")).value());
+    Q_Motivos->open();
+
+    CarregaSequenciaLote();
+    registroDIA = TRegistroDIA{};
+    B_Novo->hide();
+
+    {
+        PaginaPorCodigo guard(m_paginaPorCodigo);
+        const Field &total = campo(QStringLiteral("TOTAL_RECEBIDO"));
+        PageControlGTA->setTabVisible(PageControlGTA->indexOf(TabSheet2), total.asFloat() != 0);
+    }
+    AtualizaAbasGTA();
+
+    m_loteDesclassificado = campo(QStringLiteral("DESCLASSIFICADO")).asInteger() == 1;
+    b_Desclassifica->setText(m_loteDesclassificado ? tr("&Classificar Lote") : tr("&Desclassificar Lote"));
+    Panel4->setVisible(m_loteDesclassificado);
+
+    if (!Q_Transsacao->active())
+        Q_Transsacao->open();
+    AtualizaBotoesFechamento();
+}
+
+void TF_LotesRastreadosD7Detalhe::B_GravaClick(QObject *Sender)
+{
+    tiraFoco();
+    if (Q_Dia->state() == DataSetState::Edit)
+        Q_Dia->post();
+    TF_DetailGrid5::B_GravaClick(Sender);
+}
+
+void TF_LotesRastreadosD7Detalhe::B_SairClick(QObject *Sender)
+{
+    if (Q_Dia->state() == DataSetState::Edit)
+        Q_Dia->post();
+    // Leaving writes what is typed; a refusing check shows its message, and the closing
+    // goes on to the save question.
+    if (QWidget *c = focusWidget())
+        c->clearFocus();
+    TF_DetailGrid5::B_SairClick(Sender);
+}
+
+void TF_LotesRastreadosD7Detalhe::FormClose(QObject *Sender, bool &CanClose)
+{
+    TF_DetailGrid5::FormClose(Sender, CanClose);
+    if (!CanClose)
+        return;
+    // The browser searches again and shows the GTA as saved.
+    if (F_LotesRastreadosD7 && F_LotesRastreadosD7->B_Localiza)
+        F_LotesRastreadosD7->B_Localiza->click();
+}
+
+// ---------------------------------------------------------------------------------------
+// Pages and buttons
+
+void TF_LotesRastreadosD7Detalhe::AtualizaAbasGTA()
+{
+    PaginaPorCodigo guard(m_paginaPorCodigo);
+    const bool modelo1995 = DBRadioGroup3->itemIndex() == 0;
+    QWidget *mostrar = modelo1995 ? TabGuia011995 : TabGuia072006;
+    QWidget *esconder = modelo1995 ? TabGuia072006 : TabGuia011995;
+    PageControlGTA->setTabVisible(PageControlGTA->indexOf(mostrar), true);
+    PageControlGTA->setTabVisible(PageControlGTA->indexOf(esconder), false);
+    PageControlGTA->setCurrentWidget(mostrar);
+    PageControlGTA->setTabVisible(PageControlGTA->indexOf(tabMotivos),
+                                  MainTable && campo(QStringLiteral("DESCLASSIFICADO")).asInteger() == 1);
+}
+
+void TF_LotesRastreadosD7Detalhe::AtualizaBotoesFechamento()
+{
+    const bool aberta = campo(QStringLiteral("FECHADO")).asInteger() != 1;
+    m_gtaFechada = !aberta;
+    btnFechar->setText(aberta ? tr("&Fechar") : tr("&Reabrir"));
+    for (QWidget *container : {static_cast<QWidget *>(Panel1), TabGuia072006, TabGuia011995, TabSheet2,
+                               static_cast<QWidget *>(Panel2)})
+        zerva::db::HabilitaControles(container, aberta);
+    DTVDia->setEditable(aberta);
+    for (QToolButton *b : {B_Adiciona, B_AlteraDIA, B_Exclui, b_tranferir, b_Desclassifica, B_ImportarPreSumario})
+        b->setEnabled(aberta);
+}
+
+bool TF_LotesRastreadosD7Detalhe::AtualizaBotoesFaixaEtaria(const QVariant &p_id_gta)
+{
+    Q_VerificaLoteIniciado->close();
+    setNumber(Q_VerificaLoteIniciado->paramByName(QStringLiteral("id_gta")), p_id_gta);
+    Q_VerificaLoteIniciado->open();
+    return !Q_VerificaLoteIniciado->isEmpty();
+}
+
+void TF_LotesRastreadosD7Detalhe::DBRadioGroup3Click(QObject *)
+{
+    // The group has already stored the clicked model.
+    AtualizaAbasGTA();
+}
+
+void TF_LotesRastreadosD7Detalhe::PageControlGTAChange(QObject *)
+{
+    if (PageControlGTA->currentWidget() != TabSheet2)
+        return;
+    // The GTA's DIAs; the rules of the DIA buttons come with the DIA page's own work.
+    Q_Dia->close();
+    Q_Dia->paramByName(QStringLiteral("GTA")).setAsInteger(campo(QStringLiteral("ID_GTA")).asInteger());
+    Q_Dia->open();
+}
+
+void TF_LotesRastreadosD7Detalhe::btnFecharClick(QObject *)
+{
+    // Closing and reopening a GTA come with their own work.
+}
+
+void TF_LotesRastreadosD7Detalhe::b_DesclassificaClick(QObject *)
+{
+    // Disqualification comes with its own work.
+}
+
+void TF_LotesRastreadosD7Detalhe::B_ImportarPreSumarioClick(QObject *)
+{
+    // The pre-summary import comes with its own work.
+}
+
+// ---------------------------------------------------------------------------------------
+// Lot sequence
+
+void TF_LotesRastreadosD7Detalhe::CarregaSequenciaLote()
+{
+    const Field &loteGta = campo(QStringLiteral("ID_LOTE_ABATE"));
+    const double lote = loteGta.isNull() ? 0.0 : loteGta.asFloat();
+    Q_LoteAbate->close();
+
+    Query *parametros = F_LotesRastreadosD7 ? F_LotesRastreadosD7->Q_Parametros : nullptr;
+    const Field *cadastrar = parametros && parametros->active() && !parametros->isEmpty()
+        ? parametros->findField(QStringLiteral("CADASTRAR_GTA_LOTE_ABATE")) : nullptr;
+    if (!cadastrar || cadastrar->isNull() || cadastrar->asFloat() != 1) {
+        lblSeqLote->hide();
+        cmbSeqLote->hide();
+        cmbSeqLote->setKeyValue(QVariant());
+        return;
+    }
+
+    setNumber(Q_LoteAbate->paramByName(QStringLiteral("ID_RECEBIMENTO_GADO")),
+              campo(QStringLiteral("ID_RECEBIMENTO_GADO")).value());
+    Param &data = Q_LoteAbate->paramByName(QStringLiteral("DATA_ABATE"));
+    const QDate dataAbate = F_LotesRastreadosD7->edtDataAbateLote ? F_LotesRastreadosD7->edtDataAbateLote->date() : QDate();
+    if (dataAbate.isValid()) {
+        data.setAsDate(dataAbate);
+    } else {
+        data.setDataType(Param::Type::Date);
+        data.clear();
+    }
+    setNumber(Q_LoteAbate->paramByName(QStringLiteral("ID_GTA")), campo(QStringLiteral("ID_GTA")).value());
+    Q_LoteAbate->open();
+
+    if (lote > 0) {
+        cmbSeqLote->setKeyValue(loteGta.value());
+    } else if (inEditing(MainTable) && !Q_LoteAbate->isEmpty()
+               && Q_LoteAbate->fieldByName(QStringLiteral("QTDE_LOTES")).asFloat() == 1) {
+        const QVariant unico = Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).value();
+        cmbSeqLote->setKeyValue(unico);
+        campo(QStringLiteral("ID_LOTE_ABATE")).setValue(unico);
+    } else {
+        cmbSeqLote->setKeyValue(QVariant());
+    }
+    lblSeqLote->show();
+    cmbSeqLote->show();
+}
+
+void TF_LotesRastreadosD7Detalhe::cmbSeqLoteCloseUp(QObject *)
+{
+    // The lot chosen (or the one shown before); nothing when the list offers none.
+    const QVariant lote = cmbSeqLote->keyValue();
+    if (lote.isNull() || !Q_LoteAbate->active() || !Q_LoteAbate->locate(QStringLiteral("ID_LOTE_ABATE"), lote))
+        return;
+    garanteEdicao();
+    campo(QStringLiteral("ID_LOTE_ABATE")).setValue(Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).value());
+}
+
+// ---------------------------------------------------------------------------------------
+// Producer invoice and state
+
+void TF_LotesRastreadosD7Detalhe::b_NotaClick(QObject *Sender)
+{
+    DBEdit19->setFocus(Qt::OtherFocusReason);
+    // The purchase order comes from the record, a number: written into the text as one,
+    // since the lookup takes a statement without parameters.
+    const Field &ordem = campo(QStringLiteral("ID_ORDEM_COMPRA_GADO"));
+    const QString numeroOrdem = ordem.isNull() ? QStringLiteral("NULL") : QString::number(ordem.asInteger());
+    const QString sql = statement(QStringLiteral("PesquisaNotaFiscal")).join(QLatin1Char(' '))
+                            .replace(QStringLiteral("{ORDEM}"), numeroOrdem);
+    const QVariant nota = F_PesquisaGlobal5->Open(sql, 1, 1, 1, pgWordSearch, QString());
+    if (nota.isNull() || !nota.isValid())
+        return;
+    garanteEdicao();
+    campo(QStringLiteral("NUMERO_NOTA_FISCAL_PRODUTOR")).setAsFloat(nota.toDouble());
+    DBEdit19Exit(Sender);
+}
+
+void TF_LotesRastreadosD7Detalhe::DBEdit19Exit(QObject *)
+{
+    Field &numero = campo(QStringLiteral("NUMERO_NOTA_FISCAL_PRODUTOR"));
+    if (numero.isNull())
+        return;
+    Q_Pesquisa->close();
+    Q_Pesquisa->setSql(statement(QStringLiteral("VerificaNotaFiscal")));
+    setNumber(Q_Pesquisa->paramByName(QStringLiteral("NOTA")), numero.value());
+    setNumber(Q_Pesquisa->paramByName(QStringLiteral("ORDEM")), campo(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value());
+    Q_Pesquisa->open();
+    if (!Q_Pesquisa->isEmpty()) {
+        garanteEdicao();
+        campo(QStringLiteral("ID_NOTA_FISCAL_PRODUTOR")).setValue(Q_Pesquisa->fieldByName(QStringLiteral("ID_NOTA_FISCAL_PRODUTOR")).value());
+        campo(QStringLiteral("PECUARISTA")).setValue(Q_Pesquisa->fieldByName(QStringLiteral("NOME")).value());
+        campo(QStringLiteral("PROPRIEDADE_RURAL")).setValue(Q_Pesquisa->fieldByName(QStringLiteral("DESCRICAO")).value());
+        campo(QStringLiteral("CIDADE")).setValue(Q_Pesquisa->fieldByName(QStringLiteral("CIDADE")).value());
+        campo(QStringLiteral("UF")).setValue(Q_Pesquisa->fieldByName(QStringLiteral("UF")).value());
+        Q_Pesquisa->close();
+        return;
+    }
+    Q_Pesquisa->close();
+    MessageDlg(tr("É necessário selecionar uma nota fiscal válida para esta GTA !"), mtInformation, mbOK);
+    garanteEdicao();
+    for (const char *name : {"PECUARISTA", "PROPRIEDADE_RURAL", "CIDADE", "UF"})
+        campo(QString::fromLatin1(name)).setAsString(QString());
+    focusIfPossible(DBEdit19);
+    // A refused invoice stops what the leaving was part of (a save).
+    zerva::Abort();
+}
+
+void TF_LotesRastreadosD7Detalhe::SpeedButton1Click(QObject *Sender)
+{
+    DBEdit35->setFocus(Qt::OtherFocusReason);
+    const QString sql = statement(QStringLiteral("PesquisaEstado")).join(QLatin1Char(' '));
+    const QVariant uf = F_PesquisaGlobal5->Open(sql, 1, 2, 3, pgWordSearch, QString());
+    if (uf.isNull() || !uf.isValid())
+        return;
+    garanteEdicao();
+    campo(QStringLiteral("UF_GTA")).setAsString(uf.toString());
+    DBEdit35Exit(Sender);
+}
+
+void TF_LotesRastreadosD7Detalhe::DBEdit35Exit(QObject *)
+{
+    const Field &uf = campo(QStringLiteral("UF_GTA"));
+    if (uf.isNull() || uf.asString().isEmpty())
+        return;
+    const QVariant achado = zerva::db::BuscaValor(QStringLiteral("zerva_mat.estado"), QStringLiteral("UF"),
+                                                  QStringLiteral("UF"), QString(), uf.asString());
+    if (!achado.isNull() && achado.isValid())
+        return;
+    MessageDlg(tr("Estado Inválido ou não cadastrado no Sistema! "), mtInformation, mbOK);
+    focusIfPossible(DBEdit35);
+    zerva::Abort();
+}
+
+bool TF_LotesRastreadosD7Detalhe::DBEdit34KeyPress(QObject *, QChar Key)
+{
+    // Letters only (A-Z, a-z); everything else is discarded, Backspace included.
+    const char16_t c = Key.unicode();
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+// ---------------------------------------------------------------------------------------
+// Counts and attestations
+
+void TF_LotesRastreadosD7Detalhe::CalculaTotalAnimais()
+{
+    auto soma = [this](QChar sexo) {
+        double total = 0;
+        for (int faixa = 1; faixa <= 5; ++faixa) {
+            const Field &f = campo(QStringLiteral("FAIXA%1_%2").arg(faixa).arg(sexo));
+            total += f.isNull() ? 0.0 : f.asFloat();
+        }
+        return total;
+    };
+    const double machos = soma(QLatin1Char('M'));
+    const double femeas = soma(QLatin1Char('F'));
+    garanteEdicao();
+    campo(QStringLiteral("TOTAL_MACHO")).setAsFloat(machos);
+    campo(QStringLiteral("TOTAL_FEMEA")).setAsFloat(femeas);
+}
+
+void TF_LotesRastreadosD7Detalhe::DBEdit3Exit(QObject *) { CalculaTotalAnimais(); }
+void TF_LotesRastreadosD7Detalhe::DBEdit4Exit(QObject *) { CalculaTotalAnimais(); }
+void TF_LotesRastreadosD7Detalhe::DBEdit5Exit(QObject *) { CalculaTotalAnimais(); }
+void TF_LotesRastreadosD7Detalhe::DBEdit6Exit(QObject *) { CalculaTotalAnimais(); }
+void TF_LotesRastreadosD7Detalhe::DBEdit7Exit(QObject *) { CalculaTotalAnimais(); }
+void TF_LotesRastreadosD7Detalhe::DBEdit8Exit(QObject *) { CalculaTotalAnimais(); }
+void TF_LotesRastreadosD7Detalhe::DBEdit9Exit(QObject *) { CalculaTotalAnimais(); }
+void TF_LotesRastreadosD7Detalhe::DBEdit10Exit(QObject *) { CalculaTotalAnimais(); }
+
+void TF_LotesRastreadosD7Detalhe::DBEditOUTRO_DESCRICAOExit(QObject *)
+{
+    const bool descrito = !campo(QStringLiteral("OUTRO_DESCRICAO")).asString().isEmpty();
+    garanteEdicao();
+    campo(QStringLiteral("OUTRO")).setAsInteger(descrito ? 1 : 0);
+}
+
+void TF_LotesRastreadosD7Detalhe::DBEditVACINA_OUTRA_DESCRICAOExit(QObject *)
+{
+    const bool descrita = !campo(QStringLiteral("VACINA_OUTRA_DESCRICAO")).asString().isEmpty();
+    garanteEdicao();
+    campo(QStringLiteral("VACINA_OUTRA")).setAsInteger(descrita ? 1 : 0);
+}
