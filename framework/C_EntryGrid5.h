@@ -159,7 +159,8 @@ protected:
     TF_EntryGrid5(QWidget *parent, Inherited);
 
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    // Closing by any path (close(), Esc, a modal result) runs FormClose first.
+    void done(int result) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
