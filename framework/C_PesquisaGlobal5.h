@@ -96,18 +96,26 @@ public:
     virtual void Pesquisar1Click(QObject *Sender);
     virtual void Localizar1Click(QObject *Sender);
     virtual void Word_SearchChange(QObject *Sender);
+    // Seen before the search box; Key is the virtual key (Qt::Key_Return for Enter). Reached
+    // only by keys no menu item took: Localizar1 takes Enter first.
+    virtual void Word_SearchKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
     virtual void QueryAfterOpen(zerva::data::Query &DataSet);
 
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
     void retranslate();
+    void buildGridColumns();
 
     std::unique_ptr<Ui::TF_PesquisaGlobal5> ui;
     pgStyle m_style = pgWordSearch;
+    // Set when a search ran to its end without closing or cutting short what started it.
+    bool m_searchCompleted = false;
+    bool m_selecionarAoAtivar = false;
 };
 
 extern TF_PesquisaGlobal5 *F_PesquisaGlobal5;
