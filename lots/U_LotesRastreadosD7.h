@@ -1,18 +1,37 @@
 #pragma once
 // TF_LotesRastreadosD7: the tracked-lot browser, the window the module's entry point opens.
-// This is the window with its caption and its tool strip; the search panel, the grid and
-// the GTA actions hang on it.
-#include <QDialog>
+// The user picks a company and a slaughter date (or types the number of a DIA) and the grid
+// lists the cattle receipts of the purchase orders slaughtered that day, each with its GTA.
+// New, change and delete go through the GTA editor this window owns; new and delete are
+// refused while the slaughter schedule of the date is closed. The GTA row's save checks
+// live here, in MainTable's before-post event, because the row is this window's.
+#include <QPointer>
+#include <QVariant>
 #include <memory>
 
-#include "ui/Guard.h"
+#include "framework/C_EntryGrid5.h"
 
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
 class QToolButton;
 class QWidget;
+class TF_LotesRastreadosD7Detalhe;
+
+namespace zerva::data {
+class DataSource;
+class Query;
+}
+namespace zerva::ui {
+class DataGrid;
+class DbDateEdit;
+class DbLookupComboBox;
+}
 
 namespace Ui { class TF_LotesRastreadosD7; }
 
-class TF_LotesRastreadosD7 : public zerva::ui::Guarded<QDialog> {
+class TF_LotesRastreadosD7 : public TF_EntryGrid5 {
     Q_OBJECT
 public:
     // Stores itself in F_LotesRastreadosD7 before anything of its own is made, so that its
@@ -20,29 +39,90 @@ public:
     explicit TF_LotesRastreadosD7(QWidget *parent = nullptr);
     ~TF_LotesRastreadosD7() override;
 
-    // Tool strip, in its order.
-    QWidget *Template_Panel1 = nullptr;
-    QWidget *Panel_ToolBar = nullptr;
-    QWidget *ToolBar1 = nullptr;
-    QToolButton *B_Novo = nullptr;
-    QToolButton *B_Altera = nullptr;
-    QToolButton *B_Exclui = nullptr;
-    QToolButton *B_Localiza = nullptr;
-    QToolButton *B_Pesquisa_Principal = nullptr;
-    QToolButton *B_Filtro = nullptr;
-    QToolButton *B_Print = nullptr;
-    QToolButton *B_Sair = nullptr;
-    // Where the search panel and the grid go.
-    QWidget *ClientArea = nullptr;
+    // Program number of the screen: the session's rights are read for it.
+    static constexpr int kTela = 7386;
 
-    void FormCreate(QObject *Sender);
-    void B_SairClick(QObject *Sender);
+    // Search panel.
+    QFrame *Panel1 = nullptr;
+    QLabel *Label1 = nullptr;
+    zerva::ui::DbLookupComboBox *DBLookupComboBox1 = nullptr;   // over DS_Empresa
+    QLabel *Label2 = nullptr;
+    zerva::ui::DbDateEdit *edtDataAbateLote = nullptr;
+    QCheckBox *cb_DIA = nullptr;
+    QLineEdit *edtDIA = nullptr;                                // hidden until cb_DIA is ticked
+    QToolButton *b_SelecionarTodos = nullptr;
+    QToolButton *b_DesmarcarTodos = nullptr;
+    QToolButton *b_InverterSelecao = nullptr;
+    // The grid and its banded view (one control here).
+    QFrame *cxGrid3 = nullptr;
+    zerva::ui::DataGrid *cxGrid3DBBandedTableView1 = nullptr;
+
+    // Companies the user may choose, and the chosen company's settings.
+    zerva::data::Query *Q_Empresa = nullptr;
+    zerva::data::DataSource *DS_Empresa = nullptr;
+    zerva::data::Query *Q_Parametros = nullptr;
+
+    // The GTA editor this window made and owns (also F_LotesRastreadosD7Detalhe).
+    TF_LotesRastreadosD7Detalhe *detalhe() const { return m_detalhe.data(); }
+
+    // The company chosen in DBLookupComboBox1 (null when none).
+    QVariant empresaEscolhida() const;
+
+    // Handlers.
+    void FormCreate(QObject *Sender) override;
+    void FormDestroy(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    void B_LocalizaClick(QObject *Sender) override;
+    virtual void DBLookupComboBox1Click(QObject *Sender);
+    virtual void edtDataAbateLoteExit(QObject *Sender);
+    virtual void cb_DIAClick(QObject *Sender);
+    virtual void edtDIAExit(QObject *Sender);
+    void B_NovoClick(QObject *Sender) override;
+    void B_AlteraClick(QObject *Sender) override;
+    void B_ExcluiClick(QObject *Sender) override;
+    virtual void b_SelecionarTodosClick(QObject *Sender);
+    virtual void b_DesmarcarTodosClick(QObject *Sender);
+    virtual void b_InverterSelecaoClick(QObject *Sender);
+    virtual void cxGrid3DBBandedTableView1DblClick(QObject *Sender);
+    virtual void DTVGtaDblClick(QObject *Sender);
+    virtual void MainTableBeforeInsert(zerva::data::Query &DataSet);
+    virtual void MainTableAfterInsert(zerva::data::Query &DataSet);
+    virtual void MainTableBeforePost(zerva::data::Query &DataSet);
+    virtual void MainTableAfterScroll(zerva::data::Query &DataSet);
+    void MainTableAfterOpen(zerva::data::Query &DataSet) override;
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void build();
+    void buildGrid();
+    void retranslate();
+    // CADASTRAR_GTA_LOTE_ABATE of the chosen company (P): 1 registers a GTA per lot.
+    int cadastraGtaPorLote() const;
+    bool temRegistro() const;
+    // The slaughter schedule of the chosen date is closed.
+    bool EscalaAbateFechada();
+    void avisaEscalaFechada();
+    // The scroll rule, for the current row.
+    void aplicaRegraRolagem();
+    void moveEmpresa();
+    // Focuses a control of the GTA editor when it can take the focus.
+    static void focaNoDetalhe(QWidget *control);
+    enum class Marca { Todos, Nenhum, Inverte };
+    void marcaLinhas(Marca marca);
+
     std::unique_ptr<Ui::TF_LotesRastreadosD7> ui;
+    QPointer<TF_LotesRastreadosD7Detalhe> m_detalhe;
+    // What the row current when an insert began gives the new row.
+    QVariant m_recebimento;
+    QVariant m_ordemCompra;
+    QVariant m_totalRecebido;
+    // A search is running: the exits of the search controls must not start another.
+    bool m_buscando = false;
+    // The "Seq. Lote" cells are coloured from the first search on.
+    bool m_corSeqLote = false;
 };
 
 // The newest browser window (set by each one as it is made); later windows reach the

@@ -17,11 +17,15 @@ DatasetModel::DatasetModel(DataSource *source, QObject *parent)
         endInsertRows();
     });
     connect(source, &DataSource::rowAboutToBeRemoved, this, [this](int row) {
+        // A view moves its current row off the row going away; that move must not reach the
+        // dataset (a new record being cancelled would be posted instead).
+        m_removing = true;
         beginRemoveRows({}, row, row);
     });
     connect(source, &DataSource::rowRemoved, this, [this](int) {
         --m_rows;
         endRemoveRows();
+        m_removing = false;
     });
     connect(source, &DataSource::recordChanged, this, [this](int field) {
         const int row = currentRow();
@@ -110,7 +114,7 @@ int DatasetModel::currentRow() const
 void DatasetModel::setCurrentRow(int row)
 {
     Query *q = dataSet();
-    if (q && q->active() && row >= 0 && row < q->recordCount())
+    if (!m_removing && q && q->active() && row >= 0 && row < q->recordCount())
         q->setRecNo(row + 1);
 }
 

@@ -53,6 +53,7 @@ private:
     std::vector<int> m_fieldIndex;   // column -> field index
     int m_rows = 0;
     bool m_resetting = false;
+    bool m_removing = false;   // between rowAboutToBeRemoved and rowRemoved
     bool m_autoPost = false;
     bool m_readOnly = false;
 };

@@ -1,0 +1,568 @@
+// The tracked-lot browser on the demo database, through the real window: its search, the
+// buttons the rows allow, the closed schedule, the new row's defaults and the checks made
+// when the GTA editor saves a row.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "../suite/SuiteTestSupport.h"
+#include "GuiTestSupport.h"
+#include "U_LotesRastreadosD7.h"
+#include "U_LotesRastreadosD7Detalhe.h"
+#include "U_ZERVA.h"
+#include "data/Database.h"
+#include "data/Field.h"
+#include "data/Query.h"
+#include "demo/DemoData.h"
+#include "ui/MessageDlg.h"
+#include "ui/data/DataGrid.h"
+#include "ui/data/DbDateEdit.h"
+#include "ui/data/DbEdit.h"
+#include "ui/data/DbLookupComboBox.h"
+
+using namespace zerva;
+using namespace zerva::ui;
+using zerva::data::Query;
+using zerva::test::ScriptedMessages;
+using zerva::test::SuiteDb;
+
+namespace {
+
+const QString kSoma = QString::fromUtf8("A somatória da quantidade de Machos e Fêmeas está diferente do Total Recebido! ");
+const QString kEscala = QString::fromUtf8(
+    "Atenção! Operação não permitida! Escala de Abate está Fechada! Reabra a escala para realizar esta operação!");
+const QString kVencida = QString::fromUtf8("Atenção! GTA Vencida! Verifique o campo Data Validade");
+const QString kEmissao = QString::fromUtf8("Data de validade não pode ser menor que data de emissão !");
+const QString kNaoEncontrada =
+    QString::fromUtf8("GTA não encontrada! Verifique se o Número do DIA foi digitado corretamente. ");
+const QString kEditor = QStringLiteral("TF_LotesRastreadosD7Detalhe");
+
+QVariant dia(const QDate &d)
+{
+    return QDateTime(d, QTime(0, 0));
+}
+
+using Linha = std::function<bool(Query &)>;
+
+bool semGta(Query &q)
+{
+    return q.fieldByName("ID_GTA").isNull();
+}
+
+// Moves to the first row the predicate accepts.
+bool vaiPara(Query &q, const Linha &linha)
+{
+    q.first();
+    while (!q.eof()) {
+        if (linha(q))
+            return true;
+        q.next();
+    }
+    return false;
+}
+
+Linha recebidos(int total, bool comGta)
+{
+    return [total, comGta](Query &q) {
+        return q.fieldByName("TOTAL_RECEBIDO").asInteger() == total && semGta(q) != comGta;
+    };
+}
+
+// The demo database behind "Data_Base", the session's company 1.
+class BrowserFixture : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        suite = std::make_unique<SuiteDb>();
+        db = std::make_unique<data::Database>(QStringLiteral("Data_Base"));
+        db->attach(suite->tdb().connectionName());
+        suite::seedDemo(*db);
+        today = suite::serverToday(*db);
+        tomorrow = today.addDays(1);
+        db->execute(QStringLiteral("BEGIN ZERVA.PKG_ZERVA.SET_EMPRESA(:e); END;"), {{"E", 1}});
+    }
+    void TearDown() override
+    {
+        window.reset();
+        db.reset();
+        suite.reset();
+    }
+
+    TF_LotesRastreadosD7 &abre()
+    {
+        window = std::make_unique<TF_LotesRastreadosD7>();
+        EXPECT_TRUE(test::showActive(window.get()));
+        return *window;
+    }
+    Query &mt() { return *window->MainTable; }
+    TF_LotesRastreadosD7Detalhe &editor() { return *window->detalhe(); }
+
+    // The company as a user chooses it in the list.
+    void escolheEmpresa(int codigo)
+    {
+        DbLookupComboBox *combo = window->DBLookupComboBox1;
+        for (int i = 0; i < combo->count(); ++i)
+            if (combo->keyOfRow(i).toInt() == codigo) {
+                combo->setCurrentIndex(i);
+                emit combo->activated(i);
+                return;
+            }
+        ADD_FAILURE() << "company " << codigo << " not listed";
+    }
+    void buscaData(const QDate &d)
+    {
+        window->edtDataAbateLote->setDate(d);
+        window->B_Localiza->click();
+    }
+
+    QVariant gta(qint64 id, const char *column)
+    {
+        return db->selectValue(QStringLiteral("SELECT %1 FROM ZERVA_PEC.GTA WHERE ID_GTA = :id").arg(QLatin1String(column)),
+                               {{"ID", id}});
+    }
+    qint64 gtasDoRecebimento(const QVariant &recebimento)
+    {
+        return db->selectValue(QStringLiteral("SELECT COUNT(*) FROM ZERVA_PEC.GTA WHERE ID_RECEBIMENTO_GADO = :r"),
+                               {{"R", recebimento}})
+            .toLongLong();
+    }
+    void campo(const char *name, const QVariant &value) { mt().fieldByName(QString::fromLatin1(name)).setValue(value); }
+
+    std::unique_ptr<SuiteDb> suite;
+    std::unique_ptr<data::Database> db;
+    std::unique_ptr<TF_LotesRastreadosD7> window;
+    QDate today, tomorrow;
+};
+
+TEST_F(BrowserFixture, OpensOnTomorrowWithTheCurrentCompanysReceipts)
+{
+    ScriptedMessages boxes;
+    TF_LotesRastreadosD7 &w = abre();
+    EXPECT_EQ(w.windowTitle(), "Lotes Rastreados");
+    EXPECT_EQ(w.edtDataAbateLote->date(), tomorrow);
+    EXPECT_EQ(w.empresaEscolhida().toInt(), 1);
+    EXPECT_EQ(w.Q_Empresa->fieldByName("CODIGO_EMPRESA").asInteger(), 1) << "the company source follows the choice";
+    // Eight receipts of company 1 slaughtered tomorrow, one of them with two GTAs.
+    EXPECT_EQ(mt().recordCount(), 9);
+    EXPECT_EQ(w.cxGrid3DBBandedTableView1->visibleRowCount(), 9);
+    EXPECT_FALSE(w.edtDIA->isVisible());
+    EXPECT_EQ(mt().fieldByName("VALOR_GTA").displayFormat(), "##,###,##0.00");
+    // The session's rights were read for this screen.
+    EXPECT_EQ(db->selectValue("SELECT ZERVA.PKG_ZERVA.GET_TELA FROM DUAL").toInt(), 7386);
+}
+
+TEST_F(BrowserFixture, ButtonsFollowTheRowAndTheCompanysWayOfRegistering)
+{
+    struct Case {
+        const char *what;
+        int empresa;
+        Linha linha;
+        bool novo, altera, exclui;
+    };
+    const Case cases[] = {
+        // Company 1: one GTA per receipt.
+        {"receipt without GTA", 1, recebidos(12, false), true, false, false},
+        {"receipt with its GTA", 1, recebidos(18, true), false, true, true},
+        // Company 2: one GTA per slaughter lot.
+        {"GTA of the first lot, second lot still without", 2, recebidos(40, true), true, true, true},
+        {"GTA of the only lot", 2, recebidos(24, true), false, true, true},
+        {"receipt without GTA", 2, recebidos(18, false), true, false, false},
+    };
+    ScriptedMessages boxes;
+    TF_LotesRastreadosD7 &w = abre();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("company %1, %2").arg(c.empresa).arg(QLatin1String(c.what)).toStdString());
+        if (w.empresaEscolhida().toInt() != c.empresa)
+            escolheEmpresa(c.empresa);
+        ASSERT_TRUE(vaiPara(mt(), c.linha));
+        EXPECT_EQ(w.B_Novo->isEnabled(), c.novo);
+        EXPECT_EQ(w.Novo1->isEnabled(), c.novo);
+        EXPECT_EQ(w.B_Altera->isEnabled(), c.altera);
+        EXPECT_EQ(w.Altera1->isEnabled(), c.altera);
+        EXPECT_EQ(w.B_Exclui->isEnabled(), c.exclui);
+        EXPECT_EQ(w.Exclui1->isEnabled(), c.exclui);
+    }
+}
+
+TEST_F(BrowserFixture, FirstRowAfterShowKeepsItsOwnRule)
+{
+    ScriptedMessages boxes;
+    TF_LotesRastreadosD7 &w = abre();
+    ASSERT_GT(mt().recordCount(), 0);
+    ASSERT_EQ(mt().recNo(), 1);
+    const bool gta = !semGta(mt());
+    EXPECT_EQ(w.B_Novo->isEnabled(), !gta);
+    EXPECT_EQ(w.B_Altera->isEnabled(), gta);
+    EXPECT_EQ(w.B_Exclui->isEnabled(), gta);
+    EXPECT_EQ(w.Exclui1->isEnabled(), gta);
+}
+
+TEST_F(BrowserFixture, DeleteForbiddenStaysDisabledOnEveryRow)
+{
+    db->execute("INSERT INTO ZERVA.PERMISSAO_TELA (USUARIO, TELA, NO_INSERT, NO_UPDATE, NO_DELETE) "
+                "VALUES (USER, 7386, 0, 0, 1)");
+    ScriptedMessages boxes;
+    TF_LotesRastreadosD7 &w = abre();
+    int comGta = 0;
+    for (mt().first(); !mt().eof(); mt().next()) {
+        EXPECT_FALSE(w.B_Exclui->isEnabled());
+        EXPECT_FALSE(w.Exclui1->isEnabled());
+        if (!semGta(mt())) {
+            ++comGta;
+            EXPECT_TRUE(w.B_Altera->isEnabled());
+        }
+    }
+    EXPECT_EQ(comGta, 7);
+    // And after a new search.
+    w.B_Localiza->click();
+    EXPECT_FALSE(w.B_Exclui->isEnabled());
+    EXPECT_FALSE(w.Exclui1->isEnabled());
+}
+
+TEST_F(BrowserFixture, InsertForbiddenKeepsNewDisabled)
+{
+    db->execute("INSERT INTO ZERVA.PERMISSAO_TELA (USUARIO, TELA, NO_INSERT, NO_UPDATE, NO_DELETE) "
+                "VALUES (USER, 7386, 1, 0, 0)");
+    ScriptedMessages boxes;
+    TF_LotesRastreadosD7 &w = abre();
+    EXPECT_FALSE(w.B_Novo->isEnabled());
+    ASSERT_TRUE(vaiPara(mt(), recebidos(12, false)));
+    EXPECT_FALSE(w.B_Novo->isEnabled());
+    EXPECT_FALSE(w.Novo1->isEnabled());
+}
+
+TEST_F(BrowserFixture, ClosedScheduleRefusesNewAndDeleteButNotChange)
+{
+    ScriptedMessages boxes;
+    TF_LotesRastreadosD7 &w = abre();
+    buscaData(today);
+    ASSERT_EQ(mt().recordCount(), 4);
+
+    ASSERT_TRUE(vaiPara(mt(), recebidos(12, false)));
+    const QVariant recebimento = mt().fieldByName("RECEBIMENTO").value();
+    ASSERT_TRUE(w.B_Novo->isEnabled());
+    boxes.expect(mtWarning, kEscala, mbOK, mrOk);
+    w.B_Novo->click();   // no editor may open: an unscripted modal window fails the test
+    EXPECT_EQ(gtasDoRecebimento(recebimento), 0);
+
+    ASSERT_TRUE(vaiPara(mt(), recebidos(19, true)));
+    const qint64 id = mt().fieldByName("ID_GTA").asInteger();
+    ASSERT_TRUE(w.B_Exclui->isEnabled());
+    boxes.expect(mtWarning, kEscala, mbOK, mrOk);
+    w.B_Exclui->click();
+    EXPECT_EQ(gta(id, "ID_GTA").toLongLong(), id) << "the GTA is still there";
+    EXPECT_TRUE(w.B_Altera->isEnabled());
+    EXPECT_EQ(boxes.records().size(), 2);
+
+    // An open schedule (tomorrow) opens the editor.
+    buscaData(tomorrow);
+    ASSERT_TRUE(vaiPara(mt(), recebidos(12, false)));
+    boxes.expectModal(kEditor);
+    w.B_Novo->click();
+    EXPECT_EQ(boxes.records().size(), 3);
+}
+
+TEST_F(BrowserFixture, NewRowTakesTheReceiptOfTheSelectedRowAndItsDefaults)
+{
+    ScriptedMessages boxes;
+    TF_LotesRastreadosD7 &w = abre();
+    ASSERT_TRUE(vaiPara(mt(), recebidos(16, false)));
+    const QVariant recebimento = mt().fieldByName("RECEBIMENTO").value();
+    const QVariant ordem = mt().fieldByName("ID_ORDEM_COMPRA_GADO").value();
+    const qint64 anterior = db::ProximoSequencial("ZERVA_PEC.SQ_GTA").toLongLong();
+
+    bool visto = false;
+    boxes.expectModal(kEditor, [&](QDialog *) {
+        visto = true;
+        EXPECT_EQ(mt().state(), data::DataSetState::Insert);
+        auto valor = [this](const char *n) { return mt().fieldByName(QString::fromLatin1(n)).value(); };
+        EXPECT_EQ(valor("ID_GTA").toLongLong(), anterior + 1);
+        EXPECT_EQ(valor("ID_RECEBIMENTO_GADO").toLongLong(), recebimento.toLongLong());
+        EXPECT_EQ(valor("ID_ORDEM_COMPRA_GADO").toLongLong(), ordem.toLongLong());
+        EXPECT_EQ(valor("TOTAL_RECEBIDO").toInt(), 16);
+        EXPECT_EQ(valor("CODIGO_EMPRESA").toInt(), 1);
+        EXPECT_EQ(valor("ESPECIE_ANIMAL").toString(), "B");
+        for (const char *flag : {"BRUCELOSE", "TUBERCULOSE", "AIE", "OUTRO", "VACINA_FEBRE_AFTOSA",
+                                 "VACINA_PESTE_SUINA", "VACINA_MAREK", "VACINA_BRUCELOSE", "VACINA_OUTRA",
+                                 "DESCLASSIFICADO", "FECHADO"}) {
+            EXPECT_FALSE(valor(flag).isNull()) << flag;
+            EXPECT_EQ(valor(flag).toInt(), 0) << flag;
+        }
+        EXPECT_EQ(valor("MODELO").toString(), "072006");
+        EXPECT_EQ(valor("VALOR_GTA").toDouble(), 0.0);
+        EXPECT_EQ(mt().fieldByName("DATA").asDateTime().date(), tomorrow);
+    });
+    w.B_Novo->click();
+    EXPECT_TRUE(visto);
+    // Left without saving: nothing was written and the list is as it was.
+    EXPECT_EQ(gtasDoRecebimento(recebimento), 0);
+    EXPECT_EQ(mt().recordCount(), 9);
+}
+
+TEST_F(BrowserFixture, SexesMustAddUpToTheHeadReceived)
+{
+    ScriptedMessages boxes;
+    TF_LotesRastreadosD7 &w = abre();
+    ASSERT_TRUE(vaiPara(mt(), recebidos(16, false)));
+    const QVariant recebimento = mt().fieldByName("RECEBIMENTO").value();
+
+    boxes.expectModal(kEditor, [&](QDialog *dialog) {
+        campo("NUMERO_GTA", 445566);
+        campo("FAIXA2_M", 10);
+        campo("FAIXA2_F", 5);
+        campo("TOTAL_MACHO", 10);
+        campo("TOTAL_FEMEA", 5);
+        campo("DATA_EMISSAO", dia(today));
+        campo("DATA_VALIDADE", dia(tomorrow.addDays(3)));
+        editor().B_Grava->click();
+        EXPECT_TRUE(dialog->isVisible()) << "a refused save keeps the editor open";
+        EXPECT_EQ(mt().state(), data::DataSetState::Insert);
+    });
+    boxes.expect(mtInformation, kSoma, mbOK, mrOk);
+    w.B_Novo->click();
+    EXPECT_EQ(gtasDoRecebimento(recebimento), 0);
+}
+
+TEST_F(BrowserFixture, NewGtaIsSavedWhenItsChecksPass)
+{
+    ScriptedMessages boxes;
+    TF_LotesRastreadosD7 &w = abre();
+    ASSERT_TRUE(vaiPara(mt(), recebidos(16, false)));
+    const QVariant recebimento = mt().fieldByName("RECEBIMENTO").value();
+    qint64 id = 0;
+    boxes.expectModal(kEditor, [&](QDialog *dialog) {
+        id = mt().fieldByName("ID_GTA").asInteger();
+        campo("NUMERO_GTA", 445566);
+        campo("FAIXA2_M", 10);
+        campo("FAIXA2_F", 6);
+        campo("TOTAL_MACHO", 10);
+        campo("TOTAL_FEMEA", 6);
+        campo("DATA_EMISSAO", dia(today));
+        campo("DATA_VALIDADE", dia(tomorrow));
+        campo("VACINA_OUTRA_DESCRICAO", QStringLiteral("Raiva"));
+        editor().B_Grava->click();
+        EXPECT_FALSE(dialog->isVisible());
+    });
+    w.B_Novo->click();
+    ASSERT_EQ(gtasDoRecebimento(recebimento), 1);
+    EXPECT_EQ(gta(id, "ID_RECEBIMENTO_GADO").toLongLong(), recebimento.toLongLong());
+    EXPECT_EQ(gta(id, "VACINA_OUTRA").toInt(), 1) << "a description ticks the vaccine";
+    EXPECT_TRUE(gta(id, "ID_LOTE_ABATE").isNull());
+    // The editor's closing searched again: the receipt's row now has its GTA.
+    ASSERT_TRUE(vaiPara(mt(), [&](Query &q) { return q.fieldByName("ID_GTA").asInteger() == id; }));
+}
+
+TEST_F(BrowserFixture, OtherExamIsTickedByItsDescription)
+{
+    ScriptedMessages boxes;
+    TF_LotesRastreadosD7 &w = abre();
+    ASSERT_TRUE(vaiPara(mt(), recebidos(18, true)));
+    const qint64 id = mt().fieldByName("ID_GTA").asInteger();
+    ASSERT_EQ(gta(id, "OUTRO").toInt(), 0);
+    boxes.expectModal(kEditor, [&](QDialog *) {
+        campo("OUTRO", 0);
+        campo("OUTRO_DESCRICAO", QStringLiteral("Leptospirose"));
+        editor().B_Grava->click();
+    });
+    w.B_Altera->click();
+    EXPECT_EQ(gta(id, "OUTRO").toInt(), 1);
+    EXPECT_EQ(gta(id, "OUTRO_DESCRICAO").toString(), "Leptospirose");
+}
+
+TEST_F(BrowserFixture, RefusedSavesNameTheFieldAndKeepTheRow)
+{
+    struct Case {
+        const char *what;
+        std::function<void(BrowserFixture &)> muda;
+        TMsgDlgType kind;
+        QString texto;   // empty: the receipt-date message
+        std::function<QWidget *(TF_LotesRastreadosD7Detalhe &)> foco;
+    };
+    const QDate abate = tomorrow;
+    const Case cases[] = {
+        {"other exam without description",
+         [](BrowserFixture &f) { f.campo("OUTRO", 1); f.campo("OUTRO_DESCRICAO", QVariant()); },
+         mtInformation, QString::fromUtf8("É necessário informar o atestado de exame! "),
+         [](TF_LotesRastreadosD7Detalhe &e) -> QWidget * { return e.DBEditOUTRO_DESCRICAO; }},
+        {"other vaccine without description",
+         [](BrowserFixture &f) { f.campo("VACINA_OUTRA", 1); f.campo("VACINA_OUTRA_DESCRICAO", QVariant()); },
+         mtInformation, QString::fromUtf8("É necessário informar qual a vacinação realizada! "),
+         [](TF_LotesRastreadosD7Detalhe &e) -> QWidget * { return e.DBEditVACINA_OUTRA_DESCRICAO; }},
+        {"valid until the day before its issue",
+         [abate](BrowserFixture &f) { f.campo("DATA_EMISSAO", dia(abate)); f.campo("DATA_VALIDADE", dia(abate.addDays(-1))); },
+         mtWarning, kEmissao,
+         [](TF_LotesRastreadosD7Detalhe &e) -> QWidget * { return e.cxDBDataValidade; }},
+        {"no validity date",
+         [](BrowserFixture &f) { f.campo("DATA_VALIDADE", QVariant()); },
+         mtWarning, kEmissao,
+         [](TF_LotesRastreadosD7Detalhe &e) -> QWidget * { return e.cxDBDataValidade; }},
+        {"valid until the day before the receipt",
+         [abate](BrowserFixture &f) {
+             f.campo("DATA_EMISSAO", dia(abate.addDays(-5)));
+             f.campo("DATA_VALIDADE", dia(abate.addDays(-2)));
+         },
+         mtWarning, QString(),
+         [](TF_LotesRastreadosD7Detalhe &e) -> QWidget * { return e.cxDBDataValidade; }},
+    };
+    ScriptedMessages boxes;
+    TF_LotesRastreadosD7 &w = abre();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(vaiPara(mt(), recebidos(18, true)));
+        const qint64 id = mt().fieldByName("ID_GTA").asInteger();
+        const QVariant validade = gta(id, "DATA_VALIDADE");
+        // The receipt arrived the day before the slaughter (with its hour).
+        const QDateTime recebido = db->selectValue("SELECT DATA_EMISSAO FROM ZERVA_PEC.RECEBIMENTO_GADO "
+                                                   "WHERE ID_RECEBIMENTO_GADO = :r",
+                                                   {{"R", mt().fieldByName("RECEBIMENTO").value()}})
+                                       .toDateTime();
+        const QString texto = !c.texto.isEmpty()
+            ? c.texto
+            : QString::fromUtf8("Data de validade não pode ser menor que data de recebimento! ")
+                  + recebido.date().toString("dd/MM/yyyy") + ".";
+        bool focado = false;
+        boxes.expectModal(kEditor, [&](QDialog *dialog) {
+            c.muda(*this);
+            editor().B_Grava->click();
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(mt().state(), data::DataSetState::Edit);
+            focado = c.foco(editor())->hasFocus();
+        });
+        boxes.expect(c.kind, texto, mbOK, mrOk);
+        w.B_Altera->click();
+        EXPECT_TRUE(focado) << "the focus is on the field to correct";
+        EXPECT_EQ(gta(id, "DATA_VALIDADE"), validade);
+        EXPECT_EQ(gta(id, "OUTRO").toInt(), 0);
+        EXPECT_EQ(gta(id, "VACINA_OUTRA").toInt(), 0);
+    }
+}
+
+TEST_F(BrowserFixture, ValidityOnTheIssueDateIsAccepted)
+{
+    ScriptedMessages boxes;
+    TF_LotesRastreadosD7 &w = abre();
+    ASSERT_TRUE(vaiPara(mt(), recebidos(18, true)));
+    const qint64 id = mt().fieldByName("ID_GTA").asInteger();
+    boxes.expectModal(kEditor, [&](QDialog *) {
+        campo("DATA_EMISSAO", dia(tomorrow));
+        campo("DATA_VALIDADE", dia(tomorrow));
+        editor().B_Grava->click();
+    });
+    w.B_Altera->click();
+    EXPECT_EQ(gta(id, "DATA_VALIDADE").toDateTime().date(), tomorrow);
+}
+
+TEST_F(BrowserFixture, ValidUntilTheDayBeforeSlaughterIsExpiredOnlyForANewGta)
+{
+    ScriptedMessages boxes;
+    TF_LotesRastreadosD7 &w = abre();
+    const QDate vespera = tomorrow.addDays(-1);   // the day the cattle arrived
+
+    // A new GTA of the traced receipt of 12 head.
+    ASSERT_TRUE(vaiPara(mt(), recebidos(12, false)));
+    const QVariant recebimento = mt().fieldByName("RECEBIMENTO").value();
+    bool focado = false;
+    boxes.expectModal(kEditor, [&](QDialog *) {
+        campo("NUMERO_GTA", 778899);
+        campo("FAIXA2_M", 12);
+        campo("TOTAL_MACHO", 12);
+        campo("TOTAL_FEMEA", 0);
+        campo("DATA_EMISSAO", dia(vespera.addDays(-2)));
+        campo("DATA_VALIDADE", dia(vespera));
+        editor().B_Grava->click();
+        focado = editor().cxDBDataValidade->hasFocus();
+    });
+    boxes.expect(mtWarning, kVencida, mbOK, mrOk);
+    w.B_Novo->click();
+    EXPECT_TRUE(focado);
+    EXPECT_EQ(gtasDoRecebimento(recebimento), 0);
+
+    // The same validity on a GTA being changed.
+    ASSERT_TRUE(vaiPara(mt(), recebidos(18, true)));
+    const qint64 id = mt().fieldByName("ID_GTA").asInteger();
+    boxes.expectModal(kEditor, [&](QDialog *) {
+        campo("DATA_EMISSAO", dia(vespera.addDays(-2)));
+        campo("DATA_VALIDADE", dia(vespera));
+        editor().B_Grava->click();
+    });
+    w.B_Altera->click();
+    EXPECT_EQ(gta(id, "DATA_VALIDADE").toDateTime().date(), vespera);
+}
+
+TEST_F(BrowserFixture, SearchByDiaIgnoresBlanksAndMovesToItsSlaughterDate)
+{
+    // A DIA of company 2's GTA of the first lot of its two-lot receipt (slaughtered tomorrow).
+    const auto linhas = db->select(
+        "SELECT D.NUMERO_DIA, G.ID_GTA FROM ZERVA_PEC.DIA D JOIN ZERVA_PEC.GTA G ON G.ID_GTA = D.ID_GTA "
+        "WHERE G.CODIGO_EMPRESA = 2 AND G.ID_LOTE_ABATE IS NOT NULL "
+        "AND EXISTS (SELECT 1 FROM ZERVA_PEC.LOTE_ABATE L WHERE L.ID_LOTE_ABATE = G.ID_LOTE_ABATE AND L.DATA = :d) "
+        "ORDER BY D.NUMERO_DIA",
+        {{"D", dia(tomorrow)}});
+    ASSERT_FALSE(linhas.isEmpty());
+    const QString numero = linhas.first()[0].toString();
+    const qint64 id = linhas.first()[1].toLongLong();
+
+    ScriptedMessages boxes;
+    TF_LotesRastreadosD7 &w = abre();
+    escolheEmpresa(2);
+    w.edtDataAbateLote->setDate(today.addDays(-30));
+    w.cb_DIA->click();
+    EXPECT_TRUE(w.edtDIA->isVisible());
+    EXPECT_FALSE(mt().active()) << "ticking the box empties the grid";
+    w.edtDIA->setText("  " + numero + " ");
+    w.B_Localiza->click();
+    ASSERT_EQ(mt().recordCount(), 1);
+    EXPECT_EQ(mt().fieldByName("ID_GTA").asInteger(), id);
+    EXPECT_EQ(w.edtDataAbateLote->date(), tomorrow);
+
+    // A number no GTA has.
+    boxes.expect(mtInformation, kNaoEncontrada, mbOK, mrOk);
+    w.edtDIA->setText("105000000000000");
+    w.B_Localiza->click();
+    EXPECT_TRUE(mt().isEmpty());
+    EXPECT_TRUE(w.edtDIA->hasFocus());
+    EXPECT_FALSE(w.B_Novo->isEnabled());
+
+    // Unticked: the date search again.
+    w.cb_DIA->click();
+    EXPECT_FALSE(w.edtDIA->isVisible());
+    w.B_Localiza->click();
+    EXPECT_EQ(mt().recordCount(), 3);
+}
+
+TEST_F(BrowserFixture, SelectionTicksOnlyRowsWithAGta)
+{
+    ScriptedMessages boxes;
+    TF_LotesRastreadosD7 &w = abre();
+    auto marcadas = [this] {
+        int n = 0;
+        for (int i = 0; i < mt().recordCount(); ++i)
+            n += mt().rowValue(i, mt().fieldByName("FLAG").index()).toInt() == 1 ? 1 : 0;
+        return n;
+    };
+    w.b_SelecionarTodos->click();
+    EXPECT_EQ(marcadas(), 7);
+    for (int i = 0; i < mt().recordCount(); ++i) {
+        if (mt().rowValue(i, mt().fieldByName("NUMERO_GTA").index()).isNull()) {
+            EXPECT_NE(mt().rowValue(i, mt().fieldByName("FLAG").index()).toInt(), 1);
+        }
+    }
+    w.b_InverterSelecao->click();
+    EXPECT_EQ(marcadas(), 0);
+    ASSERT_TRUE(vaiPara(mt(), recebidos(18, true)));
+    mt().edit();
+    campo("FLAG", 1);
+    mt().post();
+    w.b_InverterSelecao->click();
+    EXPECT_EQ(marcadas(), 6);
+    w.b_DesmarcarTodos->click();
+    EXPECT_EQ(marcadas(), 0);
+    EXPECT_EQ(boxes.records().size(), 0);
+}
+
+} // namespace
