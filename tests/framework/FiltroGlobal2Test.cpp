@@ -233,6 +233,16 @@ TEST_F(FiltroFixture, AQueryWithoutMarkerGetsOneAndASecondFilteringReplacesTheFi
     EXPECT_EQ(ids(*main), QList<qint64>({1, 2, 3, 4, 5, 6, 7}));
 }
 
+TEST_F(FiltroFixture, AMarkerOnTheFirstLineCountsAsAbsent)
+{
+    // The statement is not cut away at its first line: the condition part is appended.
+    auto main = mainQuery({"select /* Clausula WHERE */ id, nome, valor, data", "from filtro_teste"});
+    ASSERT_TRUE(filtra(*main, {{"E", "NOME", "IGUAL", "BETA", ""}}));
+    EXPECT_EQ(main->sql().mid(0, 4), QStringList({"select /* Clausula WHERE */ id, nome, valor, data",
+                                                  "from filtro_teste", "/* Clausula WHERE */", "WHERE "}));
+    EXPECT_EQ(ids(*main), QList<qint64>({2}));
+}
+
 TEST_F(FiltroFixture, OrderingPartStaysLastAndKeepsTheOrder)
 {
     auto main = mainQuery({"select id, nome, valor, data", "from filtro_teste", "/* Clausula WHERE */",
