@@ -20,6 +20,7 @@
 #include "data/Field.h"
 #include "data/Query.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "i18n/LanguageDispatcher.h"
 #include "ui/Guard.h"
 #include "ui/KeyPreview.h"
 #include "ui/MessageDlg.h"
@@ -576,6 +577,39 @@ TEST_F(PesquisaGlobal5, ShowingFocusesTheBoxWithTheLastWordOrThePlainGrid)
     EXPECT_FALSE(localiza);
     EXPECT_FALSE(pesquisar);
     EXPECT_EQ(r.toString(), "BOI MAGRO");
+}
+
+TEST_F(PesquisaGlobal5, TextsFollowTheLanguageAndTheSearchStillGoesByPosition)
+{
+    zerva::i18n::LanguageDispatcher dispatcher;
+    struct Caso {
+        zerva::i18n::Language lingua;
+        const char *titulo, *cancela, *localiza, *maiusculas, *contendo, *localizar1;
+    };
+    const Caso casos[] = {
+        {zerva::i18n::Spanish, "Búsqueda ", "&Cancelar", "&Localizar", "&Mayúsculas", "Conteniendo", "Localizar"},
+        {zerva::i18n::English, "Search ", "&Cancel", "&Find", "&Upper case", "Contains", "Find"},
+        {zerva::i18n::Portuguese, "Pesquisa ", "&Cancela", "&Localizar", "&Maiúsculas", "Contendo", "Localizar"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.titulo);
+        dispatcher.setActiveLanguage(c.lingua);
+        EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8(c.titulo));
+        EXPECT_EQ(dlg->B_Cancela->text(), QString::fromUtf8(c.cancela));
+        EXPECT_EQ(dlg->B_Localiza->text(), QString::fromUtf8(c.localiza));
+        EXPECT_EQ(dlg->RadioMaiuscula->text(), QString::fromUtf8(c.maiusculas));
+        EXPECT_EQ(dlg->ComboBox2->itemText(2), QString::fromUtf8(c.contendo));
+        EXPECT_EQ(dlg->ComboBox2->itemText(3), "=");
+        EXPECT_EQ(dlg->Localizar1->text(), QString::fromUtf8(c.localizar1));
+        EXPECT_EQ(dlg->Pesquisar1->text(), QString::fromUtf8(c.localiza));
+    }
+    dispatcher.setActiveLanguage(zerva::i18n::English);
+    const QVariant r = abrir([&](TF_PesquisaGlobal5 &d) {
+        d.Word_Search->setText("parida");
+        d.B_Localiza->click();
+    }, 1, 2, 3);
+    dispatcher.setActiveLanguage(zerva::i18n::Portuguese);
+    EXPECT_EQ(r.toLongLong(), 3);
 }
 
 } // namespace
