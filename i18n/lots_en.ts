@@ -9,11 +9,7 @@
     </message>
     <message>
         <source>Empresa</source>
-        <translation>Lotes Rastreados</source>
-        <translation>Lotes Rastreados</translation>
-    </message>
-    <message>
-        <source>Empresa</translation>
+        <translation>Empresa</translation>
     </message>
     <message>
         <source>Data Abate</source>
