@@ -74,7 +74,8 @@ void PacketSplitter::feed(const QByteArray &data)
         // over the old bytes; what came in after the reset is taken in a new round.
         for (;;) {
             const quint64 generation = m_generation;
-            process(generation);
+            if (!process(generation))
+                return;   // a handler deleted the splitter
             if (generation == m_generation || m_buffer.isEmpty())
                 break;
         }
@@ -90,12 +91,14 @@ bool PacketSplitter::stillListening(quint64 generation) const
     return generation == m_generation && (!m_port || m_port->connected());
 }
 
-void PacketSplitter::process(quint64 generation)
+bool PacketSplitter::process(quint64 generation)
 {
     if (m_stopBytes.isEmpty()) {
-        while (!m_buffer.isEmpty() && stillListening(generation))
-            hand(std::exchange(m_buffer, {}));
-        return;
+        while (!m_buffer.isEmpty() && stillListening(generation)) {
+            if (!hand(std::exchange(m_buffer, {})))
+                return false;
+        }
+        return true;
     }
     const qsizetype stopSize = m_stopBytes.size();
     while (stillListening(generation)) {
@@ -110,7 +113,7 @@ void PacketSplitter::process(quint64 generation)
                 m_discarding = true;
                 m_buffer = m_buffer.right(stopSize - 1);
             }
-            return;
+            return true;
         }
         QByteArray bytes = m_buffer.left(at);
         m_buffer.remove(0, at + stopSize);
@@ -122,18 +125,22 @@ void PacketSplitter::process(quint64 generation)
             ++m_dropped;
             continue;
         }
-        hand(bytes);
+        if (!hand(bytes))
+            return false;
     }
+    return true;
 }
 
-void PacketSplitter::hand(const QByteArray &bytes)
+bool PacketSplitter::hand(const QByteArray &bytes)
 {
     if (!isText(bytes)) {
         ++m_dropped;
-        return;
+        return true;
     }
     ++m_delivered;
+    const QPointer<PacketSplitter> alive(this);
     emit packet(QString::fromLatin1(bytes));
+    return !alive.isNull();
 }
 
 } // namespace zerva::serial

@@ -52,8 +52,9 @@ signals:
     void packet(const QString &text);
 
 private:
-    void process(quint64 generation);
-    void hand(const QByteArray &bytes);
+    // Both answer false when a handler deleted the splitter: touch nothing then.
+    bool process(quint64 generation);
+    bool hand(const QByteArray &bytes);
     bool stillListening(quint64 generation) const;
 
     QPointer<SerialPort> m_port;

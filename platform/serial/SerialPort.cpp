@@ -254,7 +254,9 @@ void SerialPort::deliver()
     if (!m_connected || m_pending.isEmpty())
         return;
     const QByteArray data = std::exchange(m_pending, {});
-    emit dataReceived(data);
+    // Straight from the event loop: a handler connected without the guard must not let
+    // an exception through.
+    ui::guarded([&] { emit dataReceived(data); }, this);
 }
 
 void SerialPort::onError()

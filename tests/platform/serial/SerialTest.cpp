@@ -15,6 +15,12 @@
 #include "serial/SerialPortSettingsDialog.h"
 #include "serial/StatusLamp.h"
 
+// Readable texts in failure messages.
+void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 using namespace zerva::serial;
 using zerva::test::PtyPair;
 using zerva::test::ScriptedMessages;
@@ -307,12 +313,13 @@ TEST(SerialReader, BytesArrivingWhileAHandlerRunsAModalLoopAreNotLost)
     QObject::connect(&r.splitter, &PacketSplitter::packet, &r.port, [&](const QString &t) {
         order << "start " + t;
         if (t == "A") {
-            // As a message box would: a nested loop while the reader keeps sending.
+            // As a message box would: a nested loop while the reader keeps sending. Nothing
+            // is sent after the handler returns, so nothing else would wake the port.
             r.pty.write("B\r\nC");
             QEventLoop loop;
+            QTimer::singleShot(50, &loop, [&] { r.pty.write("\r\n"); });
             QTimer::singleShot(150, &loop, &QEventLoop::quit);
             loop.exec();
-            r.pty.write("\r\n");
         }
         order << "end " + t;
     });
@@ -320,6 +327,29 @@ TEST(SerialReader, BytesArrivingWhileAHandlerRunsAModalLoopAreNotLost)
     EXPECT_TRUE(QTest::qWaitFor([&] { return r.packets.size() == 3; }, 3000));
     EXPECT_EQ(r.packets, (QStringList{"A", "B", "C"}));
     EXPECT_EQ(order, (QStringList{"start A", "end A", "start B", "end B", "start C", "end C"}));
+}
+
+TEST(SerialReader, EveryLineOfAReaderAtFullPaceArrivesInOrder)
+{
+    // 9600 baud 7N1: about 59 numbers of 16 digits a second, as a busy reader sends them.
+    Reader r;
+    r.port.open();
+    QList<QByteArray> lines;
+    QStringList expected;
+    for (int i = 0; i < 60; ++i) {
+        const QByteArray number = QByteArray::number(1000000000000000LL + i * 7919LL);
+        lines << number + "\r\n";
+        expected << QString::fromLatin1(number);
+    }
+    zerva::test::PacedWriter writer(r.pty.masterFd(), lines, 9600,
+                                    zerva::test::bitsPerCharacter(7, false, 1));
+    writer.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return r.packets.size() >= expected.size(); }, 10000));
+    writer.wait();
+    QTest::qWait(20);
+    EXPECT_EQ(r.packets, expected);
+    EXPECT_EQ(r.splitter.deliveredCount(), 60);
+    EXPECT_EQ(r.splitter.droppedCount(), 0);
 }
 
 TEST(SerialReader, AReaderThatGoesAwayClosesThePort)
