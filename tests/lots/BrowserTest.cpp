@@ -565,4 +565,51 @@ TEST_F(BrowserFixture, SelectionTicksOnlyRowsWithAGta)
     EXPECT_EQ(boxes.records().size(), 0);
 }
 
+TEST_F(BrowserFixture, DeleteAsksFirstThenSearchesAgain)
+{
+    ScriptedMessages boxes;
+    TF_LotesRastreadosD7 &w = abre();
+    ASSERT_TRUE(vaiPara(mt(), recebidos(25, true)));
+    const qint64 id = mt().fieldByName("ID_GTA").asInteger();
+    const QVariant recebimento = mt().fieldByName("RECEBIMENTO").value();
+    const QString pergunta = QStringLiteral("Deseja excluir registro?");
+
+    boxes.expect(mtConfirmation, pergunta, mbYesNo, mrNo);
+    w.B_Exclui->click();
+    EXPECT_EQ(gtasDoRecebimento(recebimento), 1);
+
+    ASSERT_TRUE(vaiPara(mt(), recebidos(25, true)));
+    boxes.expect(mtConfirmation, pergunta, mbYesNo, mrYes);
+    w.B_Exclui->click();
+    EXPECT_TRUE(gta(id, "ID_GTA").isNull());
+    // Searched again: the receipt is listed without its GTA.
+    EXPECT_EQ(mt().recordCount(), 9);
+    EXPECT_TRUE(vaiPara(mt(), recebidos(25, false)));
+    EXPECT_TRUE(w.B_Novo->isEnabled());
+}
+
+TEST_F(BrowserFixture, DoubleClickChangesOnlyWhereChangeIsAllowed)
+{
+    ScriptedMessages boxes;
+    TF_LotesRastreadosD7 &w = abre();
+    DataGrid *grid = w.cxGrid3DBBandedTableView1;
+    auto duploClique = [&] {
+        const int linha = grid->viewRow(mt().recNo() - 1);
+        emit grid->doubleClicked(grid->viewIndex(linha, 2));
+    };
+    ASSERT_TRUE(vaiPara(mt(), recebidos(12, false)));
+    duploClique();   // no GTA: nothing opens
+    EXPECT_TRUE(boxes.records().isEmpty());
+
+    ASSERT_TRUE(vaiPara(mt(), recebidos(18, true)));
+    const qint64 id = mt().fieldByName("ID_GTA").asInteger();
+    qint64 editado = 0;
+    boxes.expectModal(kEditor, [&](QDialog *) {
+        editado = mt().fieldByName("ID_GTA").asInteger();
+        EXPECT_EQ(mt().state(), data::DataSetState::Edit);
+    });
+    duploClique();
+    EXPECT_EQ(editado, id);
+}
+
 } // namespace
