@@ -9,7 +9,10 @@
 // When the session forbids updates (NO_Update), AlteraRegistro opens the window locked:
 // the first activation disables every tool button but B_Sair, every menu action but Sair1,
 // and makes every plain data grid read-only, remembering their states in a lock table that
-// the next NovoRegistro gives back.
+// the next NovoRegistro gives back. What counts, by exact class (descendants do not):
+// QToolButton made with the tool-strip look ("TSpeedButton"), QAction of a QMenu
+// ("TMenuItem"), DataGrid set to ControlKind::PlainGrid ("TDBGrid"). Data-aware edits and
+// other grids stay as they are.
 //
 // Derived editors: put client controls into ClientArea (under the tool strip; or use
 // addToClientArea), their own buttons into ToolBar1 (addToToolBar/insertIntoToolBar), bind
