@@ -14,6 +14,7 @@
 #include "serial/SerialPort.h"
 #include "serial/SerialPortSettingsDialog.h"
 #include "serial/StatusLamp.h"
+#include "i18n/LanguageDispatcher.h"
 
 // Readable texts in failure messages.
 void PrintTo(const QString &text, std::ostream *os)
@@ -452,4 +453,20 @@ TEST(SerialSettingsDialog, NoPortOrNoSpeedCannotBeConfirmed)
         EXPECT_FALSE(SerialPortSettingsDialog::execute(port)) << field;
         EXPECT_EQ(port.settings(), original) << field;
     }
+}
+
+TEST(SerialSettingsDialog, FollowsTheActiveLanguage)
+{
+    zerva::i18n::LanguageDispatcher dispatcher;
+    dispatcher.setLoadQtTranslations(false);
+    SerialPortSettingsDialog dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Configuração da Porta Serial");
+    dispatcher.setActiveLanguage(zerva::i18n::Spanish);
+    EXPECT_EQ(dialog.windowTitle(), "Configuración del Puerto Serie");
+    EXPECT_EQ(dialog.cbParidade->itemText(1), "Impar");
+    dispatcher.setActiveLanguage(zerva::i18n::English);
+    EXPECT_EQ(dialog.windowTitle(), "Serial Port Settings");
+    EXPECT_EQ(dialog.B_Cancelar->text().remove('&'), "Cancel");
+    dispatcher.setActiveLanguage(zerva::i18n::Portuguese);
+    EXPECT_EQ(dialog.cbFluxo->itemText(0), "Nenhum");
 }
