@@ -340,6 +340,11 @@ void TF_LotesRastreadosD7::FormCreate(QObject *Sender)
     F_LotesRastreadosD7Detalhe = m_detalhe.data();
 }
 
+TF_LotesRastreadosD7Detalhe *TF_LotesRastreadosD7::detalhe() const
+{
+    return m_detalhe.data();
+}
+
 void TF_LotesRastreadosD7::FormDestroy(QObject *Sender)
 {
     TF_EntryGrid5::FormDestroy(Sender);

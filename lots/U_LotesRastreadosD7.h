@@ -63,7 +63,7 @@ public:
     zerva::data::Query *Q_Parametros = nullptr;
 
     // The GTA editor this window made and owns (also F_LotesRastreadosD7Detalhe).
-    TF_LotesRastreadosD7Detalhe *detalhe() const { return m_detalhe.data(); }
+    TF_LotesRastreadosD7Detalhe *detalhe() const;
 
     // The company chosen in DBLookupComboBox1 (null when none).
     QVariant empresaEscolhida() const;
