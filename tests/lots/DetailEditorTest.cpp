@@ -797,4 +797,37 @@ TEST_F(DetailEditorFixture, SlaughterStartedInTheReceiptsLotsAndTheDiaPageLoadsW
     editor().AlteraRegistro(mt());
 }
 
+TEST_F(DetailEditorFixture, InsOutsideTheGridsSavesAndStartsAnotherGtaOfTheReceipt)
+{
+    const Recebimento r = recebimento(1, 1, {10});
+    ScriptedMessages boxes;
+    abre();
+    ASSERT_TRUE(vaiPara(r.recebimento));
+    boxes.expectModal(kEditor, [&](QDialog *d) {
+        espera(d);
+        TF_LotesRastreadosD7Detalhe &e = editor();
+        preencheValida(10);
+        QTest::mouseClick(e.DBRadioGroup3->button(0), Qt::LeftButton);
+        const qint64 primeira = valor("ID_GTA").toLongLong();
+        e.registroDIA.sexo = "M";
+        // B_Novo is hidden; Ins reaches it through its menu item.
+        ASSERT_FALSE(e.B_Novo->isVisible());
+        ASSERT_TRUE(test::pressKey(e.DBEdit1, Qt::Key_Insert));
+        EXPECT_EQ(gta(primeira, "ID_RECEBIMENTO_GADO").toLongLong(), r.recebimento) << "the GTA was saved";
+        EXPECT_EQ(mt().state(), DataSetState::Insert);
+        EXPECT_NE(valor("ID_GTA").toLongLong(), primeira);
+        // The opening steps ran again for the new GTA.
+        EXPECT_EQ(valor("MODELO").toString(), "072006");
+        EXPECT_EQ(e.PageControlGTA->currentWidget(), e.TabGuia072006);
+        EXPECT_TRUE(e.registroDIA.sexo.isNull());
+        EXPECT_TRUE(d->isVisible());
+        poe("NUMERO_GTA", 2);
+        boxes.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
+        e.B_Sair->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    editor().NovoRegistro(mt());
+    EXPECT_EQ(gtasDoRecebimento(r.recebimento), 1);
+}
+
 } // namespace
