@@ -28,7 +28,6 @@
 using namespace zerva;
 using namespace zerva::ui;
 using zerva::data::Query;
-using zerva::test::mustRun;
 using zerva::test::pressKey;
 using zerva::test::ScriptedMessages;
 using zerva::test::showActive;
@@ -118,7 +117,7 @@ protected:
         suite = std::make_unique<SuiteDb>();
         db = std::make_unique<data::Database>(QStringLiteral("Data_Base"));
         db->attach(suite->tdb().connectionName());
-        mustRun(suite->db(), "create table eg_item (id numeric primary key, nome varchar(40), valor numeric)");
+        db->execute(QStringLiteral("create table eg_item (id numeric primary key, nome varchar(40), valor numeric)"));
         user = db->selectValue(QStringLiteral("select user \"USER\" from dual")).toString();
         db->execute(QStringLiteral("BEGIN ZERVA.PKG_ZERVA.SET_TELA(7386); END;"));
     }
@@ -158,6 +157,8 @@ protected:
     std::unique_ptr<SuiteDb> suite;
     std::unique_ptr<data::Database> db;
     QString user;
+    // Every box must be scripted: an error caught by the guard fails the test.
+    ScriptedMessages boxes;
 };
 
 // --- rights and the button rule -------------------------------------------------------
@@ -461,7 +462,6 @@ TEST_F(EntryGrid5, FilterCancelledKeepsTheCriteriaAndConfirmedTakesTheDialogs)
     const QList<QVariantList> before = rowsOf(w.Q_Criterio_Filtro2);
     const QStringList sqlBefore = w.MainTable->sql();
 
-    ScriptedMessages boxes;
     QList<QVariantList> seenInDialog;
     boxes.expectModal("TF_FiltroGlobal2", [&](QDialog *d) {
         auto *dlg = qobject_cast<TF_FiltroGlobal2 *>(d);
