@@ -63,11 +63,19 @@ void PacketSplitter::feed(const QByteArray &data)
 {
     if (data.isEmpty())
         return;
-    m_buffer += data;
     // A handler that runs a modal loop may let more bytes in: they wait in the buffer and
     // the loop below takes them, in order, once the handler is back.
-    if (m_processing)
+    if (m_processing) {
+        if (m_buffer.size() + data.size() > qMax<qsizetype>(BacklogLimit, 2 * m_maxSize)) {
+            ++m_dropped;
+            m_buffer.clear();
+            m_discarding = !m_stopBytes.isEmpty();
+            return;
+        }
+        m_buffer += data;
         return;
+    }
+    m_buffer += data;
     m_processing = true;
     try {
         // A handler that reset the splitter (closed and reopened the port) ends the loop

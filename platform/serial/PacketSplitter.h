@@ -17,6 +17,10 @@ class PacketSplitter : public QObject {
     Q_OBJECT
 public:
     static constexpr int DefaultMaxPacketSize = 256;
+    // Bytes kept waiting while a packet handler runs (a message box may be up while the
+    // reader goes on sending). Past it the waiting bytes are dropped and the splitter takes
+    // up again after the next stop string, as after an over-long packet.
+    static constexpr int BacklogLimit = 64 * 1024;
 
     explicit PacketSplitter(SerialPort *port = nullptr, QObject *parent = nullptr);
 
@@ -38,7 +42,11 @@ public:
     // Feeds bytes as if the port had received them (the port's data come this way).
     void feed(const QByteArray &data);
 
-    // Packets handed over, and packets dropped as binary or too long, since creation.
+    // Bytes held now: a packet being collected, and bytes waiting for a handler.
+    qsizetype bufferedBytes() const { return m_buffer.size(); }
+
+    // Packets handed over, and packets dropped as binary or too long (an overrun of the
+    // backlog counts as one), since creation.
     qint64 deliveredCount() const { return m_delivered; }
     qint64 droppedCount() const { return m_dropped; }
 

@@ -205,8 +205,14 @@ void SerialPort::open()
     }
     m_pending.clear();
     m_connected = true;
-    if (afterOpen)
-        afterOpen(*this);
+    // The port is open whatever the handler does: the lamp must say so even when it fails.
+    try {
+        if (afterOpen)
+            afterOpen(*this);
+    } catch (...) {
+        emit connectionChanged(true);
+        throw;
+    }
     emit connectionChanged(true);
 }
 
@@ -218,8 +224,13 @@ void SerialPort::close()
     m_pending.clear();
     m_port->close();
     m_port->clearError();
-    if (afterClose)
-        afterClose(*this);
+    try {
+        if (afterClose)
+            afterClose(*this);
+    } catch (...) {
+        emit connectionChanged(false);
+        throw;
+    }
     emit connectionChanged(false);
 }
 

@@ -163,6 +163,36 @@ TEST(PacketSplitter, OtherStopStringsAndNone)
     EXPECT_EQ(feedAll(plain, {"ab", "c\r\n", QByteArray("\0", 1)}), (QStringList{"ab", "c\r\n"}));
 }
 
+TEST(PacketSplitter, BytesWaitingForABusyHandlerAreBounded)
+{
+    // The handler of the first packet is held up (a message box) while the reader sends
+    // more than the backlog takes: what waits is dropped, memory stays bounded, and the
+    // splitter is back in step with the reader at the next stop string.
+    PacketSplitter splitter;
+    splitter.setStopString(crlf);
+    QStringList got;
+    qsizetype most = 0;
+    QObject::connect(&splitter, &PacketSplitter::packet, &splitter, [&](const QString &t) {
+        got << t;
+        if (t != "A")
+            return;
+        const int fit = PacketSplitter::BacklogLimit / 7;
+        for (int i = 0; i < fit; ++i) {
+            splitter.feed("12345\r\n");
+            most = qMax(most, splitter.bufferedBytes());
+        }
+        splitter.feed("123");     // one byte too many: the backlog goes, this line is cut
+        splitter.feed("45\r\n");  // the cut line's rest, not a packet of its own
+        splitter.feed("6\r\n");
+        most = qMax(most, splitter.bufferedBytes());
+    });
+    splitter.feed("A\r\n");
+    splitter.feed("9\r\nB\r\n");
+    EXPECT_LE(most, PacketSplitter::BacklogLimit);
+    EXPECT_EQ(got, (QStringList{"A", "6", "9", "B"}));
+    EXPECT_EQ(splitter.droppedCount(), 1);
+}
+
 TEST(SerialReader, LinesThroughAPseudoTerminal)
 {
     for (const SplitCase &c : splitCases()) {
@@ -210,6 +240,18 @@ TEST(SerialReader, OpenAndCloseRunTheirEventsAndMoveTheLamp)
     EXPECT_EQ(lamp.hint(), "Leitor Desativado");
     EXPECT_EQ(events, (QStringList{"before 0", "after-open 1", "changed 1", "after-close 0",
                                    "changed 0"}));
+
+    // A failing after-open handler leaves the port open, and the lamp says so; a failing
+    // after-close handler leaves it closed.
+    r.port.afterOpen = [](SerialPort &) { throw zerva::Exception("handler failed"); };
+    EXPECT_THROW(r.port.open(), zerva::Exception);
+    EXPECT_TRUE(r.port.connected());
+    EXPECT_TRUE(lamp.isLit());
+    r.port.afterClose = [](SerialPort &) { zerva::Abort(); };
+    EXPECT_THROW(r.port.close(), zerva::EAbort);
+    EXPECT_FALSE(r.port.connected());
+    EXPECT_FALSE(lamp.isLit());
+    r.port.afterOpen = r.port.afterClose = nullptr;
 
     // A lamp given an open port lights at once.
     r.port.open();
