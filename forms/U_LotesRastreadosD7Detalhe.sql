@@ -100,6 +100,45 @@ VALUES
 -- [upd_Dia.DeleteSQL]
 DELETE /*PRG# 7387*/ ZERVA_PEC.DIA
  WHERE ID_DIA = :OLD_ID_DIA
+-- [Q_VerificaDiaAbate]
+select 1
+  from zerva_pec.registro_abate r,
+       zerva_pec.dia d
+ where r.id_dia = d.id_dia
+   and d.id_dia = :id_dia
+-- [Q_Rastreabilidade]
+SELECT /*PRG# 7387*/ R.*,
+       D.FORMA_CLASSIFICACAO_CRONOLOGIA
+  FROM ZERVA_PEC.REGISTRO_ABATE R
+  JOIN ZERVA_PEC.LOTE_ABATE L ON R.ID_LOTE_ABATE = L.ID_LOTE_ABATE
+  JOIN ZERVA_PEC.LOTE_ABATE_CURRAL LC ON LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE
+  JOIN ZERVA_PEC.ITEM_RECEBIMENTO_GADO IR ON LC.ID_ITEM_RECEBIMENTO_GADO = IR.ID_ITEM_RECEBIMENTO_GADO
+  LEFT JOIN ZERVA_PEC.DESTINO_ABATE D ON L.ID_DESTINO_ABATE = D.ID_DESTINO_ABATE
+ WHERE IR.ID_RECEBIMENTO_GADO = :ID_RECEBIMENTO_GADO
+-- [VerificaRaca]
+ select r.descricao 
+   from zerva_pec.raca r 
+  where r.id_raca = :id_raca
+-- [VerificaDiaExistente]
+SELECT /*PRG# 7387*/ 1 FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :DIA
+-- [IdadeEmMeses]
+SELECT TRUNC(months_between(:DATABASE, :DATA_NASCIMENTO)) MESES FROM DUAL
+-- [ExcluiDiasMarcados]
+Begin
+DELETE FROM ZERVA_PEC.DIA D
+  WHERE ID_GTA = :ID_GTA
+  AND ID_DIA IN (SELECT NUMERO FROM ZERVA.CLAUSULA_IN WHERE CHAVE = 1);
+End;
+-- [FecharGta]
+ begin
+  zerva_pec.pkg_gta.fechar_gta(:id_gta); 
+  commit ;
+ end;
+-- [ReabrirGta]
+ begin
+  zerva_pec.pkg_gta.reabrir_gta(:id_gta); 
+  commit ;
+ end;
 -- [PesquisaNotaFiscal]
 SELECT /*PRG# 7387*/ N.NUMERO_NOTA_FISCAL_PRODUTOR "Nota Fiscal",
        N.ID_NOTA_FISCAL_PRODUTOR "Código",

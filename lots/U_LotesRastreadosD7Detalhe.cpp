@@ -340,12 +340,25 @@ void TF_LotesRastreadosD7Detalhe::build()
     Q_Dia->setUpdateObject(upd_Dia);
     ds_Dia = new DataSource(Q_Dia, this);
     ds_Dia->setObjectName(QStringLiteral("ds_Dia"));
+    Q_Dia->afterInsert = [this](Query &q) { Q_DiaAfterInsert(q); };
+    Q_Dia->beforePost = [this](Query &q) { Q_DiaBeforePost(q); };
+    Q_Dia->afterPost = [this](Query &q) { Q_DiaAfterPost(q); };
+    Q_Dia->afterScroll = [this](Query &q) { Q_DiaAfterScroll(q); };
+    Q_VerificaDiaAbate = new Query(this);
+    Q_VerificaDiaAbate->setObjectName(QStringLiteral("Q_VerificaDiaAbate"));
+    Q_VerificaDiaAbate->setSql(statement(QStringLiteral("Q_VerificaDiaAbate")));
+    Q_VerificaDiaAbate->paramByName(QStringLiteral("id_dia")).setDataType(Param::Type::Float);
+    Q_Rastreabilidade = new Query(this);
+    Q_Rastreabilidade->setObjectName(QStringLiteral("Q_Rastreabilidade"));
+    Q_Rastreabilidade->setSql(statement(QStringLiteral("Q_Rastreabilidade")));
+    Q_Rastreabilidade->paramByName(QStringLiteral("ID_RECEBIMENTO_GADO")).setDataType(Param::Type::Float);
 
     // DIA grid: editing off until an open GTA switches it on.
     cxGrid3->setDataSource(ds_Dia);
     cxGrid3->setFooterVisible(true);
     cxGrid3->setColumnAutoWidth(true);
     cxGrid3->setEditable(false);
+    cxGrid3->setGoToNextCellOnEnter(true);
     zerva::ui::setPopupMenu(cxGrid3, PopupMenu2);
     // Motive grid: read-only.
     grdMotivo->setDataSource(DS_Motivos);
@@ -365,6 +378,20 @@ void TF_LotesRastreadosD7Detalhe::build()
     connectGuarded(b_Desclassifica, &QToolButton::clicked, this, [this] { b_DesclassificaClick(b_Desclassifica); });
     connectGuarded(B_ImportarPreSumario, &QToolButton::clicked, this,
                    [this] { B_ImportarPreSumarioClick(B_ImportarPreSumario); });
+    // DIA page. Adiciona1 runs the handler whatever the button's state (the action has its
+    // own); Modifica1 goes through the handler, which obeys B_AlteraDIA.
+    connectGuarded(B_Adiciona, &QToolButton::clicked, this, [this] { B_AdicionaClick(B_Adiciona); });
+    connectGuarded(B_AlteraDIA, &QToolButton::clicked, this, [this] { B_AlteraDIAClick(B_AlteraDIA); });
+    connectGuarded(B_Exclui, &QToolButton::clicked, this, [this] { B_ExcluiClick(B_Exclui); });
+    connectGuarded(b_SelecionarTodos, &QToolButton::clicked, this,
+                   [this] { b_SelecionarTodosClick(b_SelecionarTodos); });
+    connectGuarded(b_DesmarcarTodos, &QToolButton::clicked, this,
+                   [this] { b_DesmarcarTodosClick(b_DesmarcarTodos); });
+    connectGuarded(b_InverterSelecao, &QToolButton::clicked, this,
+                   [this] { b_InverterSelecaoClick(b_InverterSelecao); });
+    connectGuarded(Adiciona1, &QAction::triggered, this, [this] { B_AdicionaClick(Adiciona1); });
+    connectGuarded(Modifica1, &QAction::triggered, this, [this] { B_AlteraDIAClick(Modifica1); });
+    connectGuarded(Exclui1, &QAction::triggered, this, [this] { B_ExcluiClick(Exclui1); });
     connectGuarded(PageControlGTA, &QTabWidget::currentChanged, this, [this] {
         // Only a page the user selects loads; pages made current by the program do not.
         if (!m_paginaPorCodigo)
@@ -432,27 +459,38 @@ void TF_LotesRastreadosD7Detalhe::buildGridColumns()
     using zerva::ui::ColumnEditor;
     using zerva::ui::SummaryKind;
     auto &transferir = cxGrid3->addColumn(QStringLiteral("TRANSFERIR"), QStringLiteral(".."), 30);
+    transferir.name = QStringLiteral("DTVDiaColumn10");
     transferir.editor = ColumnEditor::CheckBox;
     transferir.immediatePost = true;
     auto &numero = cxGrid3->addColumn(QStringLiteral("NUMERO_DIA"), tr("Documento de Identificação Animal"), 200);
+    numero.name = QStringLiteral("DTVDiaColumn1");
     numero.editing = false;
     numero.footerKind = SummaryKind::Count;
     numero.footerFormat = QStringLiteral("Total : 0,");
     auto &desclassificado = cxGrid3->addColumn(QStringLiteral("DESCLASSIFICADO"), tr("Desclassificado"), 90);
+    desclassificado.name = QStringLiteral("DTVDiaColumn2");
     desclassificado.editor = ColumnEditor::CheckBox;
     desclassificado.immediatePost = true;
     auto &codigo = cxGrid3->addColumn(QStringLiteral("CODIGO"), tr("Código"), 60);
+    codigo.name = QStringLiteral("DTVDiaColumn3");
     codigo.editor = ColumnEditor::Button;
     codigo.buttonKey = QKeySequence(Qt::Key_F3);
     codigo.visible = false;
-    cxGrid3->addColumn(QStringLiteral("MOTIVOS_DESCLAS"), tr("Motivo"), 200).editor = ColumnEditor::Memo;
-    cxGrid3->addColumn(QStringLiteral("DATA_NASCIMENTO"), tr("Data Nascimento"), 100);
-    cxGrid3->addColumn(QStringLiteral("IDADE_MESES"), tr("Idade (Meses)"), 80);
-    cxGrid3->addColumn(QStringLiteral("DESCRICAO_SEXO"), tr("Sexo"), 60);
-    cxGrid3->addColumn(QStringLiteral("DESCRICAO_RACA"), tr("Raça"), 100);
-    cxGrid3->addColumn(QStringLiteral("RESULTADO_CLASSIFICACAO"), tr("Curral"), 60);
-    cxGrid3->addColumn(QStringLiteral("ID_DIA"), QString(), 40).visible = false;
-    cxGrid3->addColumn(QStringLiteral("SEQUENCIA_ABATE"), tr("Seq. Abate"), 70).editing = false;
+    auto &motivo = cxGrid3->addColumn(QStringLiteral("MOTIVOS_DESCLAS"), tr("Motivo"), 200);
+    motivo.name = QStringLiteral("DTVDiaColumn4");
+    motivo.editor = ColumnEditor::Memo;
+    cxGrid3->addColumn(QStringLiteral("DATA_NASCIMENTO"), tr("Data Nascimento"), 100).name = QStringLiteral("DTVDiaColumn5");
+    cxGrid3->addColumn(QStringLiteral("IDADE_MESES"), tr("Idade (Meses)"), 80).name = QStringLiteral("DTVDiaColumn6");
+    cxGrid3->addColumn(QStringLiteral("DESCRICAO_SEXO"), tr("Sexo"), 60).name = QStringLiteral("DTVDiaColumn7");
+    cxGrid3->addColumn(QStringLiteral("DESCRICAO_RACA"), tr("Raça"), 100).name = QStringLiteral("DTVDiaColumn8");
+    cxGrid3->addColumn(QStringLiteral("RESULTADO_CLASSIFICACAO"), tr("Curral"), 60).name = QStringLiteral("DTVDiaColumn9");
+    auto &idDia = cxGrid3->addColumn(QStringLiteral("ID_DIA"), QString(), 40);
+    idDia.name = QStringLiteral("DTVDiaColumnID_DIA");
+    idDia.visible = false;
+    auto &sequencia = cxGrid3->addColumn(QStringLiteral("SEQUENCIA_ABATE"), tr("Seq. Abate"), 70);
+    sequencia.name = QStringLiteral("DTVDiaColumn11");
+    sequencia.editing = false;
+    sequencia.filtering = false;
     cxGrid3->columnsChanged();
 
     grdMotivo->addColumn(QStringLiteral("MOTIVO_DESCLASSIFICACAO"), tr("Motivo"), 150);
@@ -615,6 +653,10 @@ void TF_LotesRastreadosD7Detalhe::tiraFoco()
         edit->setOnExit({});
     }
     try {
+        // The text goes into the field also when the window is not the active one (then
+        // taking the focus away sends no focus-out).
+        if (edit)
+            edit->updateRecord();
         c->clearFocus();
     } catch (...) {
         if (edit)
@@ -737,15 +779,38 @@ void TF_LotesRastreadosD7Detalhe::PageControlGTAChange(QObject *)
 {
     if (PageControlGTA->currentWidget() != TabSheet2)
         return;
-    // The GTA's DIAs; the rules of the DIA buttons come with the DIA page's own work.
-    Q_Dia->close();
-    Q_Dia->paramByName(QStringLiteral("GTA")).setAsInteger(campo(QStringLiteral("ID_GTA")).asInteger());
-    Q_Dia->open();
-}
+    // Opening runs the row rule for the first DIA.
+    abreDias();
+    const bool aberta = campo(QStringLiteral("FECHADO")).asInteger() == 0;
+    if (aberta)
+        B_Adiciona->setEnabled(true);
 
-void TF_LotesRastreadosD7Detalhe::btnFecharClick(QObject *)
-{
-    // Closing and reopening a GTA come with their own work.
+    zerva::ui::DataGridColumn *desclassificado = colunaDia("DTVDiaColumn2");
+    zerva::ui::DataGridColumn *codigo = colunaDia("DTVDiaColumn3");
+    desclassificado->readOnly = false;
+    codigo->readOnly = false;
+
+    // Slaughter has begun for the receipt: the company's parameter decides.
+    Q_Rastreabilidade->close();
+    setNumber(Q_Rastreabilidade->paramByName(QStringLiteral("ID_RECEBIMENTO_GADO")),
+              campo(QStringLiteral("ID_RECEBIMENTO_GADO")).value());
+    Q_Rastreabilidade->open();
+    if (!Q_Rastreabilidade->isEmpty()) {
+        Query *parametros = F_LotesRastreadosD7 ? F_LotesRastreadosD7->Q_Parametros : nullptr;
+        const Field *permite = parametros && parametros->active() && !parametros->isEmpty()
+            ? parametros->findField(QStringLiteral("PERMITE_ALTERAR_DIA")) : nullptr;
+        const bool pode = permite && !permite->isNull() && permite->asFloat() == 1 && aberta;
+        for (QToolButton *b : {B_Adiciona, B_Exclui, B_AlteraDIA})
+            b->setEnabled(pode);
+        Adiciona1->setEnabled(pode);
+        Exclui1->setEnabled(pode);
+        desclassificado->readOnly = !pode;
+        codigo->readOnly = !pode;
+    }
+    Q_Rastreabilidade->close();
+    cxGrid3->columnsChanged();
+
+    regraLinhaDia(false);
 }
 
 void TF_LotesRastreadosD7Detalhe::b_DesclassificaClick(QObject *)
@@ -938,4 +1003,349 @@ void TF_LotesRastreadosD7Detalhe::DBEditVACINA_OUTRA_DESCRICAOExit(QObject *)
     const bool descrita = !campo(QStringLiteral("VACINA_OUTRA_DESCRICAO")).asString().isEmpty();
     garanteEdicao();
     campo(QStringLiteral("VACINA_OUTRA")).setAsInteger(descrita ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// DIA list
+
+zerva::ui::DataGridColumn *TF_LotesRastreadosD7Detalhe::colunaDia(const char *name) const
+{
+    zerva::ui::DataGridColumn *c = cxGrid3->columnByName(QString::fromLatin1(name));
+    if (!c)
+        throw zerva::Exception(QStringLiteral("DIA grid column %1 missing").arg(QString::fromLatin1(name)));
+    return c;
+}
+
+void TF_LotesRastreadosD7Detalhe::abreDias()
+{
+    // Each opening reads the GTA's DIAs anew: ticks and pending bulk changes are dropped.
+    Q_Dia->close();
+    Q_Dia->paramByName(QStringLiteral("GTA")).setAsInteger(campo(QStringLiteral("ID_GTA")).asInteger());
+    Q_Dia->open();
+}
+
+void TF_LotesRastreadosD7Detalhe::regraLinhaDia(bool comModifica1)
+{
+    const bool temLinha = Q_Dia->active() && !Q_Dia->isEmpty();
+    Q_VerificaDiaAbate->close();
+    setNumber(Q_VerificaDiaAbate->paramByName(QStringLiteral("id_dia")),
+              temLinha ? Q_Dia->fieldByName(QStringLiteral("ID_DIA")).value() : QVariant());
+    Q_VerificaDiaAbate->open();
+    const bool abatido = !Q_VerificaDiaAbate->isEmpty();
+    Q_VerificaDiaAbate->close();
+
+    zerva::ui::DataGridColumn *desclassificado = colunaDia("DTVDiaColumn2");
+    zerva::ui::DataGridColumn *codigo = colunaDia("DTVDiaColumn3");
+    if (abatido) {
+        // A DIA with a slaughter record can no longer be changed or deleted from here.
+        codigo->editing = false;
+        desclassificado->editing = false;
+        B_Exclui->setEnabled(false);
+        B_AlteraDIA->setEnabled(false);
+        Exclui1->setEnabled(false);
+        if (comModifica1)
+            Modifica1->setEnabled(false);
+    } else {
+        if (campo(QStringLiteral("FECHADO")).asInteger() != 0)
+            return;
+        desclassificado->editing = true;
+        B_Exclui->setEnabled(true);
+        B_AlteraDIA->setEnabled(true);
+        Exclui1->setEnabled(true);
+        if (comModifica1)
+            Modifica1->setEnabled(true);
+        codigo->editing = temLinha && Q_Dia->fieldByName(QStringLiteral("DESCLASSIFICADO")).asInteger() == 1;
+    }
+    cxGrid3->viewport()->update();
+}
+
+void TF_LotesRastreadosD7Detalhe::Q_DiaAfterScroll(Query &)
+{
+    if (vDesabilitaScroll)
+        return;
+    regraLinhaDia(true);
+}
+
+void TF_LotesRastreadosD7Detalhe::Q_DiaAfterInsert(Query &DataSet)
+{
+    DataSet.fieldByName(QStringLiteral("ID_DIA")).setValue(zerva::db::ProximoSequencial(QStringLiteral("ZERVA_PEC.SQ_DIA")));
+    DataSet.fieldByName(QStringLiteral("ID_GTA")).setValue(campo(QStringLiteral("ID_GTA")).value());
+    DataSet.fieldByName(QStringLiteral("DESCLASSIFICADO")).setAsInteger(0);
+    DataSet.fieldByName(QStringLiteral("NUMERO_GTA")).setValue(campo(QStringLiteral("NUMERO_GTA")).value());
+    // The last DIA that passed its checks is the template of the next one.
+    DataSet.fieldByName(QStringLiteral("DATA_NASCIMENTO")).setValue(registroDIA.dataNascimento);
+    DataSet.fieldByName(QStringLiteral("IDADE_MESES")).setValue(registroDIA.idadeMeses);
+    DataSet.fieldByName(QStringLiteral("SEXO")).setValue(registroDIA.sexo);
+    DataSet.fieldByName(QStringLiteral("ID_RACA")).setValue(registroDIA.idRaca);
+    DataSet.fieldByName(QStringLiteral("TRANSFERIR")).setAsInteger(0);
+}
+
+void TF_LotesRastreadosD7Detalhe::Q_DiaBeforePost(Query &DataSet)
+{
+    if (vDesabilitaScroll)
+        return;
+    auto focaNumeroDia = [this] {
+        if (QWidget *edit = FormularioDia ? FormularioDia->findChild<QWidget *>(QStringLiteral("DBEdit3")) : nullptr)
+            focusIfPossible(edit);
+    };
+
+    // 1. The sex as a posted row shows it.
+    const QString sexo = DataSet.fieldByName(QStringLiteral("SEXO")).asString();
+    DataSet.fieldByName(QStringLiteral("DESCRICAO_SEXO")).setAsString(
+        sexo == QLatin1String("F") ? QStringLiteral("Fêmea") : QStringLiteral("Macho"));
+
+    // 2. The breed's name; an unknown breed is only a warning.
+    const Field &raca = DataSet.fieldByName(QStringLiteral("ID_RACA"));
+    if (!raca.isNull()) {
+        Query q;
+        q.setSql(statement(QStringLiteral("VerificaRaca")));
+        setNumber(q.paramByName(QStringLiteral("id_raca")), raca.value());
+        q.open();
+        if (!q.isEmpty())
+            DataSet.fieldByName(QStringLiteral("DESCRICAO_RACA")).setValue(q.fieldByName(QStringLiteral("DESCRICAO")).value());
+        else
+            MessageDlg(tr("Atenção! Raça não Cadastrada!"), zerva::ui::mtWarning, mbOK);
+    }
+
+    // 3. The length as typed: blanks count.
+    const QString numero = DataSet.fieldByName(QStringLiteral("NUMERO_DIA")).asString();
+    if (numero.size() < 14 || numero.size() > 16) {
+        MessageDlg(tr("O D.I.A. deve ter um tamanho de 14, 15 ou 16 caracteres ! "), zerva::ui::mtWarning, mbOK);
+        focaNumeroDia();
+        zerva::Abort();
+    }
+
+    // 4. A new number must not exist under any GTA. Two clerks may pass this at the same
+    // moment; the table's unique index then refuses the second write.
+    if (DataSet.state() == DataSetState::Insert) {
+        Q_Pesquisa->close();
+        Q_Pesquisa->setSql(statement(QStringLiteral("VerificaDiaExistente")));
+        Param &p = Q_Pesquisa->paramByName(QStringLiteral("DIA"));
+        p.setAsString(numero);
+        Q_Pesquisa->open();
+        const bool existe = !Q_Pesquisa->isEmpty();
+        Q_Pesquisa->close();
+        if (existe) {
+            MessageDlg(tr("Já existe este Documento de Identificação Animal !"), zerva::ui::mtWarning, mbOK);
+            focaNumeroDia();
+            zerva::Abort();
+        }
+    }
+
+    // 5. The age typed against the months since birth, counted on the server's date.
+    const Field &nascimento = DataSet.fieldByName(QStringLiteral("DATA_NASCIMENTO"));
+    if (!nascimento.asString().isEmpty()) {
+        const int meses = IdadeEmMeses(nascimento.asDateTime(), zerva::db::DataServidor());
+        const Field &idade = DataSet.fieldByName(QStringLiteral("IDADE_MESES"));
+        const double informada = idade.isNull() ? 0.0 : idade.asFloat();
+        if (informada != meses) {
+            const QString texto = tr("A \"Idade Meses\" informada(") + idade.asString()
+                + tr(") é diferente da quantidade de meses entre a data de nascimento e hoje(") + QString::number(meses)
+                + QStringLiteral(").") + QLatin1Char('\r') + tr("Deseja continuar?");
+            if (zerva::ui::CaptionedMessageDlg(tr(".:: Advertência ::."), texto, zerva::ui::mtConfirmation,
+                                               zerva::ui::mbYes | zerva::ui::mbNo) == zerva::ui::mrNo)
+                zerva::Abort();
+        }
+    }
+
+    // 6. The template of the next new DIA.
+    registroDIA.dataNascimento = nascimento.value();
+    registroDIA.idadeMeses = DataSet.fieldByName(QStringLiteral("IDADE_MESES")).value();
+    registroDIA.sexo = DataSet.fieldByName(QStringLiteral("SEXO")).value();
+    registroDIA.idRaca = raca.value();
+    registroDIA.idDia = DataSet.fieldByName(QStringLiteral("ID_DIA")).value();
+    registroDIA.transferir = DataSet.fieldByName(QStringLiteral("TRANSFERIR")).value();
+}
+
+void TF_LotesRastreadosD7Detalhe::Q_DiaAfterPost(Query &DataSet)
+{
+    // A DIA is written as soon as it is posted: inside the entry form's saving transaction
+    // when there is one, else committed by itself.
+    if (vDesabilitaScroll)
+        return;
+    DataSet.applyUpdates();
+    DataSet.commitUpdates();
+}
+
+void TF_LotesRastreadosD7Detalhe::B_AdicionaClick(QObject *)
+{
+    // A GTA with unsaved changes (a new one above all) is stored before its DIAs refer to it.
+    if (inEditing(MainTable)) {
+        Grava();
+        Altera();
+    }
+    if (!FormularioDia)
+        throw zerva::Exception(QStringLiteral("No DIA entry form"));
+    FormularioDia->NovoRegistro(*Q_Dia);
+}
+
+void TF_LotesRastreadosD7Detalhe::B_AlteraDIAClick(QObject *)
+{
+    // Enter in the grid obeys the button.
+    if (!B_AlteraDIA->isEnabled())
+        return;
+    if (inEditing(MainTable)) {
+        Grava();
+        Altera();
+    }
+    if (!FormularioDia)
+        throw zerva::Exception(QStringLiteral("No DIA entry form"));
+    FormularioDia->AlteraRegistro(*Q_Dia);
+}
+
+void TF_LotesRastreadosD7Detalhe::B_ExcluiClick(QObject *)
+{
+    if (MessageDlg(tr("Deseja Excluir os Registros selecionados?"), zerva::ui::mtConfirmation,
+                   zerva::ui::mbYes | zerva::ui::mbNo) != zerva::ui::mrYes)
+        return;
+    if (!GravaDIAsMarcados()) {
+        MessageDlg(tr("ATENÇÃO! É necessário selecionar o(s) D.I.A(s), para realizar esta operação."),
+                   zerva::ui::mtWarning, mbOK);
+        return;
+    }
+    // Only DIAs of this GTA; the list comes back (without ticks) also when the delete failed.
+    try {
+        zerva::db::dataBase().execute(statement(QStringLiteral("ExcluiDiasMarcados")).join(QLatin1Char('\n')),
+                                      {{QStringLiteral("ID_GTA"), campo(QStringLiteral("ID_GTA")).value()}});
+    } catch (...) {
+        abreDias();
+        throw;
+    }
+    abreDias();
+}
+
+void TF_LotesRastreadosD7Detalhe::b_SelecionarTodosClick(QObject *) { MarcaTodosDIA(1); }
+void TF_LotesRastreadosD7Detalhe::b_DesmarcarTodosClick(QObject *) { MarcaTodosDIA(0); }
+void TF_LotesRastreadosD7Detalhe::b_InverterSelecaoClick(QObject *) { InverteSelecao(); }
+
+namespace {
+// vDesabilitaScroll set for a bulk walk over the DIA rows, cleared however the walk ends.
+struct SemEventosDia {
+    explicit SemEventosDia(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~SemEventosDia() { m_flag = false; }
+    bool &m_flag;
+};
+} // namespace
+
+void TF_LotesRastreadosD7Detalhe::MarcaTodosDIA(int valor)
+{
+    SemEventosDia semEventos(vDesabilitaScroll);
+    if (!Q_Dia->active())
+        return;
+    const int colunaId = cxGrid3->indexOf(colunaDia("DTVDiaColumnID_DIA"));
+    // Only the rows the view shows (a filtered view leaves the others as they are).
+    for (int linha = 0; linha < cxGrid3->visibleRowCount(); ++linha) {
+        const QVariant id = cxGrid3->valueAt(linha, colunaId);
+        if (!Q_Dia->locate(QStringLiteral("id_dia"), id))
+            continue;
+        Q_Dia->edit();
+        Q_Dia->fieldByName(QStringLiteral("TRANSFERIR")).setAsInteger(valor);
+        Q_Dia->post();
+    }
+}
+
+void TF_LotesRastreadosD7Detalhe::InverteSelecao()
+{
+    SemEventosDia semEventos(vDesabilitaScroll);
+    if (!Q_Dia->active())
+        return;
+    for (int linha = 0; linha < cxGrid3->visibleRowCount(); ++linha) {
+        const int registro = cxGrid3->datasetRow(linha);
+        if (registro < 0)
+            continue;
+        Q_Dia->setRecNo(registro + 1);   // the view's focused record follows
+        Field &transferir = Q_Dia->fieldByName(QStringLiteral("TRANSFERIR"));
+        const bool marcado = !transferir.isNull() && transferir.asFloat() != 0;
+        Q_Dia->edit();
+        transferir.setAsInteger(marcado ? 0 : 1);
+        Q_Dia->post();
+    }
+}
+
+bool TF_LotesRastreadosD7Detalhe::GravaDIAsMarcados()
+{
+    zerva::db::LimpaClausulaIn(1);
+    bool algum = false;
+    if (!Q_Dia->active())
+        return false;
+    const int transferir = Q_Dia->fieldByName(QStringLiteral("TRANSFERIR")).index();
+    const int idDia = Q_Dia->fieldByName(QStringLiteral("ID_DIA")).index();
+    for (int linha = 0; linha < cxGrid3->visibleRowCount(); ++linha) {
+        const int registro = cxGrid3->datasetRow(linha);
+        if (registro < 0)
+            continue;
+        const QVariant marca = Q_Dia->rowValue(registro, transferir);
+        if (marca.isNull() || marca.toDouble() != 1)
+            continue;
+        zerva::db::GravaClausulaIn(1, Q_Dia->rowValue(registro, idDia).toDouble());
+        algum = true;
+    }
+    return algum;
+}
+
+int TF_LotesRastreadosD7Detalhe::IdadeEmMeses(const QVariant &DataNascimento, const QVariant &DataBase)
+{
+    try {
+        Query q;
+        q.setSql(statement(QStringLiteral("IdadeEmMeses")));
+        q.paramByName(QStringLiteral("DATABASE")).setAsDate(DataBase.toDate());
+        q.paramByName(QStringLiteral("DATA_NASCIMENTO")).setAsDate(DataNascimento.toDate());
+        q.open();
+        if (q.isEmpty())
+            return 0;
+        return int(q.fieldByName(QStringLiteral("MESES")).asFloat());
+    } catch (...) {
+        return 0;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Closing and reopening the GTA
+
+void TF_LotesRastreadosD7Detalhe::executaBlocoGta(const QString &bloco)
+{
+    // The procedure commits by itself, outside the editor's saving transaction.
+    zerva::db::dataBase().execute(statement(bloco).join(QLatin1Char('\n')),
+                                  {{QStringLiteral("ID_GTA"), campo(QStringLiteral("ID_GTA")).value()}});
+}
+
+void TF_LotesRastreadosD7Detalhe::btnFecharClick(QObject *)
+{
+    // The caption decides: it follows FECHADO at show and each click from then on.
+    const bool fechar = btnFechar->text() == tr("&Fechar");
+    if (fechar) {
+        if (inEditing(MainTable)) {
+            focusIfPossible(DBEdit1);
+            Grava();
+            Altera();
+        }
+        if (MessageDlg(tr("Deseja Fechar a GTA?"), zerva::ui::mtConfirmation,
+                       zerva::ui::mbYes | zerva::ui::mbNo) != zerva::ui::mrYes)
+            return;
+        executaBlocoGta(QStringLiteral("FecharGta"));
+    } else {
+        if (MessageDlg(tr("Deseja Reabrir a GTA?"), zerva::ui::mtConfirmation,
+                       zerva::ui::mbYes | zerva::ui::mbNo) != zerva::ui::mrYes)
+            return;
+        executaBlocoGta(QStringLiteral("ReabrirGta"));
+    }
+    // The marks go into the record's pending changes (with the record's save checks) and
+    // reach the table when the editor next saves.
+    if (inEditing(MainTable))
+        MainTable->post();
+    MainTable->edit();
+    if (fechar) {
+        campo(QStringLiteral("FECHADO")).setAsInteger(1);
+        campo(QStringLiteral("DATA_FECHAMENTO")).setAsDateTime(zerva::db::DataServidor());
+        campo(QStringLiteral("USUARIO_FECHAMENTO")).setAsString(zerva::db::UsuarioBanco());
+    } else {
+        campo(QStringLiteral("FECHADO")).setAsInteger(0);
+        campo(QStringLiteral("DATA_FECHAMENTO")).setValue(QVariant());
+        campo(QStringLiteral("USUARIO_FECHAMENTO")).setValue(QVariant());
+    }
+    MainTable->post();
+    MainTable->edit();
+    btnFechar->setText(fechar ? tr("&Reabrir") : tr("&Fechar"));
+    AtualizaBotoesFechamento();
+    abreDias();
 }

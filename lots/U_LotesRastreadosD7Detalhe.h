@@ -28,6 +28,7 @@ class UpdateSql;
 }
 namespace zerva::ui {
 class DataGrid;
+struct DataGridColumn;
 class DbCheckBox;
 class DbDateEdit;
 class DbEdit;
@@ -189,12 +190,17 @@ public:
     zerva::data::Query *Q_Dia = nullptr;
     zerva::data::DataSource *ds_Dia = nullptr;
     zerva::data::UpdateSql *upd_Dia = nullptr;
+    zerva::data::Query *Q_VerificaDiaAbate = nullptr;   // has the DIA a slaughter record?
+    zerva::data::Query *Q_Rastreabilidade = nullptr;    // has slaughter begun for the receipt?
 
     // Fields used by the DIA list; reset each time the editor is shown.
     TRegistroDIA registroDIA;
     bool vDesabilitaScroll = false;
     // The DIA entry form, owned by this editor.
     TF_LotesRastreadosD7DetalheDia *F_LotesRastreadosD7DetalheDia = nullptr;
+    // The same form as the record editor that adds and changes the rows of Q_Dia (whoever
+    // creates the entry form plugs it in here); its DIA number edit is its "DBEdit3".
+    TF_DetailGrid5 *FormularioDia = nullptr;
 
     // ---- Handlers ----
     void FormCreate(QObject *Sender) override;
@@ -227,6 +233,18 @@ public:
     virtual void b_DesclassificaClick(QObject *Sender);
     virtual void B_ImportarPreSumarioClick(QObject *Sender);
 
+    // DIA list: row events of Q_Dia and the DIA page's buttons.
+    virtual void Q_DiaAfterInsert(zerva::data::Query &DataSet);
+    virtual void Q_DiaBeforePost(zerva::data::Query &DataSet);
+    virtual void Q_DiaAfterPost(zerva::data::Query &DataSet);
+    virtual void Q_DiaAfterScroll(zerva::data::Query &DataSet);
+    virtual void B_AdicionaClick(QObject *Sender);
+    virtual void B_AlteraDIAClick(QObject *Sender);
+    virtual void B_ExcluiClick(QObject *Sender);
+    virtual void b_SelecionarTodosClick(QObject *Sender);
+    virtual void b_DesmarcarTodosClick(QObject *Sender);
+    virtual void b_InverterSelecaoClick(QObject *Sender);
+
     // ---- Routines ----
     void CalculaTotalAnimais();
     void AtualizaAbasGTA();
@@ -234,6 +252,16 @@ public:
     void AtualizaBotoesFechamento();
     // True when slaughter records exist in the slaughter lots of the GTA's receipt.
     bool AtualizaBotoesFaixaEtaria(const QVariant &p_id_gta);
+    // Ticks (1) or unticks (0) every DIA the grid shows; nothing is checked or written.
+    void MarcaTodosDIA(int valor);
+    // Turns every shown tick around; nothing is checked or written.
+    void InverteSelecao();
+    // Key list 1 of ZERVA.CLAUSULA_IN := the ID_DIA of the ticked DIAs the grid shows;
+    // true when there was at least one.
+    bool GravaDIAsMarcados();
+    // Whole months from the birth date to the base date, counted by the database; 0 on
+    // any failure.
+    static int IdadeEmMeses(const QVariant &DataNascimento, const QVariant &DataBase);
 
 protected:
     TF_LotesRastreadosD7Detalhe(QWidget *parent, Inherited);
@@ -251,6 +279,11 @@ private:
     void garanteEdicao();
     // The focused control finishes its edit; its exit handler runs here, errors propagate.
     void tiraFoco();
+    // DIA list.
+    void abreDias();
+    void regraLinhaDia(bool comModifica1);
+    zerva::ui::DataGridColumn *colunaDia(const char *name) const;
+    void executaBlocoGta(const QString &procedimento);
 
     std::unique_ptr<Ui::TF_LotesRastreadosD7Detalhe> ui;
     QPointer<zerva::data::DataSource> m_fonteLocal;
