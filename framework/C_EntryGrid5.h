@@ -82,7 +82,9 @@ public:
     QAction *N2 = nullptr;
     QAction *Sair1 = nullptr;      // Alt+F4
 
-    // The main query on "Data_Base", cached updates through UPD_MainTable.
+    // The main query on "Data_Base", cached updates through UPD_MainTable. Its afterOpen,
+    // afterPost and afterDelete events belong to the base (they run the button rule):
+    // override MainTableAfterOpen/AfterPost/AfterDelete rather than replacing them.
     zerva::data::Query *MainTable = nullptr;
     zerva::data::DataSource *DS_MainTable = nullptr;
     zerva::data::UpdateSql *UPD_MainTable = nullptr;
@@ -137,6 +139,8 @@ public:
     virtual void B_FiltroClick(QObject *Sender);
     virtual void B_PrintClick(QObject *Sender);
     virtual void B_SairClick(QObject *Sender);
+    // The menu items click their buttons directly (mirrorButton), so the buttons' handlers
+    // hold the behaviour; these do the same for code that calls them.
     virtual void Novo1Click(QObject *Sender);
     virtual void Altera1Click(QObject *Sender);
     virtual void Exclui1Click(QObject *Sender);
