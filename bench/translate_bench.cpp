@@ -12,25 +12,25 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <QFile>
 #include <QString>
 #include <QStringList>
 #include "data/SqlTranslator.h"
+#include "framework/FormStatements.h"
 
 namespace {
 
 using zerva::data::Dialect;
 
 // The tracked-lot browser's query (receipts of the company with their GTAs, three selects
-// deep, both optional search sections on as stored), shared with the tests' fixtures.
+// deep, both optional search sections on as stored), as the browser reads it.
 QString readMainTable()
 {
-    QFile f(QStringLiteral(ZERVA_FIXTURES_DIR "/MainTable.sql"));
-    if (!f.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(f.fileName()));
+    try {
+        return zerva::forms::formStatement(QStringLiteral("U_LotesRastreadosD7"), QStringLiteral("MainTable")).join(QLatin1Char('\n'));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "translate_bench: %s\n", e.what());
         std::exit(1);
     }
-    return QString::fromUtf8(f.readAll());
 }
 
 double microsecondsPerCall(int calls, const auto &fn)

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include "TestDatabase.h"
 #include "U_ZERVA.h"
+#include "framework/FormStatements.h"
 #include "data/Database.h"
 #include "data/Query.h"
 #include "suite/SuiteRoutines.h"
@@ -282,11 +283,10 @@ TEST_F(DbRoutines, RegistroAlteradoComparesNumbersAsText)
     q.cancel();
 }
 
+// The tracked-lot browser's GTA query, as the browser reads it.
 QString mainTableText()
 {
-    QFile f(QStringLiteral(ZERVA_FIXTURES_DIR "/MainTable.sql"));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return QString::fromUtf8(f.readAll());
+    return forms::formStatement(QStringLiteral("U_LotesRastreadosD7"), QStringLiteral("MainTable")).join(QLatin1Char('\n'));
 }
 
 // The browser's search: both sections off, then the one it needs on; the query then opens on

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <unistd.h>
 #include "U_ZERVA.h"
+#include "framework/FormStatements.h"
 #include "data/Query.h"
 #include <gtest/gtest.h>
 
@@ -36,11 +37,10 @@ TEST(SubstituiTexto, Cases)
             << c.text << " / " << c.searched;
 }
 
+// The tracked-lot browser's GTA query, as the browser reads it.
 QString mainTableText()
 {
-    QFile f(QStringLiteral(ZERVA_FIXTURES_DIR "/MainTable.sql"));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return QString::fromUtf8(f.readAll());
+    return forms::formStatement(QStringLiteral("U_LotesRastreadosD7"), QStringLiteral("MainTable")).join(QLatin1Char('\n'));
 }
 
 TEST(AtivaTrechosSQL, GtaQueryRoundTrip)
