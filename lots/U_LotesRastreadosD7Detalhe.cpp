@@ -11,6 +11,7 @@
 
 #include "LotsForms.h"
 #include "U_LotesRastreadosD7.h"
+#include "U_LotesRastreadosD7DetalheDia.h"
 #include "data/DataSource.h"
 #include "data/Errors.h"
 #include "data/Query.h"
@@ -531,7 +532,9 @@ void TF_LotesRastreadosD7Detalhe::FormCreate(QObject *Sender)
 {
     TF_DetailGrid5::FormCreate(Sender);
     ligaControles();
-    // The DIA entry form arrives with the DIA page; until then the editor owns none.
+    // The DIA entry form, owned by this editor.
+    F_LotesRastreadosD7DetalheDia = new TF_LotesRastreadosD7DetalheDia(this);
+    FormularioDia = F_LotesRastreadosD7DetalheDia;
 }
 
 void TF_LotesRastreadosD7Detalhe::FormDestroy(QObject *)
