@@ -495,6 +495,24 @@ TEST_F(EntryGrid5, FilterCancelledKeepsTheCriteriaAndConfirmedTakesTheDialogs)
     EXPECT_EQ(after.first().at(3).toString().trimmed(), "BOI");
     EXPECT_EQ(column(w.MainTable, "NOME"), QStringList{"BOI"});
     EXPECT_EQ(w.findChildren<TF_FiltroGlobal2 *>().size(), 0);
+
+    // Criteria the database refuses: the dialog says so, the window keeps what it had.
+    const QStringList sqlFiltered = w.MainTable->sql();
+    boxes.expectModal("TF_FiltroGlobal2", [&](QDialog *d) {
+        auto *dlg = qobject_cast<TF_FiltroGlobal2 *>(d);
+        ASSERT_NE(dlg, nullptr);
+        dlg->Q_Criterio->first();
+        dlg->Q_Criterio->edit();
+        dlg->Q_Criterio->fieldByName("CAMPO").setValue("VALOR");
+        dlg->Q_Criterio->fieldByName("VALOR1").setValue("abc");
+        dlg->Q_Criterio->post();
+        dlg->B_OK1->click();
+    });
+    boxes.expect(mtError, QString::fromUtf8("Erro no Critério de Seleção!"), mrOk);
+    w.B_Filtro->click();
+    EXPECT_EQ(rowsOf(w.Q_Criterio_Filtro2), after);
+    EXPECT_EQ(w.MainTable->sql(), sqlFiltered);
+    EXPECT_EQ(w.findChildren<TF_FiltroGlobal2 *>().size(), 0);
 }
 
 // --- printing -------------------------------------------------------------------------
