@@ -14,6 +14,7 @@
 #include "U_Datamodule_Library.h"
 #include "U_LotesRastreadosD7.h"
 #include "U_ZERVA.h"
+#include "framework/C_PesquisaGlobal5.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Field.h"
@@ -89,8 +90,9 @@ __attribute__((constructor)) void LotesRastreadosLoad()
         return;
     }
     // Singletons, in their order, owned by the application object. The lookup dialogs
-    // F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5 and F_PesquisaGlobal5Report
-    // come first as their classes join the module.
+    // F_PesquisaGlobal, F_PesquisaGlobal2 and F_PesquisaGlobal5Report take their places
+    // around F_PesquisaGlobal5 as their classes join the module.
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
 #ifdef ZERVA_HAVE_ERROR_DIALOG
     F_Erro = new TF_Erro(nullptr);
 #endif
@@ -122,6 +124,7 @@ __attribute__((destructor)) void LotesRastreadosUnload()
     for (QPointer<QObject> &window : ownedWindows())
         delete window.data();
     ownedWindows().clear();
+    destroyReference(F_PesquisaGlobal5);
 #ifdef ZERVA_HAVE_ERROR_DIALOG
     destroyReference(F_Erro);
 #endif
@@ -229,7 +232,8 @@ void Ex_F_LotesRastreadosD7(quint32, unsigned char Modal)
 
 void LibExit()
 {
-    // F_PesquisaGlobal, F_PesquisaGlobal2 and F_PesquisaGlobal5 go first as they join.
+    // F_PesquisaGlobal and F_PesquisaGlobal2 go before F_PesquisaGlobal5 as they join.
+    destroyReference(F_PesquisaGlobal5);
 #ifdef ZERVA_HAVE_ERROR_DIALOG
     destroyReference(F_Erro);
 #endif
@@ -239,6 +243,8 @@ void LibExit()
 QObject *ZervaModule_Reference(const char *Name)
 {
     const QByteArray name(Name ? Name : "");
+    if (name == "F_PesquisaGlobal5")
+        return F_PesquisaGlobal5;
 #ifdef ZERVA_HAVE_ERROR_DIALOG
     if (name == "F_Erro")
         return F_Erro;

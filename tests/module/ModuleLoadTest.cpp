@@ -36,27 +36,36 @@ TEST(ModuleLoad, LoadingMakesTheSingletonsOnTheHostsApplication)
     EXPECT_TRUE(erro->inherits("QDialog"));
     EXPECT_FALSE(qobject_cast<QWidget *>(erro)->isVisible());
 
+    QObject *pesquisa = module.ref("F_PesquisaGlobal5");
+    ASSERT_NE(pesquisa, nullptr);
+    EXPECT_TRUE(pesquisa->inherits("TF_PesquisaGlobal5"));
+    EXPECT_FALSE(qobject_cast<QWidget *>(pesquisa)->isVisible());
+
     EXPECT_EQ(module.ref("F_LotesRastreadosD7"), nullptr);
     // Only the entry points leave the library, not its copy of the platform.
     EXPECT_FALSE(module.resolves("_ZN5zerva2ui14messageServiceEv"));
 }
 
-TEST(ModuleLoad, LibExitDestroysTheErrorDialogThenTheDataModule)
+TEST(ModuleLoad, LibExitDestroysTheLookupDialogTheErrorDialogThenTheDataModule)
 {
     ModuleLibrary module;
     ASSERT_TRUE(module.load());
+    QPointer<QObject> pesquisa = module.ref("F_PesquisaGlobal5");
     QPointer<QObject> erro = module.ref("F_Erro");
     QPointer<QObject> dm = module.ref("DataModule_Library");
-    ASSERT_TRUE(erro && dm);
+    ASSERT_TRUE(pesquisa && erro && dm);
 
     QStringList order;
+    QObject::connect(pesquisa, &QObject::destroyed, [&] { order << "F_PesquisaGlobal5"; });
     QObject::connect(erro, &QObject::destroyed, [&] { order << "F_Erro"; });
     QObject::connect(dm, &QObject::destroyed, [&] { order << "DataModule_Library"; });
     module.libExit();
 
-    EXPECT_EQ(order, (QStringList{"F_Erro", "DataModule_Library"}));
+    EXPECT_EQ(order, (QStringList{"F_PesquisaGlobal5", "F_Erro", "DataModule_Library"}));
+    EXPECT_TRUE(pesquisa.isNull());
     EXPECT_TRUE(erro.isNull());
     EXPECT_TRUE(dm.isNull());
+    EXPECT_EQ(module.ref("F_PesquisaGlobal5"), nullptr);
     EXPECT_EQ(module.ref("F_Erro"), nullptr);
     EXPECT_EQ(module.ref("DataModule_Library"), nullptr);
     EXPECT_TRUE(module.unload());
@@ -66,10 +75,13 @@ TEST(ModuleLoad, UnloadingWithoutLibExitLeavesNothingOfTheModuleBehind)
 {
     ModuleLibrary module;
     ASSERT_TRUE(module.load());
+    QPointer<QObject> pesquisa = module.ref("F_PesquisaGlobal5");
     QPointer<QObject> erro = module.ref("F_Erro");
     QPointer<QObject> dm = module.ref("DataModule_Library");
+    ASSERT_TRUE(pesquisa);
     ASSERT_TRUE(module.unload());
     // Objects whose code was in the library cannot outlive it.
+    EXPECT_TRUE(pesquisa.isNull());
     EXPECT_TRUE(erro.isNull());
     EXPECT_TRUE(dm.isNull());
 }
