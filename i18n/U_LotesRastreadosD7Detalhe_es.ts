@@ -333,5 +333,49 @@ Animais</translation>
         <source>Estado Inválido ou não cadastrado no Sistema! </source>
         <translation>Estado Inválido ou não cadastrado no Sistema! </translation>
     </message>
+    <message>
+        <source>Atenção! Raça não Cadastrada!</source>
+        <translation>Atenção! Raça não Cadastrada!</translation>
+    </message>
+    <message>
+        <source>O D.I.A. deve ter um tamanho de 14, 15 ou 16 caracteres ! </source>
+        <translation>O D.I.A. deve ter um tamanho de 14, 15 ou 16 caracteres ! </translation>
+    </message>
+    <message>
+        <source>Já existe este Documento de Identificação Animal !</source>
+        <translation>Já existe este Documento de Identificação Animal !</translation>
+    </message>
+    <message>
+        <source>A &quot;Idade Meses&quot; informada(</source>
+        <translation>A &quot;Idade Meses&quot; informada(</translation>
+    </message>
+    <message>
+        <source>) é diferente da quantidade de meses entre a data de nascimento e hoje(</source>
+        <translation>) é diferente da quantidade de meses entre a data de nascimento e hoje(</translation>
+    </message>
+    <message>
+        <source>Deseja continuar?</source>
+        <translation>Deseja continuar?</translation>
+    </message>
+    <message>
+        <source>.:: Advertência ::.</source>
+        <translation>.:: Advertência ::.</translation>
+    </message>
+    <message>
+        <source>Deseja Excluir os Registros selecionados?</source>
+        <translation>Deseja Excluir os Registros selecionados?</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! É necessário selecionar o(s) D.I.A(s), para realizar esta operação.</source>
+        <translation>ATENÇÃO! É necessário selecionar o(s) D.I.A(s), para realizar esta operação.</translation>
+    </message>
+    <message>
+        <source>Deseja Fechar a GTA?</source>
+        <translation>Deseja Fechar a GTA?</translation>
+    </message>
+    <message>
+        <source>Deseja Reabrir a GTA?</source>
+        <translation>Deseja Reabrir a GTA?</translation>
+    </message>
 </context>
 </TS>
