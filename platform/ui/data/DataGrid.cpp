@@ -213,6 +213,10 @@ void DataGrid::applyColumns()
     m_applying = false;
     if (m_autoWidth)
         applyAutoWidth();
+    // A banded header is two rows high. Made banded before it had sections (the dataset not
+    // yet open), its fixed height was none: it grows once sections give it a height.
+    if (m_banded && m_header->sizeHint().height() > m_header->minimumHeight())
+        m_header->setFixedHeight(m_header->sizeHint().height());
     m_header->updateGeometry();
     updateGeometries();
     m_header->viewport()->update();

@@ -181,6 +181,34 @@ TEST_F(Grid, BandsSpanTheirColumns)
     EXPECT_TRUE(header->bandRect(recebimento).isNull());
 }
 
+TEST_F(Grid, BandedBeforeItsDatasetOpensGetsItsHeaderWhenItOpens)
+{
+    q.close();
+    grid->addBand(QString::fromUtf8("Recebimento"));
+    grid->setBanded(true);
+    q.open();
+    ASSERT_TRUE(showActive(&window));
+    auto *header = static_cast<DataGridHeader *>(grid->horizontalHeader());
+    EXPECT_GT(header->bandRowHeight(), 0);
+    EXPECT_GE(header->height(), 2 * header->bandRowHeight());
+}
+
+TEST_F(Grid, CancellingANewRecordDropsItInsteadOfPostingIt)
+{
+    ASSERT_TRUE(showActive(&window));
+    q.setRecNo(3);
+    int posts = 0;
+    q.beforePost = [&posts](data::Query &) { ++posts; };
+    q.insert();
+    q.fieldByName("ID").setValue(9);
+    q.cancel();   // the view leaves the row going away; the dataset must not follow
+    EXPECT_EQ(posts, 0);
+    EXPECT_EQ(q.recordCount(), 3);
+    EXPECT_FALSE(q.updatesPending());
+    EXPECT_EQ(grid->visibleRowCount(), 3);
+    EXPECT_EQ(grid->currentIndex().row(), q.recNo() - 1);
+}
+
 TEST_F(Grid, UserFilterNarrowsTheViewOnly)
 {
     std::unique_ptr<QMenu> menu(grid->createFilterMenu(col(numero)));
