@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include "data/SqlTranslator.h"
@@ -53,8 +54,8 @@ int main()
     // Sanity: the statement must come out whole, or the figures time an error path.
     const auto translation = zerva::data::translate(mainTable, dialect);
     if (!translation || translation->steps.size() != 1
-        || translation->paramNames != QStringList{QStringLiteral("EMPRESA"), QStringLiteral("DATA"),
-                                                  QStringLiteral("NUMERO_DIA")}) {
+        || QSet<QString>(translation->paramNames.begin(), translation->paramNames.end())
+               != QSet<QString>{QStringLiteral("EMPRESA"), QStringLiteral("DATA"), QStringLiteral("NUMERO_DIA")}) {
         std::fprintf(stderr, "translate_bench: unexpected translation of the GTA query\n");
         return 1;
     }

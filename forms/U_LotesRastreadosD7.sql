@@ -7,6 +7,13 @@
 -- stored; the browser switches exactly one of them on (AtivaTrechosSQL). The parameters
 -- table is PA here: the rural property already holds the alias PR, and ANSI joins cannot
 -- give one alias to two tables.
+-- The two search sections are joins near the top of the FROM list, not conditions at the
+-- end: the engines then start from the day's slaughter lots (or from the DIA) and reach the
+-- rest through keys, instead of joining every receipt ever made and filtering last
+-- (PostgreSQL plans a long chain of explicit joins in pieces, and SQLite does not start a
+-- plan from an EXISTS). Each gives the same rows as the condition it stands for: an order
+-- with a lot on the date (distinct orders, so no row repeats); a GTA among those that hold
+-- the DIA (the inner join drops the rows without GTA, as the condition on G did).
 -- [MainTable]
 SELECT /*PRG# 7386*/ V1.*,
        V1.TOTAL_GERAL_RECEBIDO TOTAL_RECEBIDO,
@@ -70,10 +77,22 @@ SELECT /*PRG# 7386*/ V1.*,
                   FROM ZERVA_PEC.RECEBIMENTO_GADO R
                   JOIN ZERVA_PEC.ORDEM_COMPRA_GADO O
                     ON R.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO
+                  /*P_DATA_ABATE(I)*/
+                  JOIN (SELECT DISTINCT lo.ID_ORDEM_COMPRA_GADO
+                          FROM ZERVA_PEC.LOTE_ABATE lo
+                         WHERE lo.DATA = :DATA) LD
+                    ON LD.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO
+                  /*P_DATA_ABATE(F)*/
                   JOIN ZERVA_PEC.PARAMETROS PA
                     ON PA.CODIGO_EMPRESA = O.CODIGO_EMPRESA
                   LEFT JOIN ZERVA_PEC.GTA G
                     ON G.ID_RECEBIMENTO_GADO = R.ID_RECEBIMENTO_GADO
+                  /*P_NUMERO_DIA(I)*/
+                  JOIN (SELECT DISTINCT D.ID_GTA
+                          FROM ZERVA_PEC.DIA D
+                         WHERE D.NUMERO_DIA = :NUMERO_DIA) DD
+                    ON DD.ID_GTA = G.ID_GTA
+                  /*P_NUMERO_DIA(F)*/
                   LEFT JOIN ZERVA_PEC.NOTA_FISCAL_PRODUTOR NE
                     ON NE.ID_NOTA_FISCAL_PRODUTOR = G.ID_NOTA_FISCAL_PRODUTOR
                   JOIN ZERVA_PEC.PROPRIEDADE_RURAL PR
@@ -92,15 +111,6 @@ SELECT /*PRG# 7386*/ V1.*,
                     ON CI.ID_CIDADE = CEP.CODIGO_CIDADE
                  WHERE O.CODIGO_EMPRESA = NVL(G.CODIGO_EMPRESA, O.CODIGO_EMPRESA)
                    AND O.CODIGO_EMPRESA = :EMPRESA
-                   /*P_DATA_ABATE(I)*/
-                   AND EXISTS (SELECT 1 FROM ZERVA_PEC.LOTE_ABATE lo
-                                WHERE lo.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO
-                                  AND lo.DATA = :DATA)
-                   /*P_DATA_ABATE(F)*/
-                   /*P_NUMERO_DIA(I)*/
-                   AND G.ID_GTA IN (SELECT D.ID_GTA FROM ZERVA_PEC.DIA D
-                                     WHERE D.NUMERO_DIA = :NUMERO_DIA)
-                   /*P_NUMERO_DIA(F)*/
                ) V
        ) V1
 -- [UPD_MainTable.ModifySQL]
