@@ -280,9 +280,9 @@ void TF_LotesRastreadosD7DetalheDia::ligaControles()
     dbIdadeMeses->setDataField(QStringLiteral("IDADE_MESES"));
     dbLkpRaca->setDataSource(fonte);
     dbLkpRaca->setDataField(QStringLiteral("ID_RACA"));
-    connect(fonte, &DataSource::recordChanged, this, [this] { atualizaParadaSexo(); }, Qt::UniqueConnection);
-    connect(fonte, &DataSource::currentChanged, this, [this] { atualizaParadaSexo(); }, Qt::UniqueConnection);
-    connect(fonte, &DataSource::dataChanged, this, [this] { atualizaParadaSexo(); }, Qt::UniqueConnection);
+    connect(fonte, &DataSource::recordChanged, this, [this] { atualizaParadaSexo(); });
+    connect(fonte, &DataSource::currentChanged, this, [this] { atualizaParadaSexo(); });
+    connect(fonte, &DataSource::dataChanged, this, [this] { atualizaParadaSexo(); });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -421,6 +421,8 @@ void TF_LotesRastreadosD7DetalheDia::dbLkpRacaCloseUp(QObject *)
 void TF_LotesRastreadosD7DetalheDia::ConfirmaDIA()
 {
     if (MainTable && editing(MainTable)) {
+        // The number as typed, also when its edit has not been left yet.
+        DBEdit3->updateRecord();
         Field &numero = MainTable->fieldByName(QStringLiteral("NUMERO_DIA"));
         const QString texto = numero.asString();
         if (texto.size() == 15)

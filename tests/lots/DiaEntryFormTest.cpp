@@ -1,0 +1,457 @@
+// The DIA entry form inside its GTA editor, on a small data set: the reader on a real
+// pseudo-terminal pair (blanks around a number, blank lines, duplicates, a number saved at
+// once and the next DIA inheriting the last one's values), the breed path with its leading
+// zero, the function keys, the age from the birth date, a missing port and the question on
+// closing.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QPushButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "../suite/SuiteTestSupport.h"
+#include "GuiTestSupport.h"
+#include "PtyPair.h"
+#include "U_LotesRastreadosD7Detalhe.h"
+#include "U_LotesRastreadosD7DetalheDia.h"
+#include "data/Database.h"
+#include "data/Field.h"
+#include "data/Query.h"
+#include "db/U_ZERVA.h"
+#include "serial/PacketSplitter.h"
+#include "serial/SerialPort.h"
+#include "serial/SerialPortSettingsDialog.h"
+#include "serial/StatusLamp.h"
+#include "ui/MessageDlg.h"
+#include "ui/data/DbDateEdit.h"
+#include "ui/data/DbEdit.h"
+#include "ui/data/DbLookupComboBox.h"
+#include "ui/data/DbRadioGroup.h"
+#include "ui/data/DbSpinEdit.h"
+#include "ui/data/DbText.h"
+
+using namespace zerva;
+using namespace zerva::ui;
+using zerva::data::DataSetState;
+using zerva::data::Query;
+using zerva::test::ScriptedMessages;
+using zerva::test::SuiteDb;
+
+namespace {
+
+const QString kForm = QStringLiteral("TF_LotesRastreadosD7DetalheDia");
+const QString kGravar = QStringLiteral("Dados alterados. Deseja gravar o registro?");
+const QString kExiste = QString::fromUtf8("Já existe este Documento de Identificação Animal !");
+constexpr qint64 kGta = 1;
+constexpr qint64 kOutraGta = 2;
+
+bool within(QWidget *container, QWidget *w)
+{
+    return w && (w == container || container->isAncestorOf(w));
+}
+
+class DiaEntryFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        suite = std::make_unique<SuiteDb>();
+        db = std::make_unique<data::Database>(QStringLiteral("Data_Base"));
+        db->attach(suite->tdb().connectionName());
+        const QDateTime agora = zerva::db::DataServidor();
+        const char *statements[] = {
+            "INSERT INTO ZERVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico Um')",
+            "INSERT INTO ZERVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA) VALUES (10, 1)",
+            "INSERT INTO ZERVA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO) VALUES (11, 10)",
+            "INSERT INTO ZERVA_PEC.GTA (ID_GTA, CODIGO_EMPRESA, ID_RECEBIMENTO_GADO, NUMERO_GTA, FECHADO) "
+            "VALUES (1, 1, 11, 445566, 0)",
+            "INSERT INTO ZERVA_PEC.GTA (ID_GTA, CODIGO_EMPRESA, ID_RECEBIMENTO_GADO, NUMERO_GTA, FECHADO) "
+            "VALUES (2, 1, 11, 778899, 0)",
+            "INSERT INTO ZERVA_PEC.RACA (ID_RACA, DESCRICAO) VALUES (3, 'Nelore')",
+            "INSERT INTO ZERVA_PEC.RACA (ID_RACA, DESCRICAO) VALUES (4, 'Angus')",
+            // A number already stored under another GTA.
+            "INSERT INTO ZERVA_PEC.DIA (ID_DIA, ID_GTA, NUMERO_DIA, SEXO) VALUES (900, 2, '105000000000009', 'M')",
+        };
+        for (const char *s : statements)
+            db->execute(QString::fromUtf8(s));
+        hoje = agora.date();
+    }
+    void TearDown() override
+    {
+        editor.reset();
+        gta.reset();
+        qunsetenv("ZERVA_SERIAL_PORT");
+        db.reset();
+        suite.reset();
+    }
+
+    // The GTA editor on GTA 1, its DIA list open; the port name is the installation's.
+    void abre(const QString &porta)
+    {
+        qputenv("ZERVA_SERIAL_PORT", porta.toLocal8Bit());
+        editor = std::make_unique<TF_LotesRastreadosD7Detalhe>();
+        gta = std::make_unique<Query>();
+        gta->setSqlText(QStringLiteral("SELECT G.* FROM ZERVA_PEC.GTA G WHERE G.ID_GTA = 1"));
+        gta->open();
+        editor->MainTable = gta.get();
+        editor->Q_Dia->paramByName(QStringLiteral("GTA")).setAsInteger(kGta);
+        editor->Q_Dia->open();
+        form = editor->F_LotesRastreadosD7DetalheDia;
+        ASSERT_NE(form, nullptr);
+        ASSERT_EQ(form, F_LotesRastreadosD7DetalheDia);
+        ASSERT_EQ(form->parent(), editor.get());
+    }
+
+    // Opens the form on a new DIA and runs `inside` while it is shown.
+    void novoDia(ScriptedMessages &msgs, std::function<void()> inside)
+    {
+        // The window closes as a user closes it (B_Sair), so its closing steps run.
+        msgs.expectModal(kForm, [this, inside](QDialog *) {
+            inside();
+            if (form->isVisible())
+                form->B_Sair->click();
+        });
+    }
+
+    qint64 contaDias(qint64 idGta)
+    {
+        return db->selectValue(QStringLiteral("SELECT COUNT(*) FROM ZERVA_PEC.DIA WHERE ID_GTA = :G"), {{"G", idGta}})
+            .toLongLong();
+    }
+    QVariant valorDia(const QString &numero, const char *coluna)
+    {
+        return db->selectValue(
+            QStringLiteral("SELECT %1 FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :N").arg(QLatin1String(coluna)),
+            {{"N", numero}});
+    }
+    data::Field &campo(const char *nome) { return editor->Q_Dia->fieldByName(QString::fromLatin1(nome)); }
+
+    void digita(QWidget *control, const QString &text)
+    {
+        control->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(control, text);
+    }
+
+    // Picks a breed in the list (row of that key), or closes the list with Esc (key null).
+    void escolheRaca(const QVariant &key)
+    {
+        form->dbLkpRaca->showPopup();
+        QAbstractItemView *view = form->dbLkpRaca->view();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 2000));
+        if (key.isNull()) {
+            QTest::keyClick(view, Qt::Key_Escape);
+        } else {
+            for (int i = 0; i < form->dbLkpRaca->count(); ++i)
+                if (form->dbLkpRaca->keyOfRow(i) == key)
+                    view->setCurrentIndex(view->model()->index(i, form->dbLkpRaca->modelColumn()));
+            QTest::keyClick(view, Qt::Key_Return);
+        }
+        // The popup took the activation; the window gets it back, as on a desktop.
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    }
+
+    std::unique_ptr<SuiteDb> suite;
+    std::unique_ptr<data::Database> db;
+    std::unique_ptr<TF_LotesRastreadosD7Detalhe> editor;
+    std::unique_ptr<Query> gta;
+    TF_LotesRastreadosD7DetalheDia *form = nullptr;
+    QDate hoje;
+};
+
+TEST_F(DiaEntryFormTest, WindowControlsAndDefaultPort)
+{
+    test::PtyPair pty;
+    abre(pty.slavePath());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Lotes Rastreados Detalhe - D.I.A."));
+    EXPECT_EQ(form->size(), QSize(593, 223));
+    EXPECT_EQ(form->b_porta->text(), QStringLiteral("&Configurar"));
+    EXPECT_EQ(form->ComLed1->hint(), QStringLiteral("Leitor Desativado"));
+    EXPECT_EQ(form->dbRgSexo->items(), (QStringList{QStringLiteral("Macho"), QString::fromUtf8("Fêmea")}));
+    EXPECT_EQ(form->dbRgSexo->values(), (QStringList{QStringLiteral("M"), QStringLiteral("F")}));
+    EXPECT_EQ(form->Q_Raca->sqlText(), QStringLiteral("SELECT /*PRG# 7388*/ r.*\n  FROM zerva_pec.raca r"));
+    EXPECT_EQ(form->DBEdit3->dataSource(), editor->ds_Dia);
+    EXPECT_EQ(form->dbLkpRaca->dataField(), QStringLiteral("ID_RACA"));
+    EXPECT_EQ(form->dbIdadeMeses->dataField(), QStringLiteral("IDADE_MESES"));
+
+    // The reader's line settings as the window is created; the port is the installation's.
+    const serial::PortSettings s = form->ComPort->settings();
+    EXPECT_EQ(s.portName, pty.slavePath());
+    EXPECT_EQ(s.baudRate, 9600);
+    EXPECT_EQ(s.dataBits, serial::DataBits::Seven);
+    EXPECT_EQ(s.parity, serial::Parity::None);
+    EXPECT_EQ(s.stopBits, serial::StopBits::One);
+    EXPECT_EQ(s.flowControl, serial::FlowControl::None);
+    EXPECT_FALSE(s.dtr);
+    EXPECT_FALSE(s.rts);
+
+    ScriptedMessages msgs;
+    novoDia(msgs, [&] {
+        EXPECT_TRUE(form->ComPort->connected());
+        EXPECT_TRUE(form->ComLed1->isLit());
+        EXPECT_EQ(form->ComLed1->hint(), QStringLiteral("Leitor Ativado"));
+        EXPECT_EQ(form->ComDataPacket1->stopString(), QStringLiteral("\r\n"));
+        EXPECT_EQ(form->focusWidget(), form->DBEdit3);
+        EXPECT_EQ(form->DBText1->text(), QStringLiteral("445566"));
+        EXPECT_EQ(form->dbLkpRaca->count(), 2);   // breeds read when shown
+        // Tab order: number, sex, birth date, age, breed.
+        QWidget *w = form->DBEdit3;
+        QList<QWidget *> ordem;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(w, Qt::Key_Tab);
+            w = form->focusWidget();
+            ordem << w;
+        }
+        EXPECT_TRUE(within(form->dbRgSexo, ordem.value(0)));
+        EXPECT_TRUE(within(form->dbDataNascimento, ordem.value(1)));
+        EXPECT_TRUE(within(form->dbIdadeMeses, ordem.value(2)));
+        EXPECT_TRUE(within(form->dbLkpRaca, ordem.value(3)));
+    });
+    msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
+    form->NovoRegistro(*editor->Q_Dia);
+    // Closing closed the port.
+    EXPECT_FALSE(form->ComPort->connected());
+    EXPECT_EQ(form->ComLed1->hint(), QStringLiteral("Leitor Desativado"));
+}
+
+// A reader line with blanks around the number gives the number; a blank line is ignored; a
+// number that exists under any GTA is refused with nothing saved; a new number is saved at
+// once (15 characters as they came) and the next DIA inherits sex, birth date, age, breed.
+TEST_F(DiaEntryFormTest, NumbersReadFromTheReader)
+{
+    test::PtyPair pty;
+    abre(pty.slavePath());
+    const QDate nascimento = hoje.addMonths(-30);
+    ScriptedMessages msgs;
+    novoDia(msgs, [&] {
+        ASSERT_TRUE(form->ComPort->connected());
+        campo("SEXO").setAsString(QStringLiteral("F"));
+        campo("DATA_NASCIMENTO").setAsDateTime(QDateTime(nascimento, QTime(0, 0)));
+        campo("IDADE_MESES").setAsInteger(30);
+        campo("ID_RACA").setAsInteger(4);
+        form->dbLkpRaca->setFocus();
+
+        pty.write(" \t 105000000000001   \r\n");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return contaDias(kGta) == 1; }, 5000));
+        EXPECT_EQ(valorDia(QStringLiteral("105000000000001"), "SEXO").toString(), QStringLiteral("F"));
+        EXPECT_EQ(valorDia(QStringLiteral("105000000000001"), "IDADE_MESES").toInt(), 30);
+        EXPECT_EQ(valorDia(QStringLiteral("105000000000001"), "ID_RACA").toInt(), 4);
+        EXPECT_EQ(valorDia(QStringLiteral("105000000000001"), "ID_GTA").toInt(), kGta);
+        // The next DIA started with the same values; the focus stayed where it was.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->Q_Dia->state() == DataSetState::Insert; }, 2000));
+        EXPECT_TRUE(campo("NUMERO_DIA").isNull());
+        EXPECT_EQ(campo("SEXO").asString(), QStringLiteral("F"));
+        EXPECT_EQ(campo("DATA_NASCIMENTO").asDateTime().date(), nascimento);
+        EXPECT_EQ(campo("IDADE_MESES").asInteger(), 30);
+        EXPECT_EQ(campo("ID_RACA").asInteger(), 4);
+        EXPECT_TRUE(form->DBEdit3->text().isEmpty());
+        EXPECT_TRUE(within(form->dbLkpRaca, form->focusWidget()));
+        EXPECT_EQ(form->dbRgSexo->itemIndex(), 1);
+
+        // A blank line, then a number stored under another GTA: only the refusal shows.
+        pty.write("    \r\n105000000000009\r\n");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return msgs.records().size() >= 2; }, 5000));
+        EXPECT_TRUE(form->DBEdit3->text().isEmpty());
+        EXPECT_EQ(form->focusWidget(), form->DBEdit3);
+        EXPECT_EQ(contaDias(kGta), 1);
+        EXPECT_EQ(db->selectValue(QStringLiteral("SELECT COUNT(*) FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :N"),
+                                  {{"N", QStringLiteral("105000000000009")}}).toInt(), 1);
+        EXPECT_EQ(editor->Q_Dia->state(), DataSetState::Insert);
+
+        // Two more in a row, as a reader sends them.
+        pty.write("105000000000002\r\n1050000000000003\r\n");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return contaDias(kGta) == 3; }, 5000));
+        EXPECT_EQ(valorDia(QStringLiteral("1050000000000003"), "SEXO").toString(), QStringLiteral("F"));
+    });
+    msgs.expect(mtWarning, kExiste, mrOk);
+    // The next DIA already holds its defaults, so closing asks.
+    msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
+    form->NovoRegistro(*editor->Q_Dia);
+    EXPECT_EQ(contaDias(kGta), 3);
+    EXPECT_NE(editor->Q_Dia->state(), DataSetState::Insert);
+    EXPECT_EQ(editor->Q_Dia->recordCount(), 3);
+}
+
+// Typed by hand and confirmed through the breed list, a 15-character number gets a leading
+// "0"; closing the list without a choice still saves; Enter in the list confirms too.
+TEST_F(DiaEntryFormTest, BreedListSavesAndStartsTheNextDia)
+{
+    test::PtyPair pty;
+    abre(pty.slavePath());
+    ScriptedMessages msgs;
+    novoDia(msgs, [&] {
+        campo("SEXO").setAsString(QStringLiteral("M"));
+        digita(form->DBEdit3, QStringLiteral("105000000000011"));
+        QTest::keyClick(form->DBEdit3, Qt::Key_F5);
+        ASSERT_TRUE(within(form->dbLkpRaca, form->focusWidget()));
+        escolheRaca(3);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return contaDias(kGta) == 1; }, 3000));
+        EXPECT_EQ(valorDia(QStringLiteral("0105000000000011"), "ID_RACA").toInt(), 3);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->focusWidget() == form->DBEdit3; }, 2000));
+        EXPECT_EQ(editor->Q_Dia->state(), DataSetState::Insert);
+        EXPECT_EQ(campo("ID_RACA").asInteger(), 3);
+        EXPECT_EQ(campo("SEXO").asString(), QStringLiteral("M"));
+        EXPECT_TRUE(form->ComPort->connected());   // reopened for the next DIA
+
+        // 16 characters, list closed without a choice: saved as it is, breed inherited.
+        digita(form->DBEdit3, QStringLiteral("1050000000000012"));
+        QTest::keyClick(form->DBEdit3, Qt::Key_F5);
+        escolheRaca({});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return contaDias(kGta) == 2; }, 3000));
+        EXPECT_EQ(valorDia(QStringLiteral("1050000000000012"), "ID_RACA").toInt(), 3);
+
+        // Enter in the breed list.
+        digita(form->DBEdit3, QStringLiteral("105000000000013"));
+        QTest::keyClick(form->DBEdit3, Qt::Key_F5);
+        QTest::keyClick(form->focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return contaDias(kGta) == 3; }, 3000));
+        EXPECT_FALSE(valorDia(QStringLiteral("0105000000000013"), "ID_DIA").isNull())
+            << db->selectValue(QStringLiteral("SELECT MAX(NUMERO_DIA) FROM ZERVA_PEC.DIA WHERE ID_GTA = 1")).toString().toStdString();
+        EXPECT_EQ(form->focusWidget(), form->DBEdit3);
+    });
+    msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
+    form->NovoRegistro(*editor->Q_Dia);
+    EXPECT_EQ(contaDias(kGta), 3);
+}
+
+// The same 15 characters read from the reader are saved as they came.
+TEST_F(DiaEntryFormTest, NumberReadIsNotPadded)
+{
+    test::PtyPair pty;
+    abre(pty.slavePath());
+    ScriptedMessages msgs;
+    novoDia(msgs, [&] {
+        pty.write("105000000000011\r\n");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return contaDias(kGta) == 1; }, 5000));
+        EXPECT_FALSE(valorDia(QStringLiteral("105000000000011"), "ID_DIA").isNull());
+    });
+    msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
+    form->NovoRegistro(*editor->Q_Dia);
+}
+
+// F3 sets the male sex only when none is set and moves past the sex group; Enter in the
+// number does the same, and the window's Enter rule moves on once more; F2, F4, F5, F6.
+TEST_F(DiaEntryFormTest, FunctionKeysAndEnterInTheNumber)
+{
+    test::PtyPair pty;
+    abre(pty.slavePath());
+    struct Caso {
+        const char *nome;
+        QString sexoAntes;
+        Qt::Key tecla;
+        QString sexoDepois;
+    };
+    const Caso casos[] = {
+        {"F3, empty sex", QString(), Qt::Key_F3, QStringLiteral("M")},
+        {"F3, female chosen", QStringLiteral("F"), Qt::Key_F3, QStringLiteral("F")},
+        {"Enter in the number, empty sex", QString(), Qt::Key_Return, QStringLiteral("M")},
+        {"Enter in the number, female chosen", QStringLiteral("F"), Qt::Key_Return, QStringLiteral("F")},
+    };
+    ScriptedMessages msgs;
+    novoDia(msgs, [&] {
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.nome);
+            if (c.sexoAntes.isEmpty())
+                campo("SEXO").clear();
+            else
+                campo("SEXO").setAsString(c.sexoAntes);
+            ASSERT_TRUE(test::pressKey(form->DBEdit3, c.tecla));
+            EXPECT_EQ(campo("SEXO").asString(), c.sexoDepois);
+            EXPECT_TRUE(within(form->dbDataNascimento, form->focusWidget()));
+        }
+        ASSERT_TRUE(test::pressKey(form->DBEdit3, Qt::Key_F6));
+        EXPECT_TRUE(within(form->dbIdadeMeses, form->focusWidget()));
+        QTest::keyClick(form->focusWidget(), Qt::Key_F5);
+        EXPECT_TRUE(within(form->dbLkpRaca, form->focusWidget()));
+        QTest::keyClick(form->focusWidget(), Qt::Key_F4);
+        EXPECT_TRUE(within(form->dbDataNascimento, form->focusWidget()));
+        QTest::keyClick(form->focusWidget(), Qt::Key_F2);
+        EXPECT_EQ(form->focusWidget(), form->DBEdit3);
+        EXPECT_EQ(contaDias(kGta), 0);   // none of these saves
+    });
+    msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
+    form->NovoRegistro(*editor->Q_Dia);
+}
+
+// Leaving the birth date: the months up to the server's date; an emptied date gives 0.
+TEST_F(DiaEntryFormTest, AgeFollowsTheBirthDate)
+{
+    test::PtyPair pty;
+    abre(pty.slavePath());
+    ScriptedMessages msgs;
+    novoDia(msgs, [&] {
+        const QDate nascimento = zerva::db::DataServidor().date().addMonths(-30);
+        ASSERT_TRUE(test::pressKey(form->DBEdit3, Qt::Key_F4));
+        QLineEdit *data = form->dbDataNascimento->lineEdit();
+        data->selectAll();
+        QTest::keyClicks(data, nascimento.toString(QStringLiteral("ddMMyyyy")));
+        QTest::keyClick(data, Qt::Key_F6);
+        EXPECT_EQ(campo("DATA_NASCIMENTO").asDateTime().date(), nascimento);
+        EXPECT_EQ(campo("IDADE_MESES").asInteger(), 30);
+        EXPECT_EQ(form->dbIdadeMeses->value(), 30);
+
+        QTest::keyClick(form->focusWidget(), Qt::Key_F4);
+        data->selectAll();
+        QTest::keyClick(data, Qt::Key_Delete);
+        QTest::keyClick(data, Qt::Key_F6);
+        EXPECT_TRUE(campo("DATA_NASCIMENTO").isNull());
+        EXPECT_FALSE(campo("IDADE_MESES").isNull());
+        EXPECT_EQ(campo("IDADE_MESES").asInteger(), 0);
+    });
+    msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
+    form->NovoRegistro(*editor->Q_Dia);
+}
+
+// Without a serial port the window opens without a message and the lamp says so; the
+// settings dialog, cancelled, and the failing reopening stay silent too. Typing still works.
+TEST_F(DiaEntryFormTest, NoPortPresent)
+{
+    abre(QStringLiteral("/dev/zerva-sem-leitor"));
+    ScriptedMessages msgs;
+    novoDia(msgs, [&] {
+        EXPECT_FALSE(form->ComPort->connected());
+        EXPECT_FALSE(form->ComLed1->isLit());
+        EXPECT_EQ(form->ComLed1->hint(), QStringLiteral("Leitor Desativado"));
+        form->b_porta->click();
+        EXPECT_FALSE(form->ComPort->connected());
+        EXPECT_EQ(form->ComLed1->hint(), QStringLiteral("Leitor Desativado"));
+        digita(form->DBEdit3, QStringLiteral("10500000000021"));
+        form->B_Grava->click();
+    });
+    msgs.expectModal(QStringLiteral("SerialPortSettingsDialog"));
+    form->NovoRegistro(*editor->Q_Dia);
+    EXPECT_EQ(contaDias(kGta), 1);
+    EXPECT_FALSE(valorDia(QStringLiteral("10500000000021"), "ID_DIA").isNull());
+}
+
+// The settings chosen with "&Configurar" hold while the window exists, and the port opens
+// with them.
+TEST_F(DiaEntryFormTest, PortSettingsDialog)
+{
+    test::PtyPair pty;
+    abre(QStringLiteral("/dev/zerva-sem-leitor"));
+    ScriptedMessages msgs;
+    novoDia(msgs, [&] {
+        EXPECT_FALSE(form->ComPort->connected());
+        form->b_porta->click();
+        EXPECT_TRUE(form->ComPort->connected());
+        EXPECT_EQ(form->ComLed1->hint(), QStringLiteral("Leitor Ativado"));
+        pty.write("105000000000031\r\n");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return contaDias(kGta) == 1; }, 5000));
+    });
+    msgs.expectModal(QStringLiteral("SerialPortSettingsDialog"), [&](QDialog *d) {
+        auto *dlg = static_cast<serial::SerialPortSettingsDialog *>(d);
+        dlg->cbPorta->setEditText(pty.slavePath());
+        dlg->cbPorta->setCurrentText(pty.slavePath());
+        dlg->B_OK->click();
+    });
+    msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
+    form->NovoRegistro(*editor->Q_Dia);
+    EXPECT_EQ(form->ComPort->portName(), pty.slavePath());
+}
+
+} // namespace
