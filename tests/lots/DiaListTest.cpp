@@ -1,0 +1,535 @@
+// The DIA list of a GTA inside the GTA editor, opened by the real browser: the checks of a
+// posted DIA and their messages, the immediate write, the template of the next DIA, ticks,
+// the delete of the ticked DIAs, the button rules once slaughter has begun, and two clerks
+// storing the same DIA number at the same moment.
+#include <QPlainTextEdit>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <QToolButton>
+#include <atomic>
+
+#include "DiaTestSupport.h"
+#include "errors/U_Erro.h"
+#include "ui/Guard.h"
+#include "ui/data/DataGrid.h"
+
+using namespace zerva;
+using namespace zerva::ui;
+using namespace zerva::test::dia;
+using zerva::data::DataSetState;
+using zerva::test::ScriptedMessages;
+
+namespace {
+
+const QString kTamanho = QStringLiteral("O D.I.A. deve ter um tamanho de 14, 15 ou 16 caracteres ! ");
+const QString kExiste = QString::fromUtf8("Já existe este Documento de Identificação Animal !");
+const QString kRaca = QString::fromUtf8("Atenção! Raça não Cadastrada!");
+const QString kExcluir = QStringLiteral("Deseja Excluir os Registros selecionados?");
+const QString kSelecionar = QString::fromUtf8("ATENÇÃO! É necessário selecionar o(s) D.I.A(s), para realizar esta operação.");
+
+class DiaListFixture : public DiaFixture {
+protected:
+    // The entry form is left without saving: the unsaved row is dropped.
+    void saiSemGravar(ScriptedMessages &boxes, QDialog *d)
+    {
+        boxes.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
+        entrada->B_Sair->click();
+        EXPECT_FALSE(d->isVisible());
+    }
+    // Inside the editor: a new DIA typed in the entry form and saved, with nothing asked.
+    void novoDia(ScriptedMessages &boxes, const QString &numero, const std::function<void()> &mais = {})
+    {
+        boxes.expectModal(kEntrada, [=, this](QDialog *d) {
+            poeDia("NUMERO_DIA", numero);
+            if (mais)
+                mais();
+            entrada->B_Grava->click();
+            EXPECT_FALSE(d->isVisible()) << numero.toStdString();
+        });
+        editor().B_Adiciona->click();
+    }
+    int coluna(const char *name) { return editor().cxGrid3->indexOf(editor().cxGrid3->columnByName(QString::fromLatin1(name))); }
+    // TRANSFERIR of the DIA with this id, as the list holds it.
+    int marca(qint64 idDia)
+    {
+        data::Query &q = qdia();
+        const int f = q.fieldByName("TRANSFERIR").index();
+        const int id = q.fieldByName("ID_DIA").index();
+        for (int r = 0; r < q.recordCount(); ++r)
+            if (q.rowValue(r, id).toLongLong() == idDia)
+                return q.rowValue(r, f).toInt();
+        ADD_FAILURE() << "no DIA " << idDia;
+        return -1;
+    }
+    int linhaDe(qint64 idDia)
+    {
+        data::Query &q = qdia();
+        const int id = q.fieldByName("ID_DIA").index();
+        for (int r = 0; r < q.recordCount(); ++r)
+            if (q.rowValue(r, id).toLongLong() == idDia)
+                return r;
+        return -1;
+    }
+    // The first of the month 30 months ago: whole months up to any day of this month are 30.
+    QDate nascimento30() const
+    {
+        const QDate d = today.addMonths(-30);
+        return QDate(d.year(), d.month(), 1);
+    }
+};
+
+TEST_F(DiaListFixture, NumberLengthCountsEveryCharacterAsTyped)
+{
+    const Recebimento r = recebimento(1);
+    gta(801, r);
+    struct Caso { const char *what; QString numero; bool aceito; };
+    const Caso casos[] = {
+        {"13 characters", QStringLiteral("1055100000001"), false},
+        {"17 characters", QStringLiteral("10551000000000017"), false},
+        {"empty", QString(), false},
+        {"14 characters", QStringLiteral("10551000000014"), true},
+        {"15 characters", QStringLiteral("105510000000015"), true},
+        {"16 characters", QStringLiteral("1055100000000016"), true},
+        {"14 digits and a blank", QStringLiteral("10551000000099 "), true},
+    };
+    ScriptedMessages boxes;
+    abre();
+    ASSERT_TRUE(vaiPara(801));
+    boxes.expectModal(kEditor, [&](QDialog *) {
+        paginaDia();
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.what);
+            boxes.expectModal(kEntrada, [&](QDialog *d) {
+                poeDia("NUMERO_DIA", c.numero);
+                if (!c.aceito)
+                    boxes.expect(mtWarning, kTamanho, mbOK, mrOk);
+                entrada->B_Grava->click();
+                if (c.aceito) {
+                    EXPECT_FALSE(d->isVisible());
+                    return;
+                }
+                EXPECT_TRUE(d->isVisible());
+                EXPECT_EQ(qdia().state(), DataSetState::Insert);
+                EXPECT_EQ(valorDia("NUMERO_DIA").toString(), c.numero) << "the typed number stays";
+                QTRY_COMPARE_WITH_TIMEOUT(entrada->focusWidget(), numeroDia, 2000);
+                saiSemGravar(boxes, d);
+            });
+            editor().B_Adiciona->click();
+            if (!c.numero.isEmpty()) {
+                EXPECT_EQ(diasComNumero(c.numero), c.aceito ? 1 : 0);
+            }
+        }
+        EXPECT_EQ(qdia().recordCount(), 4);
+        EXPECT_TRUE(editor().registroDIA.sexo.isNull());
+    });
+    editor().AlteraRegistro(mt());
+    EXPECT_EQ(diasDaGta(801), 4);
+}
+
+TEST_F(DiaListFixture, NewNumberStoredUnderAnyGtaIsRefusedAChangedDiaIsNotChecked)
+{
+    const Recebimento r1 = recebimento(1);
+    const Recebimento r2 = recebimento(2);
+    gta(801, r1);
+    gta(802, r2);
+    diaGravado(1, 802, "11111111111111");
+    diaGravado(2, 801, "22222222222222");
+    ScriptedMessages boxes;
+    abre();
+    ASSERT_TRUE(vaiPara(801));
+    boxes.expectModal(kEditor, [&](QDialog *) {
+        paginaDia();
+        ASSERT_EQ(qdia().recordCount(), 1);
+        EXPECT_EQ(valorDia("DESCRICAO_SEXO").toString(), "Macho");
+
+        boxes.expectModal(kEntrada, [&](QDialog *d) {
+            poeDia("NUMERO_DIA", "11111111111111");
+            boxes.expect(mtWarning, kExiste, mbOK, mrOk);
+            entrada->B_Grava->click();
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(qdia().state(), DataSetState::Insert);
+            QTRY_COMPARE_WITH_TIMEOUT(entrada->focusWidget(), numeroDia, 2000);
+            saiSemGravar(boxes, d);
+        });
+        editor().B_Adiciona->click();
+        EXPECT_EQ(diasComNumero("11111111111111"), 1);
+        EXPECT_EQ(diasDaGta(801), 1);
+
+        // Changing the stored DIA keeps its own number without a duplicate message; a
+        // posted female shows with its accent, one read from the table without.
+        ASSERT_TRUE(editor().B_AlteraDIA->isEnabled());
+        boxes.expectModal(kEntrada, [&](QDialog *d) {
+            EXPECT_EQ(qdia().state(), DataSetState::Edit);
+            poeDia("SEXO", "F");
+            entrada->B_Grava->click();
+            EXPECT_FALSE(d->isVisible());
+        });
+        editor().B_AlteraDIA->click();
+        EXPECT_EQ(db->selectValue("SELECT SEXO FROM ZERVA_PEC.DIA WHERE ID_DIA = 2").toString(), "F");
+        EXPECT_EQ(valorDia("DESCRICAO_SEXO").toString(), QString::fromUtf8("Fêmea"));
+        editor().PageControlGTA->setCurrentIndex(editor().PageControlGTA->indexOf(editor().TabGuia072006));
+        paginaDia();
+        EXPECT_EQ(valorDia("DESCRICAO_SEXO").toString(), "Femea");
+    });
+    editor().AlteraRegistro(mt());
+}
+
+TEST_F(DiaListFixture, AgeThatDiffersFromTheBirthDateAsksAndNoKeepsTheRowUnsaved)
+{
+    const Recebimento r = recebimento(1);
+    gta(801, r);
+    const QString pergunta = QString::fromUtf8(
+        "A \"Idade Meses\" informada(10) é diferente da quantidade de meses entre a data de nascimento e hoje(30).\r"
+        "Deseja continuar?");
+    ScriptedMessages boxes;
+    abre();
+    ASSERT_TRUE(vaiPara(801));
+    boxes.expectModal(kEditor, [&](QDialog *) {
+        paginaDia();
+        boxes.expectModal(kEntrada, [&](QDialog *d) {
+            poeDia("NUMERO_DIA", "30000000000001");
+            poeDia("DATA_NASCIMENTO", dia(nascimento30()));
+            poeDia("IDADE_MESES", 10);
+            poeDia("SEXO", "F");
+            boxes.expect(mtConfirmation, pergunta, mbYesNo, mrNo);
+            entrada->B_Grava->click();
+            EXPECT_EQ(boxes.records().last().caption, QString::fromUtf8(".:: Advertência ::."));
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(qdia().state(), DataSetState::Insert);
+            EXPECT_EQ(diasComNumero("30000000000001"), 0);
+            EXPECT_TRUE(editor().registroDIA.sexo.isNull()) << "a refused row is no template";
+            // Yes lets the post go on.
+            boxes.expect(mtConfirmation, pergunta, mbYesNo, mrYes);
+            entrada->B_Grava->click();
+            EXPECT_FALSE(d->isVisible());
+        });
+        editor().B_Adiciona->click();
+        EXPECT_EQ(db->selectValue("SELECT IDADE_MESES FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = '30000000000001'").toInt(), 10);
+        // The right age, and no birth date at all, ask nothing.
+        novoDia(boxes, "30000000000002", [&] { poeDia("IDADE_MESES", 30); });
+        novoDia(boxes, "30000000000003", [&] {
+            poeDia("DATA_NASCIMENTO", QVariant());
+            poeDia("IDADE_MESES", 7);
+        });
+        EXPECT_EQ(diasDaGta(801), 3);
+    });
+    editor().AlteraRegistro(mt());
+}
+
+TEST_F(DiaListFixture, UnknownBreedWarnsAndTheRowIsSavedKnownBreedShowsItsName)
+{
+    const Recebimento r = recebimento(1);
+    gta(801, r);
+    ScriptedMessages boxes;
+    abre();
+    ASSERT_TRUE(vaiPara(801));
+    boxes.expectModal(kEditor, [&](QDialog *) {
+        paginaDia();
+        boxes.expectModal(kEntrada, [&](QDialog *d) {
+            poeDia("NUMERO_DIA", "40000000000001");
+            poeDia("ID_RACA", 999);
+            boxes.expect(mtWarning, kRaca, mbOK, mrOk);
+            entrada->B_Grava->click();
+            EXPECT_FALSE(d->isVisible());
+        });
+        editor().B_Adiciona->click();
+        EXPECT_EQ(db->selectValue("SELECT ID_RACA FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = '40000000000001'").toInt(), 999);
+        EXPECT_TRUE(valorDia("DESCRICAO_RACA").isNull());
+
+        novoDia(boxes, "40000000000002", [&] { poeDia("ID_RACA", 3); });
+        EXPECT_EQ(valorDia("DESCRICAO_RACA").toString(), "Nelore");
+    });
+    editor().AlteraRegistro(mt());
+}
+
+TEST_F(DiaListFixture, NextDiaStartsAsTheLastSavedOneAndEmptyAfterTheEditorIsReopened)
+{
+    const Recebimento r = recebimento(1);
+    gta(801, r);
+    ScriptedMessages boxes;
+    abre();
+    ASSERT_TRUE(vaiPara(801));
+    qint64 primeiro = 0;
+    boxes.expectModal(kEditor, [&](QDialog *d) {
+        paginaDia();
+        novoDia(boxes, "50000000000001", [&] {
+            primeiro = valorDia("ID_DIA").toLongLong();
+            EXPECT_EQ(valorDia("ID_GTA").toLongLong(), 801);
+            EXPECT_EQ(valorDia("NUMERO_GTA").toLongLong(), 100801);
+            EXPECT_EQ(valorDia("DESCLASSIFICADO").toInt(), 0);
+            EXPECT_EQ(valorDia("TRANSFERIR").toInt(), 0);
+            EXPECT_TRUE(valorDia("SEXO").isNull());
+            poeDia("SEXO", "F");
+            poeDia("DATA_NASCIMENTO", dia(nascimento30()));
+            poeDia("IDADE_MESES", 30);
+            poeDia("ID_RACA", 3);
+        });
+        boxes.expectModal(kEntrada, [&](QDialog *e) {
+            EXPECT_TRUE(valorDia("NUMERO_DIA").isNull());
+            EXPECT_NE(valorDia("ID_DIA").toLongLong(), primeiro);
+            EXPECT_EQ(valorDia("SEXO").toString(), "F");
+            EXPECT_EQ(qdia().fieldByName("DATA_NASCIMENTO").asDateTime().date(), nascimento30());
+            EXPECT_EQ(valorDia("IDADE_MESES").toInt(), 30);
+            EXPECT_EQ(valorDia("ID_RACA").toInt(), 3);
+            saiSemGravar(boxes, e);
+        });
+        editor().B_Adiciona->click();
+        EXPECT_EQ(diasDaGta(801), 1);
+        editor().B_Sair->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    editor().AlteraRegistro(mt());
+
+    ASSERT_TRUE(vaiPara(801));
+    boxes.expectModal(kEditor, [&](QDialog *) {
+        paginaDia();
+        boxes.expectModal(kEntrada, [&](QDialog *e) {
+            for (const char *campo : {"SEXO", "DATA_NASCIMENTO", "IDADE_MESES", "ID_RACA"})
+                EXPECT_TRUE(valorDia(campo).isNull()) << campo;
+            saiSemGravar(boxes, e);
+        });
+        editor().B_Adiciona->click();
+    });
+    editor().AlteraRegistro(mt());
+}
+
+TEST_F(DiaListFixture, TickingAllAndInvertingTouchOnlyTheShownRowsAndWriteNothing)
+{
+    const Recebimento r = recebimento(1);
+    gta(801, r);
+    diaGravado(1, 801, "6000000000001");   // 13 characters: its own post would be refused
+    diaGravado(2, 801, "60000000000002");
+    diaGravado(3, 801, "60000000000003");
+    ScriptedMessages boxes;
+    abre();
+    ASSERT_TRUE(vaiPara(801));
+    boxes.expectModal(kEditor, [&](QDialog *) {
+        TF_LotesRastreadosD7Detalhe &e = editor();
+        paginaDia();
+        ASSERT_EQ(qdia().recordCount(), 3);
+        // Another clerk changes a DIA meanwhile: a write from here would undo it.
+        db->execute("UPDATE ZERVA_PEC.DIA SET SEXO = 'F' WHERE ID_DIA = 2");
+        e.cxGrid3->setColumnFilter(coluna("DTVDiaColumn1"), {ColumnFilter::Kind::NotEquals, "60000000000003"});
+        ASSERT_EQ(e.cxGrid3->visibleRowCount(), 2);
+
+        struct Passo { QToolButton *botao; int m1, m2, m3; };
+        const Passo passos[] = {
+            {e.b_SelecionarTodos, 1, 1, 0},
+            {e.b_InverterSelecao, 0, 0, 0},
+            {e.b_InverterSelecao, 1, 1, 0},
+            {e.b_DesmarcarTodos, 0, 0, 0},
+        };
+        for (const Passo &p : passos) {
+            SCOPED_TRACE(p.botao->objectName().toStdString());
+            p.botao->click();
+            EXPECT_EQ(marca(1), p.m1);
+            EXPECT_EQ(marca(2), p.m2);
+            EXPECT_EQ(marca(3), p.m3);
+            EXPECT_FALSE(e.vDesabilitaScroll);
+            EXPECT_EQ(qdia().state(), DataSetState::Browse);
+        }
+        // Unfiltered, inverting reaches the third row too.
+        e.cxGrid3->clearFilters();
+        e.b_InverterSelecao->click();
+        EXPECT_EQ(marca(3), 1);
+        EXPECT_TRUE(boxes.boxTexts().isEmpty()) << "no check ran";
+        EXPECT_EQ(db->selectValue("SELECT SEXO FROM ZERVA_PEC.DIA WHERE ID_DIA = 2").toString(), "F");
+
+        // The box of one row is an ordinary post: its checks run.
+        ASSERT_EQ(marca(1), 1);
+        boxes.expect(mtWarning, kTamanho, mbOK, mrOk);
+        guarded([&] { e.cxGrid3->toggleCheck(linhaDe(1), coluna("DTVDiaColumn10")); });
+        EXPECT_NE(qdia().state(), DataSetState::Browse) << "the refused tick is not posted";
+        qdia().cancel();
+        EXPECT_EQ(marca(1), 1);
+    });
+    editor().AlteraRegistro(mt());
+    EXPECT_EQ(db->selectValue("SELECT NUMERO_DIA FROM ZERVA_PEC.DIA WHERE ID_DIA = 1").toString(), "6000000000001");
+}
+
+TEST_F(DiaListFixture, DeleteRemovesOnlyTheTickedDiasOfThisGtaAndAsksForATickFirst)
+{
+    const Recebimento r1 = recebimento(1);
+    const Recebimento r2 = recebimento(2);
+    gta(801, r1);
+    gta(802, r2);
+    diaGravado(1, 801, "70000000000001");
+    diaGravado(2, 801, "70000000000002");
+    diaGravado(3, 801, "70000000000003");
+    diaGravado(4, 802, "70000000000004");
+    ScriptedMessages boxes;
+    abre();
+    ASSERT_TRUE(vaiPara(801));
+    boxes.expectModal(kEditor, [&](QDialog *) {
+        TF_LotesRastreadosD7Detalhe &e = editor();
+        paginaDia();
+        boxes.expect(mtConfirmation, kExcluir, mbYesNo, mrYes);
+        boxes.expect(mtWarning, kSelecionar, mbOK, mrOk);
+        e.B_Exclui->click();
+        EXPECT_EQ(diasDaGta(801), 3);
+
+        // Ticked by their boxes (ordinary posts that write the rows again unchanged).
+        for (qint64 id : {1, 3})
+            e.cxGrid3->toggleCheck(linhaDe(id), coluna("DTVDiaColumn10"));
+        EXPECT_EQ(marca(1), 1);
+        EXPECT_EQ(marca(3), 1);
+        boxes.expect(mtConfirmation, kExcluir, mbYesNo, mrNo);
+        e.B_Exclui->click();
+        EXPECT_EQ(diasDaGta(801), 3);
+
+        boxes.expect(mtConfirmation, kExcluir, mbYesNo, mrYes);
+        e.Exclui1->trigger();
+        EXPECT_EQ(diasDaGta(801), 1);
+        EXPECT_EQ(db->selectValue("SELECT ID_DIA FROM ZERVA_PEC.DIA WHERE ID_GTA = 801").toInt(), 2);
+        EXPECT_EQ(diasDaGta(802), 1);
+        ASSERT_EQ(qdia().recordCount(), 1);
+        EXPECT_EQ(marca(2), 0);
+    });
+    editor().AlteraRegistro(mt());
+}
+
+TEST_F(DiaListFixture, SlaughteredReceiptAndSlaughteredDiaDisableTheirButtons)
+{
+    struct Caso { const char *what; int permite; bool adiciona; bool somenteLeitura; };
+    const Caso casos[] = {
+        {"changes not allowed after slaughter", 0, false, true},
+        {"changes allowed after slaughter", 1, true, false},
+    };
+    const Recebimento r = recebimento(1);
+    gta(801, r);
+    diaGravado(1, 801, "80000000000001");
+    diaGravado(2, 801, "80000000000002");
+    db->execute("INSERT INTO ZERVA_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, ID_LOTE_ABATE, ID_DIA, SEQUENCIA_ABATE) "
+                "VALUES (1, :L, 1, 3)", {{"L", r.lotes.first()}});
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.what);
+        db->execute("UPDATE ZERVA_PEC.PARAMETROS SET PERMITE_ALTERAR_DIA = :P WHERE CODIGO_EMPRESA = 1", {{"P", c.permite}});
+        ScriptedMessages boxes;
+        abre();
+        ASSERT_TRUE(vaiPara(801));
+        boxes.expectModal(kEditor, [&](QDialog *) {
+            TF_LotesRastreadosD7Detalhe &e = editor();
+            paginaDia();
+            ASSERT_EQ(qdia().fieldByName("ID_DIA").asInteger(), 1) << "the slaughtered DIA is focused";
+            EXPECT_EQ(e.B_Adiciona->isEnabled(), c.adiciona);
+            EXPECT_EQ(e.Adiciona1->isEnabled(), c.adiciona);
+            EXPECT_EQ(e.cxGrid3->columnByName("DTVDiaColumn2")->readOnly, c.somenteLeitura);
+            EXPECT_EQ(e.cxGrid3->columnByName("DTVDiaColumn3")->readOnly, c.somenteLeitura);
+            // The focused DIA has a slaughter record.
+            EXPECT_FALSE(e.B_AlteraDIA->isEnabled());
+            EXPECT_FALSE(e.B_Exclui->isEnabled());
+            EXPECT_FALSE(e.Exclui1->isEnabled());
+            EXPECT_FALSE(e.cxGrid3->columnByName("DTVDiaColumn2")->editing);
+            // Enter in the grid obeys the disabled button: no entry form.
+            e.Modifica1->trigger();
+            // The next DIA has none.
+            qdia().next();
+            EXPECT_TRUE(e.B_AlteraDIA->isEnabled());
+            EXPECT_TRUE(e.B_Exclui->isEnabled());
+            EXPECT_TRUE(e.Exclui1->isEnabled());
+            EXPECT_TRUE(e.Modifica1->isEnabled());
+            EXPECT_TRUE(e.cxGrid3->columnByName("DTVDiaColumn2")->editing);
+            EXPECT_FALSE(e.cxGrid3->columnByName("DTVDiaColumn3")->editing) << "not disqualified";
+            qdia().prior();
+            EXPECT_FALSE(e.Modifica1->isEnabled());
+        });
+        editor().AlteraRegistro(mt());
+    }
+}
+
+// The other clerk, on a connection of its own in its own thread: stores the DIA number in
+// a transaction and commits it a moment after this clerk has started to save the same one.
+class OutroBalconista : public QThread {
+public:
+    OutroBalconista(QString url, qint64 idGta, QString numero)
+        : m_url(std::move(url)), m_idGta(idGta), m_numero(std::move(numero)) {}
+    std::atomic<bool> gravou{false};
+    QString erro;
+
+protected:
+    void run() override
+    {
+        const QString nome = QStringLiteral("outro_balconista");
+        {
+            QSqlDatabase con = data::openQtConnection(m_url, nome);
+            QSqlQuery q(con);
+            const bool pg = test::usingPostgres();
+            const QString tabela = pg ? QStringLiteral("zerva_pec.dia") : QStringLiteral("ZERVA_PEC__DIA");
+            auto exec = [&](const QString &sql) {
+                if (!q.exec(sql) && erro.isEmpty())
+                    erro = q.lastError().text();
+            };
+            exec(pg ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+            q.prepare(QStringLiteral("INSERT INTO %1 (ID_DIA, ID_GTA, NUMERO_DIA) VALUES (900001, ?, ?)").arg(tabela));
+            q.addBindValue(m_idGta);
+            q.addBindValue(m_numero);
+            if (!q.exec())
+                erro = q.lastError().text();
+            gravou = true;
+            QThread::msleep(700);
+            exec(QStringLiteral("COMMIT"));
+            q.finish();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    }
+
+private:
+    QString m_url;
+    qint64 m_idGta;
+    QString m_numero;
+};
+
+TEST_F(DiaListFixture, TwoClerksStoringTheSameNumberAtOnceStoreOneRow)
+{
+    const Recebimento r1 = recebimento(1);
+    const Recebimento r2 = recebimento(2);
+    gta(801, r1);
+    gta(802, r2);
+    const QString numero = QStringLiteral("90000000000001");
+    TF_Erro erro;
+    const ErrorHandler anterior = installErrorDialog(&erro);
+    ScriptedMessages boxes;
+    abre();
+    ASSERT_TRUE(vaiPara(801));
+    QString visto;
+    boxes.expectModal(kEditor, [&](QDialog *) {
+        paginaDia();
+        boxes.expectModal(kEntrada, [&](QDialog *d) {
+            poeDia("NUMERO_DIA", numero);
+            OutroBalconista outro(suite->tdb().url(), 802, numero);
+            outro.start();
+            while (!outro.gravou)
+                QThread::msleep(5);
+            // This clerk saves while the other's row is not committed yet. One engine makes
+            // the save wait for the other's commit and the check then finds the number; the
+            // other lets the check pass and the table's unique index refuses the write.
+            if (test::usingPostgres()) {
+                boxes.expectModal("TF_Erro", [&](QDialog *) {
+                    visto = erro.Memo1->toPlainText();
+                    erro.accept();
+                });
+            } else {
+                boxes.expect(mtWarning, kExiste, mbOK, mrOk);
+            }
+            entrada->B_Grava->click();
+            outro.wait();
+            EXPECT_TRUE(outro.erro.isEmpty()) << outro.erro.toStdString();
+            EXPECT_TRUE(d->isVisible()) << "the clerk can correct the number";
+            saiSemGravar(boxes, d);
+        });
+        editor().B_Adiciona->click();
+        EXPECT_EQ(qdia().recordCount(), 0);
+        EXPECT_FALSE(qdia().updatesPending());
+    });
+    editor().AlteraRegistro(mt());
+    setErrorHandler(anterior);
+    if (test::usingPostgres()) {
+        EXPECT_EQ(visto, kExiste);
+    }
+    EXPECT_EQ(diasComNumero(numero), 1);
+    EXPECT_EQ(db->selectValue("SELECT ID_GTA FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :n", {{"N", numero}}).toInt(), 802);
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+#pragma once
+// A small data set for the DIA list and the GTA closing: one company, receipts with their
+// lots, stored GTAs that pass the browser's save checks, the real browser and its GTA
+// editor, and a plain record editor standing in for the DIA entry form (its only control
+// is a line edit named "DBEdit3", the DIA number edit the checks focus).
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "../suite/SuiteTestSupport.h"
+#include "GuiTestSupport.h"
+#include "U_LotesRastreadosD7.h"
+#include "U_LotesRastreadosD7Detalhe.h"
+#include "data/Database.h"
+#include "data/Field.h"
+#include "data/Query.h"
+#include "demo/DemoData.h"
+#include "framework/C_DetailGrid5.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "ui/MessageDlg.h"
+#include "ui/data/DataGrid.h"
+
+namespace zerva::test::dia {
+
+inline const QString kEditor = QStringLiteral("TF_LotesRastreadosD7Detalhe");
+inline const QString kEntrada = QStringLiteral("TF_DetailGrid5");
+inline const QString kGravar = QStringLiteral("Dados alterados. Deseja gravar o registro?");
+
+inline QVariant dia(const QDate &d) { return QDateTime(d, QTime(0, 0)); }
+
+struct Recebimento {
+    qint64 ordem = 0;
+    qint64 recebimento = 0;
+    QList<qint64> lotes;
+};
+
+class DiaFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        suite = std::make_unique<SuiteDb>();
+        db = std::make_unique<data::Database>(QStringLiteral("Data_Base"));
+        db->attach(suite->tdb().connectionName());
+        today = suite::serverToday(*db);
+        abate = today.addDays(1);   // the browser's first date
+        const char *statements[] = {
+            "INSERT INTO ZERVA_MAT.ESTADO (UF, NOME) VALUES ('MT', 'Mato Grosso')",
+            "INSERT INTO ZERVA_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (1, 'Cuiabá', 'MT')",
+            "INSERT INTO ZERVA_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('78005000', 1)",
+            "INSERT INTO ZERVA_VEN.ENTIDADE (ID_ENTIDADE, NOME) VALUES (1001, 'João da Silva')",
+            "INSERT INTO ZERVA_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO, CEP, ID_ENTIDADE) "
+            "VALUES (501, 'Fazenda Boa Vista', '78005000', 1001)",
+            "INSERT INTO ZERVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico Um')",
+            "INSERT INTO ZERVA_PEC.PARAMETROS (CODIGO_EMPRESA, CADASTRAR_GTA_LOTE_ABATE, PERMITE_ALTERAR_DIA) "
+            "VALUES (1, 0, 0)",
+            "INSERT INTO ZERVA_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, DESCRICAO) VALUES (11, 1, 'L1')",
+            "INSERT INTO ZERVA_PEC.RACA (ID_RACA, DESCRICAO) VALUES (3, 'Nelore')",
+        };
+        for (const char *s : statements)
+            db->execute(QString::fromUtf8(s));
+        db->execute(QStringLiteral("BEGIN ZERVA.PKG_ZERVA.SET_EMPRESA(:e); END;"), {{"E", 1}});
+        if (!F_PesquisaGlobal5) {
+            pesquisa = std::make_unique<TF_PesquisaGlobal5>();
+            F_PesquisaGlobal5 = pesquisa.get();
+        }
+        entrada = std::make_unique<TF_DetailGrid5>();
+        numeroDia = new QLineEdit;
+        numeroDia->setObjectName(QStringLiteral("DBEdit3"));
+        entrada->addToClientArea(numeroDia);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        entrada.reset();
+        if (pesquisa) {
+            F_PesquisaGlobal5 = nullptr;
+            pesquisa.reset();
+        }
+        db.reset();
+        suite.reset();
+    }
+
+    // Order, receipt, one item and one lot with its pen, slaughtered on the browser's date.
+    Recebimento recebimento(int k, int cabecas = 10)
+    {
+        Recebimento r;
+        const qint64 base = 10000 * k;
+        r.ordem = base;
+        r.recebimento = base + 1;
+        db->execute("INSERT INTO ZERVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, "
+                    "ID_PROPRIEDADE_RURAL, ID_ENTIDADE_PROPRIETARIO, ID_LINHA_PRODUCAO, DATA_EMISSAO) "
+                    "VALUES (:O, 1, 501, 1001, 11, :D)",
+                    {{"O", r.ordem}, {"D", dia(today)}});
+        db->execute("INSERT INTO ZERVA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, "
+                    "ID_ENTIDADE_PROPRIETARIO, ID_PROPRIEDADE_RURAL, DATA_EMISSAO) VALUES (:R, :O, 1001, 501, :D)",
+                    {{"R", r.recebimento}, {"O", r.ordem}, {"D", dia(today)}});
+        const qint64 lote = base + 20;
+        r.lotes << lote;
+        db->execute("INSERT INTO ZERVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, SEQUENCIA, DATA) "
+                    "VALUES (:L, :O, :S, :D)",
+                    {{"L", lote}, {"O", r.ordem}, {"S", k * 10 + 1}, {"D", dia(abate)}});
+        const qint64 item = base + 10;
+        db->execute("INSERT INTO ZERVA_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO, "
+                    "ID_RECEBIMENTO_GADO, QUANTIDADE) VALUES (:I, :R, :Q)",
+                    {{"I", item}, {"R", r.recebimento}, {"Q", cabecas}});
+        db->execute("INSERT INTO ZERVA_PEC.LOTE_ABATE_CURRAL (ID_LOTE_ABATE_CURRAL, ID_LOTE_ABATE, "
+                    "ID_ITEM_RECEBIMENTO_GADO, QUANTIDADE, RASTREADO) VALUES (:C, :L, :I, :Q, 0)",
+                    {{"C", base + 30}, {"L", lote}, {"I", item}, {"Q", cabecas}});
+        return r;
+    }
+
+    // A stored GTA that passes the browser's save checks (head: all males).
+    void gta(qint64 id, const Recebimento &r, int cabecas = 10, int fechado = 0)
+    {
+        db->execute("INSERT INTO ZERVA_PEC.GTA (ID_GTA, CODIGO_EMPRESA, ID_RECEBIMENTO_GADO, ESPECIE_ANIMAL, MODELO, "
+                    "NUMERO_GTA, FAIXA1_M, DATA_EMISSAO, DATA_VALIDADE, FECHADO) "
+                    "VALUES (:ID, 1, :R, 'B', '072006', :N, :C, :E, :V, :F)",
+                    {{"ID", id}, {"R", r.recebimento}, {"N", 100000 + id}, {"C", cabecas}, {"E", dia(today)},
+                     {"V", dia(abate.addDays(5))}, {"F", fechado}});
+    }
+    void diaGravado(qint64 id, qint64 idGta, const QString &numero, const QVariant &sexo = QStringLiteral("M"))
+    {
+        db->execute("INSERT INTO ZERVA_PEC.DIA (ID_DIA, ID_GTA, NUMERO_DIA, SEXO) VALUES (:I, :G, :N, :S)",
+                    {{"I", id}, {"G", idGta}, {"N", numero}, {"S", sexo}});
+    }
+
+    TF_LotesRastreadosD7 &abre()
+    {
+        window = std::make_unique<TF_LotesRastreadosD7>();
+        EXPECT_TRUE(showActive(window.get()));
+        editor().FormularioDia = entrada.get();
+        return *window;
+    }
+    data::Query &mt() { return *window->MainTable; }
+    TF_LotesRastreadosD7Detalhe &editor() { return *F_LotesRastreadosD7Detalhe; }
+    data::Query &qdia() { return *editor().Q_Dia; }
+    bool vaiPara(qint64 idGta)
+    {
+        for (mt().first(); !mt().eof(); mt().next())
+            if (mt().fieldByName("ID_GTA").asInteger() == idGta)
+                return true;
+        return false;
+    }
+    QVariant gtaValor(qint64 id, const char *column)
+    {
+        return db->selectValue(QStringLiteral("SELECT %1 FROM ZERVA_PEC.GTA WHERE ID_GTA = :id").arg(QLatin1String(column)),
+                               {{"ID", id}});
+    }
+    qint64 diasComNumero(const QString &numero)
+    {
+        return db->selectValue("SELECT COUNT(*) FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :n", {{"N", numero}}).toLongLong();
+    }
+    qint64 diasDaGta(qint64 idGta)
+    {
+        return db->selectValue("SELECT COUNT(*) FROM ZERVA_PEC.DIA WHERE ID_GTA = :g", {{"G", idGta}}).toLongLong();
+    }
+    void poeDia(const char *campo, const QVariant &v) { qdia().fieldByName(QString::fromLatin1(campo)).setValue(v); }
+    QVariant valorDia(const char *campo) { return qdia().fieldByName(QString::fromLatin1(campo)).value(); }
+    // Inside the editor: the user selects the DIA page.
+    void paginaDia()
+    {
+        editor().PageControlGTA->setCurrentWidget(editor().TabSheet2);
+        ASSERT_TRUE(qdia().active());
+    }
+
+    std::unique_ptr<SuiteDb> suite;
+    std::unique_ptr<data::Database> db;
+    std::unique_ptr<TF_LotesRastreadosD7> window;
+    std::unique_ptr<TF_PesquisaGlobal5> pesquisa;
+    std::unique_ptr<TF_DetailGrid5> entrada;
+    QLineEdit *numeroDia = nullptr;
+    QDate today, abate;
+};
+
+} // namespace zerva::test::dia

@@ -1,0 +1,158 @@
+// Closing and reopening a GTA from its editor, opened by the real browser: pending changes
+// saved first, the three closing columns set and cleared, the read-only editor with
+// "&Reabrir", and answers of No that change nothing.
+#include <QToolButton>
+
+#include "DiaTestSupport.h"
+#include "db/U_ZERVA.h"
+#include "ui/data/DbEdit.h"
+
+using namespace zerva;
+using namespace zerva::ui;
+using namespace zerva::test::dia;
+using zerva::data::DataSetState;
+using zerva::test::ScriptedMessages;
+
+namespace {
+
+const QString kFechar = QStringLiteral("Deseja Fechar a GTA?");
+const QString kReabrir = QStringLiteral("Deseja Reabrir a GTA?");
+
+class GtaClosingFixture : public DiaFixture {
+protected:
+    QVariant valor(const char *campo) { return mt().fieldByName(QString::fromLatin1(campo)).value(); }
+    void poe(const char *campo, const QVariant &v) { mt().fieldByName(QString::fromLatin1(campo)).setValue(v); }
+    void editavel(bool sim)
+    {
+        TF_LotesRastreadosD7Detalhe &e = editor();
+        EXPECT_EQ(e.DBEdit1->isReadOnly(), !sim);
+        EXPECT_EQ(e.DBEdit3->isReadOnly(), !sim);
+        EXPECT_EQ(e.b_Nota->isEnabled(), sim);
+        for (QToolButton *b : {e.B_Adiciona, e.b_tranferir, e.b_Desclassifica, e.B_ImportarPreSumario})
+            EXPECT_EQ(b->isEnabled(), sim) << b->objectName().toStdString();
+        EXPECT_EQ(e.DTVDia->editable(), sim);
+        EXPECT_TRUE(e.btnFechar->isEnabled());
+    }
+};
+
+TEST_F(GtaClosingFixture, ClosingSavesPendingChangesFirstThenMarksTheGtaAndReopeningClearsTheMarks)
+{
+    const Recebimento r = recebimento(1);
+    gta(801, r);
+    diaGravado(1, 801, "10000000000001");
+    ScriptedMessages boxes;
+    abre();
+    ASSERT_TRUE(vaiPara(801));
+    const QString usuario = zerva::db::UsuarioBanco();
+    boxes.expectModal(kEditor, [&](QDialog *d) {
+        TF_LotesRastreadosD7Detalhe &e = editor();
+        EXPECT_EQ(e.btnFechar->text(), "&Fechar");
+        EXPECT_EQ(e.btnFechar->toolTip(), "Fechar / Reabrir GTA");
+        poe("NUMERO_GTA", 4242);
+        boxes.expect(mtConfirmation, kFechar, mbYesNo, mrYes);
+        const QDateTime antes = zerva::db::DataServidor();
+        e.btnFechar->click();
+        const QDateTime depois = zerva::db::DataServidor();
+        EXPECT_EQ(gtaValor(801, "NUMERO_GTA").toInt(), 4242) << "the change was saved before closing";
+        EXPECT_EQ(valor("FECHADO").toInt(), 1);
+        const QDateTime fechamento = mt().fieldByName("DATA_FECHAMENTO").asDateTime();
+        EXPECT_GE(fechamento, antes.addSecs(-1));
+        EXPECT_LE(fechamento, depois.addSecs(1));
+        EXPECT_EQ(valor("USUARIO_FECHAMENTO").toString(), usuario);
+        EXPECT_EQ(mt().state(), DataSetState::Edit);
+        EXPECT_EQ(e.btnFechar->text(), "&Reabrir");
+        editavel(false);
+        EXPECT_TRUE(e.Q_Dia->active()) << "the DIA list was read again";
+        EXPECT_EQ(e.Q_Dia->recordCount(), 1);
+        boxes.expect(mtConfirmation, kGravar, mbYesNoCancel, mrYes);
+        e.B_Sair->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    editor().AlteraRegistro(mt());
+    EXPECT_EQ(gtaValor(801, "FECHADO").toInt(), 1);
+    EXPECT_EQ(gtaValor(801, "USUARIO_FECHAMENTO").toString(), usuario);
+    EXPECT_FALSE(gtaValor(801, "DATA_FECHAMENTO").isNull());
+
+    // Stored closed: the editor opens read-only with "&Reabrir"; reopening makes it
+    // editable at once.
+    ASSERT_TRUE(vaiPara(801));
+    boxes.expectModal(kEditor, [&](QDialog *d) {
+        TF_LotesRastreadosD7Detalhe &e = editor();
+        EXPECT_EQ(e.btnFechar->text(), "&Reabrir");
+        editavel(false);
+        boxes.expect(mtConfirmation, kReabrir, mbYesNo, mrYes);
+        e.btnFechar->click();
+        EXPECT_EQ(valor("FECHADO").toInt(), 0);
+        EXPECT_TRUE(valor("DATA_FECHAMENTO").isNull());
+        EXPECT_TRUE(valor("USUARIO_FECHAMENTO").isNull());
+        EXPECT_EQ(e.btnFechar->text(), "&Fechar");
+        editavel(true);
+        boxes.expect(mtConfirmation, kGravar, mbYesNoCancel, mrYes);
+        e.B_Sair->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    editor().AlteraRegistro(mt());
+    EXPECT_EQ(gtaValor(801, "FECHADO").toInt(), 0);
+    EXPECT_TRUE(gtaValor(801, "DATA_FECHAMENTO").isNull());
+    EXPECT_TRUE(gtaValor(801, "USUARIO_FECHAMENTO").isNull());
+}
+
+TEST_F(GtaClosingFixture, AnsweringNoChangesNothing)
+{
+    struct Caso { const char *what; int fechado; const char *legenda; QString pergunta; };
+    const Caso casos[] = {
+        {"open GTA", 0, "&Fechar", kFechar},
+        {"closed GTA", 1, "&Reabrir", kReabrir},
+    };
+    const Recebimento r = recebimento(1);
+    qint64 id = 800;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.what);
+        gta(++id, r, 10, c.fechado);
+        ScriptedMessages boxes;
+        abre();
+        ASSERT_TRUE(vaiPara(id));
+        boxes.expectModal(kEditor, [&](QDialog *d) {
+            TF_LotesRastreadosD7Detalhe &e = editor();
+            boxes.expect(mtConfirmation, c.pergunta, mbYesNo, mrNo);
+            e.btnFechar->click();
+            EXPECT_EQ(e.btnFechar->text(), QString::fromLatin1(c.legenda));
+            EXPECT_EQ(valor("FECHADO").toInt(), c.fechado);
+            EXPECT_TRUE(valor("DATA_FECHAMENTO").isNull());
+            editavel(c.fechado == 0);
+            e.B_Sair->click();
+            EXPECT_FALSE(d->isVisible()) << "nothing to save";
+        });
+        editor().AlteraRegistro(mt());
+        EXPECT_EQ(gtaValor(id, "FECHADO").toInt(), c.fechado);
+        EXPECT_TRUE(gtaValor(id, "DATA_FECHAMENTO").isNull());
+        EXPECT_TRUE(gtaValor(id, "USUARIO_FECHAMENTO").isNull());
+    }
+}
+
+TEST_F(GtaClosingFixture, ARefusedSaveStopsTheClosingBeforeTheQuestion)
+{
+    const Recebimento r = recebimento(1);
+    gta(801, r);
+    ScriptedMessages boxes;
+    abre();
+    ASSERT_TRUE(vaiPara(801));
+    boxes.expectModal(kEditor, [&](QDialog *d) {
+        TF_LotesRastreadosD7Detalhe &e = editor();
+        poe("TOTAL_MACHO", 5);
+        boxes.expect(mtInformation,
+                     QString::fromUtf8("A somatória da quantidade de Machos e Fêmeas está diferente do Total Recebido! "),
+                     mbOK, mrOk);
+        e.btnFechar->click();
+        EXPECT_EQ(e.btnFechar->text(), "&Fechar");
+        EXPECT_EQ(valor("FECHADO").toInt(), 0);
+        EXPECT_EQ(mt().state(), DataSetState::Edit);
+        boxes.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
+        e.B_Sair->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    editor().AlteraRegistro(mt());
+    EXPECT_EQ(gtaValor(801, "FECHADO").toInt(), 0);
+}
+
+} // namespace
