@@ -126,7 +126,7 @@ int main(int argc, char **argv)
         for (const QString &name : st.occurrences)
             bound << bindValue(shape.paramByName(name).boundValue(), db.dialect());
 
-        double bare = 1e9, module = 1e9;
+        double bare = 1e9, module = 1e9, moduleOpen = 1e9;
         qint64 sink = 0;
         int bareRows = 0, moduleRows = 0;
         for (int rep = 0; rep < kRepeats; ++rep) {
@@ -157,6 +157,7 @@ int main(int argc, char **argv)
                 Query q;
                 prepareSearch(q, mainTable, day);
                 q.open();
+                moduleOpen = std::min(moduleOpen, seconds(t0, Clock::now()));
                 DataSource ds(&q);
                 DatasetModel model(&ds);
                 const int rows = model.rowCount();
@@ -173,7 +174,8 @@ int main(int argc, char **argv)
         std::printf("RATIO browser_search %.3f\n", module / bare);
         std::printf("VALUE browser_search_ms %.1f ms\n", module * 1000);
         std::printf("VALUE browser_search_rows %d rows\n", moduleRows);
-        std::fprintf(stderr, "browser_bench: bare %.3fs browser %.3fs (%lld)\n", bare, module, static_cast<long long>(sink));
+        std::fprintf(stderr, "browser_bench: bare %.3fs browser %.3fs, of which the open %.3fs (%lld)\n", bare, module, moduleOpen,
+                     static_cast<long long>(sink));
         db.detach();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "browser_bench: %s\n", e.what());
