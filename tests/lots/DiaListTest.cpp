@@ -295,6 +295,29 @@ TEST_F(DiaListFixture, NextDiaStartsAsTheLastSavedOneAndEmptyAfterTheEditorIsReo
     editor().AlteraRegistro(mt());
 }
 
+TEST_F(DiaListFixture, ARowPostedInTheListIsWrittenAtOnce)
+{
+    const Recebimento r = recebimento(1);
+    gta(801, r);
+    diaGravado(1, 801, "55000000000001");
+    ScriptedMessages boxes;
+    abre();
+    ASSERT_TRUE(vaiPara(801));
+    boxes.expectModal(kEditor, [&](QDialog *) {
+        paginaDia();
+        EXPECT_TRUE(editor().DTVDia->editable());
+        // As the grid's own editing does: no entry form, no saving transaction.
+        qdia().edit();
+        poeDia("IDADE_MESES", 12);
+        qdia().post();
+        EXPECT_FALSE(db->inTransaction());
+        EXPECT_FALSE(qdia().updatesPending());
+        EXPECT_EQ(db->selectValue("SELECT IDADE_MESES FROM ZERVA_PEC.DIA WHERE ID_DIA = 1").toInt(), 12);
+        EXPECT_EQ(editor().registroDIA.idadeMeses.toInt(), 12);
+    });
+    editor().AlteraRegistro(mt());
+}
+
 TEST_F(DiaListFixture, TickingAllAndInvertingTouchOnlyTheShownRowsAndWriteNothing)
 {
     const Recebimento r = recebimento(1);

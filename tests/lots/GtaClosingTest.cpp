@@ -5,6 +5,8 @@
 
 #include "DiaTestSupport.h"
 #include "db/U_ZERVA.h"
+#include "suite/SuiteRoutines.h"
+#include "ui/Guard.h"
 #include "ui/data/DbEdit.h"
 
 using namespace zerva;
@@ -153,6 +155,34 @@ TEST_F(GtaClosingFixture, ARefusedSaveStopsTheClosingBeforeTheQuestion)
     });
     editor().AlteraRegistro(mt());
     EXPECT_EQ(gtaValor(801, "FECHADO").toInt(), 0);
+}
+
+TEST_F(GtaClosingFixture, AProcedureThatRefusesLeavesTheColumnsTheCaptionAndTheEditorAsTheyWere)
+{
+    const Recebimento r = recebimento(1);
+    gta(801, r, 10, 1);
+    ScriptedMessages boxes;
+    QStringList erros;
+    const ErrorHandler anterior = setErrorHandler([&](const ErrorEvent &e) { erros << e.message; });
+    abre();
+    ASSERT_TRUE(vaiPara(801));
+    boxes.expectModal(kEditor, [&](QDialog *d) {
+        TF_LotesRastreadosD7Detalhe &e = editor();
+        ASSERT_EQ(e.btnFechar->text(), "&Reabrir");
+        // Another clerk reopened it meanwhile: the procedure refuses.
+        db->execute("UPDATE ZERVA_PEC.GTA SET FECHADO = 0 WHERE ID_GTA = 801");
+        boxes.expect(mtConfirmation, kReabrir, mbYesNo, mrYes);
+        e.btnFechar->click();
+        ASSERT_EQ(erros.size(), 1);
+        EXPECT_TRUE(erros.first().contains(QString::fromUtf8(suite::kGtaNaoFechada))) << erros.first().toStdString();
+        EXPECT_EQ(e.btnFechar->text(), "&Reabrir");
+        EXPECT_EQ(valor("FECHADO").toInt(), 1);
+        editavel(false);
+        e.B_Sair->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    editor().AlteraRegistro(mt());
+    setErrorHandler(anterior);
 }
 
 } // namespace
