@@ -93,6 +93,8 @@ TEST_F(DiaListFixture, NumberLengthCountsEveryCharacterAsTyped)
         {"15 characters", QStringLiteral("105510000000015"), true},
         {"16 characters", QStringLiteral("1055100000000016"), true},
         {"14 digits and a blank", QStringLiteral("10551000000099 "), true},
+        {"13 digits and a blank", QStringLiteral("1055100000098 "), true},
+        {"16 digits and a blank", QStringLiteral("1055100000000097 "), false},
     };
     ScriptedMessages boxes;
     abre();
@@ -121,11 +123,12 @@ TEST_F(DiaListFixture, NumberLengthCountsEveryCharacterAsTyped)
                 EXPECT_EQ(diasComNumero(c.numero), c.aceito ? 1 : 0);
             }
         }
-        EXPECT_EQ(qdia().recordCount(), 4);
+        EXPECT_EQ(qdia().recordCount(), 5);
         EXPECT_TRUE(editor().registroDIA.sexo.isNull());
     });
     editor().AlteraRegistro(mt());
-    EXPECT_EQ(diasDaGta(801), 4);
+    EXPECT_EQ(diasDaGta(801), 5);
+    EXPECT_EQ(diasComNumero("1055100000098"), 0) << "stored with its blank";
 }
 
 TEST_F(DiaListFixture, NewNumberStoredUnderAnyGtaIsRefusedAChangedDiaIsNotChecked)
