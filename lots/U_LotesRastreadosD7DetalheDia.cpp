@@ -230,7 +230,6 @@ void TF_LotesRastreadosD7DetalheDia::retranslate()
 {
     setWindowTitle(tr("Lotes Rastreados Detalhe - D.I.A."));
     b_porta->setText(tr("&Configurar"));
-    const int escolhido = dbRgSexo->itemIndex();
     if (dbRgSexo->items().size() != 2) {
         dbRgSexo->setItems({tr("Macho"), tr("Fêmea")});
     } else {
@@ -238,7 +237,6 @@ void TF_LotesRastreadosD7DetalheDia::retranslate()
         dbRgSexo->button(0)->setText(tr("Macho"));
         dbRgSexo->button(1)->setText(tr("Fêmea"));
     }
-    (void)escolhido;
     ComLed1->setHint(ComPort && ComPort->connected() ? tr("Leitor Ativado") : tr("Leitor Desativado"));
 }
 
