@@ -318,19 +318,30 @@ TEST_F(DiaEntryFormTest, BreedListSavesAndStartsTheNextDia)
     EXPECT_EQ(contaDias(kGta), 3);
 }
 
-// The same 15 characters read from the reader are saved as they came.
-TEST_F(DiaEntryFormTest, NumberReadIsNotPadded)
+// Opened by the GTA editor's add button: the same 15 characters read from the reader are
+// saved as they came. Closing then asks; Yes tries to save the next DIA, whose empty number
+// the length check refuses, and the window stays open; No drops it.
+TEST_F(DiaEntryFormTest, NumberReadIsNotPaddedAndClosingAsks)
 {
     test::PtyPair pty;
     abre(pty.slavePath());
     ScriptedMessages msgs;
-    novoDia(msgs, [&] {
+    msgs.expectModal(kForm, [&](QDialog *) {
         pty.write("105000000000011\r\n");
         ASSERT_TRUE(QTest::qWaitFor([&] { return contaDias(kGta) == 1; }, 5000));
         EXPECT_FALSE(valorDia(QStringLiteral("105000000000011"), "ID_DIA").isNull());
+        form->B_Sair->click();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(contaDias(kGta), 1);
+        form->B_Sair->click();
+        EXPECT_FALSE(form->isVisible());
     });
+    msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrYes);
+    msgs.expect(mtWarning, QStringLiteral("O D.I.A. deve ter um tamanho de 14, 15 ou 16 caracteres ! "), mrOk);
     msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
-    form->NovoRegistro(*editor->Q_Dia);
+    editor->B_Adiciona->click();
+    EXPECT_EQ(contaDias(kGta), 1);
+    EXPECT_EQ(editor->Q_Dia->recordCount(), 1);
 }
 
 // F3 sets the male sex only when none is set and moves past the sex group; Enter in the
