@@ -336,7 +336,10 @@ bool TF_LotesRastreadosD7::eventFilter(QObject *watched, QEvent *event)
 void TF_LotesRastreadosD7::FormCreate(QObject *Sender)
 {
     TF_EntryGrid5::FormCreate(Sender);
-    m_detalhe = new TF_LotesRastreadosD7Detalhe(this);
+    // Owned by this window (released with it) but not its child: the editor's components
+    // carry the same names as this window's (B_Novo, B_Sair...), and a look-up by name on
+    // the browser must find the browser's own.
+    m_detalhe = new TF_LotesRastreadosD7Detalhe(nullptr);
     F_LotesRastreadosD7Detalhe = m_detalhe.data();
 }
 
