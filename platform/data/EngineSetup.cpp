@@ -91,6 +91,9 @@ void prepareConnection(QSqlDatabase &db, Dialect dialect)
         exec(db, QStringLiteral("PRAGMA busy_timeout=10000"));
         exec(db, QStringLiteral("PRAGMA case_sensitive_like=ON"));
         sqlite3 *h = sqliteHandle(db);
+        // As on Oracle, a double-quoted word in a statement is a name and never a text, so
+        // an unknown column is refused instead of read as a string.
+        sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, static_cast<int *>(nullptr));
         QString error;
         if (!registerSqliteFunctions(h, &error))
             throw EDatabaseError(error);

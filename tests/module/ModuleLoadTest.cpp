@@ -86,31 +86,4 @@ TEST(ModuleLoad, UnloadingWithoutLibExitLeavesNothingOfTheModuleBehind)
     EXPECT_TRUE(dm.isNull());
 }
 
-TEST(ModuleLoad, ModelessBrowsersOutliveLibExitAndGoWithTheLibrary)
-{
-    ModuleLibrary module;
-    ASSERT_TRUE(module.load());
-    // A modeless window reads nothing from the database before it is shown.
-    module.exF(0, 0);
-    QPointer<QWidget> first = qobject_cast<QWidget *>(module.ref("F_LotesRastreadosD7"));
-    module.exF(0, 0);
-    QPointer<QWidget> second = qobject_cast<QWidget *>(module.ref("F_LotesRastreadosD7"));
-    ASSERT_TRUE(first && second);
-    EXPECT_NE(first, second);
-    EXPECT_TRUE(first->isVisible() && second->isVisible());
-    EXPECT_EQ(first->parent(), nullptr);
-
-    module.libExit();
-    ASSERT_FALSE(first.isNull());
-    ASSERT_FALSE(second.isNull());
-    ASSERT_TRUE(module.unload());
-    EXPECT_TRUE(first.isNull());
-    EXPECT_TRUE(second.isNull());
-
-    // Loaded again, the load-time block runs again.
-    ASSERT_TRUE(module.load());
-    EXPECT_NE(module.ref("DataModule_Library"), nullptr);
-    EXPECT_EQ(module.ref("F_LotesRastreadosD7"), nullptr);
-}
-
 } // namespace

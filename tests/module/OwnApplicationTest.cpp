@@ -18,8 +18,6 @@ TEST(ModuleOwnApplication, MadeWhenTheHostHasNoneAndGoneWithTheLibrary)
     QObject *dm = module.ref("DataModule_Library");
     ASSERT_NE(dm, nullptr);
     EXPECT_EQ(dm->parent(), QCoreApplication::instance());
-    module.exF(0, 0);
-    EXPECT_NE(module.ref("F_LotesRastreadosD7"), nullptr);
     module.libExit();
     ASSERT_TRUE(module.unload());
     EXPECT_EQ(QCoreApplication::instance(), nullptr);

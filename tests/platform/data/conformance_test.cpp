@@ -394,6 +394,10 @@ TEST_F(Conformance, RefusedStatementIsADatabaseError)
     EXPECT_THROW(m_db.select(QStringLiteral("SELECT nvl(1 FROM DUAL")), EDatabaseError);
     EXPECT_THROW(m_db.select(QStringLiteral("SELECT 'unterminated FROM DUAL")), EDatabaseError);
     EXPECT_THROW(m_db.select(QStringLiteral("SELECT TRUNC('abc') FROM DUAL")), EDatabaseError);
+    // A double-quoted name is a name, never a text: an unknown one is refused, also where
+    // the statement sorts by it (a re-sort by a column that does not exist must fail).
+    EXPECT_THROW(m_db.select(QStringLiteral("SELECT \"NAO_EXISTE\" FROM DUAL")), EDatabaseError);
+    EXPECT_THROW(m_db.select(QStringLiteral("SELECT * FROM DUAL ORDER BY \"NAO_EXISTE\"")), EDatabaseError);
 }
 
 } // namespace
