@@ -622,6 +622,10 @@ void TF_LotesRastreadosD7::MainTableBeforeInsert(Query &DataSet)
     // A new GTA belongs to the receipt of the row selected when New was pressed.
     const bool linha = DataSet.active() && !DataSet.isEmpty() && DataSet.recNo() > 0;
     m_recebimento = linha ? DataSet.fieldByName(QStringLiteral("RECEBIMENTO")).value() : QVariant();
+    // A GTA inserted in this session has no receipt column of its own yet (it comes from the
+    // receipt's level when the list is read); its GTA column holds the same receipt.
+    if (linha && m_recebimento.isNull())
+        m_recebimento = DataSet.fieldByName(QStringLiteral("ID_RECEBIMENTO_GADO")).value();
     m_ordemCompra = linha ? DataSet.fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).value() : QVariant();
     m_totalRecebido = linha ? DataSet.fieldByName(QStringLiteral("TOTAL_RECEBIDO")).value() : QVariant();
 }

@@ -816,6 +816,7 @@ TEST_F(DetailEditorFixture, InsOutsideTheGridsSavesAndStartsAnotherGtaOfTheRecei
         EXPECT_EQ(gta(primeira, "ID_RECEBIMENTO_GADO").toLongLong(), r.recebimento) << "the GTA was saved";
         EXPECT_EQ(mt().state(), DataSetState::Insert);
         EXPECT_NE(valor("ID_GTA").toLongLong(), primeira);
+        EXPECT_EQ(valor("ID_RECEBIMENTO_GADO").toLongLong(), r.recebimento) << "the next GTA is of the same receipt";
         // The opening steps ran again for the new GTA.
         EXPECT_EQ(valor("MODELO").toString(), "072006");
         EXPECT_EQ(e.PageControlGTA->currentWidget(), e.TabGuia072006);
