@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
@@ -610,6 +611,186 @@ TEST_F(BrowserFixture, DoubleClickChangesOnlyWhereChangeIsAllowed)
     });
     duploClique();
     EXPECT_EQ(editado, id);
+}
+
+// What the GTA editor shows of the columns the clerk types, or what the table holds of
+// them, in the editor's own text.
+struct Tela {
+    QString numero, serie, uf, nota, valor, emissao, validade, faixa1m, faixa1f, faixa2f, machos, femeas;
+    bool operator==(const Tela &) const = default;
+};
+
+void PrintTo(const Tela &t, std::ostream *os)
+{
+    *os << QStringList{t.numero, t.serie, t.uf, t.nota, t.valor, t.emissao, t.validade, t.faixa1m, t.faixa1f,
+                       t.faixa2f, t.machos, t.femeas}
+               .join(" | ")
+               .toStdString();
+}
+
+// A clerk's whole round on one receipt, all through the screen: the receipt chosen in the
+// grid, a new GTA typed into the editor and saved, found in the grid, changed, deleted. After
+// each step the database holds what the screen showed.
+class GtaJourney : public BrowserFixture {
+protected:
+    DataGrid *grid() { return window->cxGrid3DBBandedTableView1; }
+    int coluna(const char *field) { return grid()->indexOf(grid()->columnByField(QString::fromLatin1(field))); }
+    // The view row whose cell of `field` shows `text`; -1 when none does.
+    int linha(const char *field, const QString &text)
+    {
+        for (int r = 0; r < grid()->visibleRowCount(); ++r)
+            if (grid()->textAt(r, coluna(field)) == text)
+                return r;
+        return -1;
+    }
+    void clicaLinha(int row)
+    {
+        const QModelIndex cell = grid()->viewIndex(row, coluna("RECEBIMENTO"));
+        grid()->scrollTo(cell);
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(cell).center());
+    }
+    // Replaces the text of an edit as a user does, and leaves it with Tab.
+    static void escreve(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    static void escreveData(DbDateEdit *edit, const QDate &d) { escreve(edit->lineEdit(), d.toString("ddMMyyyy")); }
+
+    static Tela naTela(TF_LotesRastreadosD7Detalhe &e)
+    {
+        // A band left empty is stored as no head.
+        auto faixa = [](DbEdit *edit) { return edit->text().isEmpty() ? QStringLiteral("0") : edit->text(); };
+        return {e.DBEdit1->text(), e.DBEdit34->text(), e.DBEdit35->text(), e.DBEdit19->text(), e.DBEdit33->text(),
+                e.cxDBDataEmissao->lineEdit()->text(), e.cxDBDataValidade->lineEdit()->text(), faixa(e.DBEdit3),
+                faixa(e.DBEdit4), faixa(e.DBEdit6), e.DBEdit11->text(), e.DBEdit13->text()};
+    }
+    Tela naTabela(qint64 id)
+    {
+        auto texto = [&](const char *c) { return gta(id, c).toString(); };
+        auto data = [&](const char *c) { return gta(id, c).toDateTime().date().toString("dd/MM/yyyy"); };
+        const QString nota = db->selectValue("SELECT N.NUMERO_NOTA_FISCAL_PRODUTOR FROM ZERVA_PEC.GTA G "
+                                             "JOIN ZERVA_PEC.NOTA_FISCAL_PRODUTOR N "
+                                             "ON N.ID_NOTA_FISCAL_PRODUTOR = G.ID_NOTA_FISCAL_PRODUTOR "
+                                             "WHERE G.ID_GTA = :id",
+                                             {{"ID", id}})
+                                 .toString();
+        // The totals are not stored: they are the sums of the bands.
+        auto soma = [&](char sexo) {
+            int total = 0;
+            for (int faixa = 1; faixa <= 5; ++faixa)
+                total += gta(id, QStringLiteral("FAIXA%1_%2").arg(faixa).arg(QLatin1Char(sexo)).toLatin1()).toInt();
+            return QString::number(total);
+        };
+        return {texto("NUMERO_GTA"), texto("SERIE"), texto("UF"), nota,
+                QLocale(QLocale::Portuguese, QLocale::Brazil).toString(gta(id, "VALOR_GTA").toDouble(), 'f', 2),
+                data("DATA_EMISSAO"), data("DATA_VALIDADE"), texto("FAIXA1_M"), texto("FAIXA1_F"), texto("FAIXA2_F"),
+                soma('M'), soma('F')};
+    }
+};
+
+TEST_F(GtaJourney, NewGtaIsFoundChangedAndDeletedAndTheTableHoldsWhatTheScreenShowed)
+{
+    ScriptedMessages boxes;
+    TF_LotesRastreadosD7 &w = abre();
+    ASSERT_TRUE(vaiPara(mt(), recebidos(16, false)));
+    const QString recebimento = mt().fieldByName("RECEBIMENTO").asString();
+    const qint64 ordem = mt().fieldByName("ID_ORDEM_COMPRA_GADO").asInteger();
+    const QString nota = db->selectValue("SELECT NUMERO_NOTA_FISCAL_PRODUTOR FROM ZERVA_PEC.NOTA_FISCAL_PRODUTOR "
+                                         "WHERE ID_ORDEM_COMPRA_GADO = :o",
+                                         {{"O", ordem}})
+                             .toString();
+    ASSERT_FALSE(nota.isEmpty());
+    mt().first();
+
+    // 1. The receipt is chosen in the grid; New opens the editor on a GTA of that receipt.
+    const int row = linha("RECEBIMENTO", recebimento);
+    ASSERT_GE(row, 0);
+    clicaLinha(row);
+    ASSERT_EQ(mt().fieldByName("RECEBIMENTO").asString(), recebimento);
+    ASSERT_TRUE(w.B_Novo->isEnabled());
+    qint64 id = 0;
+    Tela digitada;
+    boxes.expectModal(kEditor, [&](QDialog *d) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        TF_LotesRastreadosD7Detalhe &e = editor();
+        id = mt().fieldByName("ID_GTA").asInteger();
+        escreve(e.DBEdit1, "778899");
+        escreve(e.DBEdit34, "ab");
+        escreve(e.DBEdit19, nota);
+        escreve(e.DBEdit35, "MT");
+        escreve(e.DBEdit33, "12,5");
+        escreveData(e.cxDBDataEmissao, today);
+        escreveData(e.cxDBDataValidade, tomorrow.addDays(4));
+        escreve(e.DBEdit3, "10");
+        escreve(e.DBEdit6, "6");
+        digitada = naTela(e);
+        EXPECT_EQ(digitada.serie, "AB");
+        EXPECT_EQ(digitada.machos, "10") << "the totals follow the bands as they are typed";
+        EXPECT_EQ(digitada.femeas, "6");
+        e.B_Grava->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    w.B_Novo->click();
+    EXPECT_TRUE(boxes.pendingSteps().isEmpty());
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(naTabela(id), digitada);
+    EXPECT_EQ(gta(id, "ID_RECEBIMENTO_GADO").toString(), recebimento);
+    EXPECT_EQ(gtasDoRecebimento(recebimento), 1);
+
+    // 2. The browser searched again: the receipt's row shows the GTA and its invoice.
+    const int salva = linha("NUMERO_GTA", "778899");
+    ASSERT_GE(salva, 0);
+    EXPECT_EQ(grid()->textAt(salva, coluna("RECEBIMENTO")), recebimento);
+    EXPECT_EQ(grid()->textAt(salva, coluna("NUMERO_NOTA_FISCAL_PRODUTOR")), nota);
+    EXPECT_EQ(grid()->textAt(salva, coluna("TOTAL_RECEBIDO")), "16");
+    EXPECT_EQ(mt().recordCount(), 9);
+
+    // 3. Changed: the editor opens on what was saved; the new number and bands are stored.
+    mt().first();
+    clicaLinha(salva);
+    ASSERT_EQ(mt().fieldByName("ID_GTA").asInteger(), id);
+    ASSERT_TRUE(w.B_Altera->isEnabled());
+    Tela alterada;
+    boxes.expectModal(kEditor, [&](QDialog *d) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        TF_LotesRastreadosD7Detalhe &e = editor();
+        EXPECT_EQ(naTela(e), digitada) << "the editor shows what was saved";
+        escreve(e.DBEdit1, "778900");
+        escreve(e.DBEdit3, "8");
+        escreve(e.DBEdit4, "2");
+        alterada = naTela(e);
+        EXPECT_EQ(alterada.machos, "8");
+        EXPECT_EQ(alterada.femeas, "8");
+        e.B_Grava->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    w.B_Altera->click();
+    EXPECT_TRUE(boxes.pendingSteps().isEmpty());
+    EXPECT_EQ(naTabela(id), alterada);
+    EXPECT_EQ(gtasDoRecebimento(recebimento), 1);
+    EXPECT_EQ(linha("NUMERO_GTA", "778899"), -1);
+    const int alteradaNaGrade = linha("NUMERO_GTA", "778900");
+    ASSERT_GE(alteradaNaGrade, 0);
+
+    // 4. Deleted after the question: the receipt is listed again without a GTA.
+    mt().first();
+    clicaLinha(alteradaNaGrade);
+    ASSERT_EQ(mt().fieldByName("ID_GTA").asInteger(), id);
+    boxes.expect(mtConfirmation, QStringLiteral("Deseja excluir registro?"), mbYesNo, mrYes);
+    w.B_Exclui->click();
+    EXPECT_TRUE(gta(id, "ID_GTA").isNull());
+    EXPECT_EQ(gtasDoRecebimento(recebimento), 0);
+    EXPECT_EQ(linha("NUMERO_GTA", "778900"), -1);
+    const int semGtaNaGrade = linha("RECEBIMENTO", recebimento);
+    ASSERT_GE(semGtaNaGrade, 0);
+    EXPECT_EQ(grid()->textAt(semGtaNaGrade, coluna("NUMERO_GTA")), "");
+    EXPECT_EQ(mt().recordCount(), 9);
 }
 
 } // namespace
