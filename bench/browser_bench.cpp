@@ -17,7 +17,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include "U_ZERVA.h"
 #include "data/DataSource.h"
 #include "data/Database.h"
@@ -29,9 +28,13 @@
 #include "suite/SuiteRoutines.h"
 #include "suite/SuiteSchema.h"
 #include "suite/demo/DemoData.h"
+#include "BenchDatabase.h"
 
 using namespace zerva;
 using namespace zerva::data;
+
+using zerva::bench::die;
+using zerva::bench::run;
 
 namespace {
 
@@ -40,19 +43,6 @@ constexpr int kRepeats = 7;   // the machine is shared: the best of several runs
 
 using Clock = std::chrono::steady_clock;
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-[[noreturn]] void die(const QString &what)
-{
-    std::fprintf(stderr, "browser_bench: %s\n", qPrintable(what));
-    std::exit(1);
-}
-
-void run(QSqlDatabase db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        die(q.lastError().text() + QStringLiteral(" in ") + sql);
-}
 
 // The browser's search (B_LocalizaClick): both sections off, the date's on, parameters.
 void prepareSearch(Query &q, const QStringList &mainTable, const QDate &day)
@@ -69,42 +59,11 @@ void prepareSearch(Query &q, const QStringList &mainTable, const QDate &day)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const bool pg = qgetenv("ZERVA_TEST_DATABASE").toLower() == "postgresql";
-    QTemporaryDir dir;
-    QString url;
-    QString pgDatabase;
-    QString adminConninfo = QString::fromLocal8Bit(qgetenv("ZERVA_TEST_PG_CONNINFO"));
-    if (adminConninfo.isEmpty())
-        adminConninfo = QStringLiteral("host=/tmp dbname=postgres");
-    auto withDb = [&](const QString &name) {
-        QStringList parts;
-        for (const QString &p : adminConninfo.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            if (!p.startsWith(QLatin1String("dbname=")))
-                parts << p;
-        parts << QStringLiteral("dbname=") + name;
-        return parts.join(QLatin1Char(' '));
-    };
-    auto admin = [&](const QString &sql) {
-        {
-            QSqlDatabase a = openQtConnection(QStringLiteral("postgresql:") + adminConninfo, QStringLiteral("bench_admin"));
-            run(a, sql);
-            a.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("bench_admin"));
-    };
-    if (pg) {
-        pgDatabase = QStringLiteral("zerva_browser_bench_%1").arg(QCoreApplication::applicationPid());
-        admin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pgDatabase));
-        admin(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(pgDatabase));
-        url = QStringLiteral("postgresql:") + withDb(pgDatabase);
-    } else {
-        url = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("bench.db"));
-    }
+    const zerva::bench::BenchDatabase benchDb;
 
     int status = 0;
     try {
         suite::installRoutines();
-        openQtConnection(url, QStringLiteral("bench"));
         Database db(QStringLiteral("Data_Base"));
         db.attach(QStringLiteral("bench"));
         suite::createOrUpgrade(db);
@@ -181,12 +140,5 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "browser_bench: %s\n", e.what());
         status = 1;
     }
-    {
-        QSqlDatabase c = QSqlDatabase::database(QStringLiteral("bench"), false);
-        c.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
-    if (pg)
-        admin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pgDatabase));
     return status;
 }

@@ -17,7 +17,6 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
@@ -32,27 +31,18 @@
 #include "suite/SuiteRoutines.h"
 #include "suite/SuiteSchema.h"
 #include "ui/MessageDlg.h"
+#include "BenchDatabase.h"
 
 using namespace zerva;
 using namespace zerva::data;
+
+using zerva::bench::die;
+using zerva::bench::run;
 
 namespace {
 
 constexpr int kLines = 1000;
 constexpr int kTimeoutMs = 300000;
-
-[[noreturn]] void die(const QString &what)
-{
-    std::fprintf(stderr, "reader_bench: %s\n", qPrintable(what));
-    std::exit(1);
-}
-
-void run(QSqlDatabase db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        die(q.lastError().text() + QStringLiteral(" in ") + sql);
-}
 
 // Boxes are counted and answered No (the closing question: the next DIA is dropped); modal
 // windows run as usual.
@@ -73,42 +63,12 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const bool pg = qgetenv("ZERVA_TEST_DATABASE").toLower() == "postgresql";
-    QTemporaryDir dir;
-    QString url;
-    QString pgDatabase;
-    QString adminConninfo = QString::fromLocal8Bit(qgetenv("ZERVA_TEST_PG_CONNINFO"));
-    if (adminConninfo.isEmpty())
-        adminConninfo = QStringLiteral("host=/tmp dbname=postgres");
-    auto withDb = [&](const QString &name) {
-        QStringList parts;
-        for (const QString &p : adminConninfo.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            if (!p.startsWith(QLatin1String("dbname=")))
-                parts << p;
-        parts << QStringLiteral("dbname=") + name;
-        return parts.join(QLatin1Char(' '));
-    };
-    auto admin = [&](const QString &sql) {
-        {
-            QSqlDatabase a = openQtConnection(QStringLiteral("postgresql:") + adminConninfo, QStringLiteral("bench_admin"));
-            run(a, sql);
-            a.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("bench_admin"));
-    };
-    if (pg) {
-        pgDatabase = QStringLiteral("zerva_reader_bench_%1").arg(QCoreApplication::applicationPid());
-        admin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pgDatabase));
-        admin(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(pgDatabase));
-        url = QStringLiteral("postgresql:") + withDb(pgDatabase);
-    } else {
-        url = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("bench.db"));
-    }
+    const zerva::bench::BenchDatabase benchDb;
+    const bool pg = benchDb.postgresql();
 
     int status = 0;
     try {
         suite::installRoutines();
-        openQtConnection(url, QStringLiteral("bench"));
         Database db(QStringLiteral("Data_Base"));
         db.attach(QStringLiteral("bench"));
         suite::createOrUpgrade(db);
@@ -219,12 +179,5 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "reader_bench: %s\n", e.what());
         status = 1;
     }
-    {
-        QSqlDatabase c = QSqlDatabase::database(QStringLiteral("bench"), false);
-        c.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
-    if (pg)
-        admin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pgDatabase));
     return status;
 }

@@ -1,0 +1,108 @@
+#pragma once
+// What every benchmark needs around its measurement: a database of its own on the engine of
+// ZERVA_TEST_DATABASE (a file in a temporary folder for sqlite, the default; for postgresql
+// a fresh database on the server of ZERVA_TEST_PG_CONNINFO, dropped again at the end), open
+// as the Qt connection "bench", and a way to stop with a message.
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+
+#include "data/Database.h"
+
+namespace zerva::bench {
+
+// The benchmark's name (its executable's) before every line it writes to stderr.
+inline QByteArray benchName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLocal8Bit();
+}
+
+[[noreturn]] inline void die(const QString &what)
+{
+    std::fprintf(stderr, "%s: %s\n", benchName().constData(), qPrintable(what));
+    std::exit(1);
+}
+
+inline void run(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        die(q.lastError().text() + QStringLiteral(" in ") + sql);
+}
+
+class BenchDatabase {
+public:
+    static constexpr const char *kConnection = "bench";
+
+    // Creates the database and opens the connection "bench" on it.
+    BenchDatabase()
+        : m_postgresql(qgetenv("ZERVA_TEST_DATABASE").toLower() == "postgresql")
+    {
+        QString url;
+        if (m_postgresql) {
+            m_adminConninfo = QString::fromLocal8Bit(qgetenv("ZERVA_TEST_PG_CONNINFO"));
+            if (m_adminConninfo.isEmpty())
+                m_adminConninfo = QStringLiteral("host=/tmp dbname=postgres");
+            m_pgDatabase = QStringLiteral("zerva_%1_%2")
+                               .arg(QString::fromLocal8Bit(benchName()))
+                               .arg(QCoreApplication::applicationPid());
+            admin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_pgDatabase));
+            admin(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(m_pgDatabase));
+            url = QStringLiteral("postgresql:") + conninfoOf(m_pgDatabase);
+        } else {
+            url = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("bench.db"));
+        }
+        data::openQtConnection(url, QString::fromLatin1(kConnection));
+    }
+    // The connection is closed and removed, and the server's database dropped. Whatever
+    // attached to the connection must have detached by now.
+    ~BenchDatabase()
+    {
+        {
+            QSqlDatabase c = QSqlDatabase::database(QString::fromLatin1(kConnection), false);
+            c.close();
+        }
+        QSqlDatabase::removeDatabase(QString::fromLatin1(kConnection));
+        if (m_postgresql)
+            admin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_pgDatabase));
+    }
+    BenchDatabase(const BenchDatabase &) = delete;
+    BenchDatabase &operator=(const BenchDatabase &) = delete;
+
+    bool postgresql() const { return m_postgresql; }
+
+private:
+    // The administrator's conninfo with another database.
+    QString conninfoOf(const QString &database) const
+    {
+        QStringList parts;
+        for (const QString &p : m_adminConninfo.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (!p.startsWith(QLatin1String("dbname=")))
+                parts << p;
+        parts << QStringLiteral("dbname=") + database;
+        return parts.join(QLatin1Char(' '));
+    }
+    void admin(const QString &sql) const
+    {
+        const QString name = QStringLiteral("bench_admin");
+        {
+            QSqlDatabase a = data::openQtConnection(QStringLiteral("postgresql:") + m_adminConninfo, name);
+            run(a, sql);
+            a.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    bool m_postgresql;
+    QTemporaryDir m_dir;
+    QString m_adminConninfo;
+    QString m_pgDatabase;
+};
+
+} // namespace zerva::bench
