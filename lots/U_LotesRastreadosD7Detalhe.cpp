@@ -261,8 +261,9 @@ void TF_LotesRastreadosD7Detalhe::build()
     B_ImportarPreSumario = ui->B_ImportarPreSumario;
     btnFechar = ui->btnFechar;
 
-    // Window: client area 992 x 577, system menu, minimise and maximise.
-    resize(992, 577);
+    // Window: client area 992 x 577 (the base's fixed border stays, so the base's fixed
+    // 525 x 347 must give way), system menu, minimise and maximise.
+    setFixedSize(992, 577);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
 
     // Own tool bar buttons, after those of the base.
@@ -273,8 +274,6 @@ void TF_LotesRastreadosD7Detalhe::build()
         addToToolBar(button);
         button->show();
     }
-    b_Desclassifica->setFixedWidth(110);
-    B_ImportarPreSumario->setFixedWidth(110);
     ui->ToolButtons->hide();
 
     // DIA page buttons: glyphs with hints.
@@ -517,6 +516,9 @@ void TF_LotesRastreadosD7Detalhe::retranslate()
     // Captions that follow the GTA's state.
     b_Desclassifica->setText(m_loteDesclassificado ? tr("&Classificar Lote") : tr("&Desclassificar Lote"));
     btnFechar->setText(m_gtaFechada ? tr("&Reabrir") : tr("&Fechar"));
+    // The long captions widen their buttons, in every language and either state.
+    zerva::ui::fitToolButtonWidth(b_Desclassifica, {tr("&Classificar Lote"), tr("&Desclassificar Lote")});
+    zerva::ui::fitToolButtonWidth(B_ImportarPreSumario, {B_ImportarPreSumario->text()});
 }
 
 void TF_LotesRastreadosD7Detalhe::changeEvent(QEvent *event)

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QFontMetrics>
+#include <algorithm>
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
@@ -145,6 +147,15 @@ void applyToolButtonLook(QToolButton *button, const QString &iconName)
     button->setPalette(p);
     if (!iconName.isEmpty())
         button->setIcon(toolIcon(iconName));
+}
+
+void fitToolButtonWidth(QToolButton *button, const QStringList &captions)
+{
+    const QFontMetrics metrics(button->font());
+    int width = kToolButtonSize.width();
+    for (QString caption : captions)
+        width = std::max(width, metrics.horizontalAdvance(caption.remove(QLatin1Char('&'))) + 12);
+    button->setFixedWidth(width);
 }
 
 QToolButton *makeToolButton(QWidget *parent, const QString &objectName, const QString &caption,

@@ -26,6 +26,8 @@ QIcon toolIcon(const QString &name);
 void applyToolStripLook(QWidget *strip);
 // Flat, 65 x 26, bold navy caption under the icon; the caption keeps its '&' mnemonic.
 void applyToolButtonLook(QToolButton *button, const QString &iconName = {});
+// Widens a tool button past 65 when one of its captions (in the current language) needs it.
+void fitToolButtonWidth(QToolButton *button, const QStringList &captions);
 // A tool button with that object name, caption, hint and icon, made with the look above.
 QToolButton *makeToolButton(QWidget *parent, const QString &objectName, const QString &caption,
                             const QString &hint, const QString &iconName);

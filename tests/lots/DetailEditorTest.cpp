@@ -272,6 +272,8 @@ TEST_F(DetailEditorFixture, PageOfTheModelFollowsTheModelGroupAtOnce)
         visto = true;
         TF_LotesRastreadosD7Detalhe &e = editor();
         EXPECT_EQ(e.windowTitle(), "Lotes Rastreados Detalhes");
+        EXPECT_EQ(e.size(), QSize(992, 577)) << "the whole editor shows, not the base's window";
+        EXPECT_EQ(e.minimumSize(), e.maximumSize()) << "fixed border";
         EXPECT_FALSE(e.B_Novo->isVisible());
         // A new GTA: model "072006", four bands.
         EXPECT_EQ(valor("MODELO").toString(), "072006");
@@ -300,6 +302,32 @@ TEST_F(DetailEditorFixture, PageOfTheModelFollowsTheModelGroupAtOnce)
     });
     editor().NovoRegistro(mt());
     EXPECT_TRUE(visto);
+}
+
+TEST_F(DetailEditorFixture, TheHeaderIsTypedWithTabAloneThePickButtonsTakeNoFocus)
+{
+    const Recebimento r = recebimento(1, 1, {10});
+    ScriptedMessages boxes;
+    abre();
+    ASSERT_TRUE(vaiPara(r.recebimento));
+    boxes.expectModal(kEditor, [&](QDialog *d) {
+        espera(d);
+        TF_LotesRastreadosD7Detalhe &e = editor();
+        const QList<QWidget *> ordem = {e.DBEdit1, e.DBEdit19, e.DBEdit33, e.DBEdit34, e.DBEdit35,
+                                        e.cxDBDataEmissao->lineEdit(), e.cxDBDataValidade->lineEdit()};
+        e.DBEdit1->setFocus(Qt::OtherFocusReason);
+        for (int i = 1; i < ordem.size(); ++i) {
+            QTest::keyClick(e.focusWidget(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(e.focusWidget(), ordem[i]) << "step " << i << ": " << e.focusWidget()->objectName().toStdString();
+        }
+        EXPECT_EQ(e.b_Nota->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(e.SpeedButton1->focusPolicy(), Qt::NoFocus);
+        boxes.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
+        e.B_Sair->click();
+    });
+    editor().NovoRegistro(mt());
+    EXPECT_EQ(gtasDoRecebimento(r.recebimento), 0);
 }
 
 TEST_F(DetailEditorFixture, UnknownModelShowsThe2006PageWithNoModelChosen)

@@ -7,7 +7,10 @@ namespace zerva::ui {
 DbRadioGroup::DbRadioGroup(QWidget *parent) : Guarded<QGroupBox>(parent)
 {
     m_group.setExclusive(true);
-    new QGridLayout(this);
+    // Tight margins: a group of one row of buttons fits in a box of two text lines.
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 2, 8, 2);
+    grid->setVerticalSpacing(2);
     connect(&m_link, &FieldDataLink::dataChanged, this, &DbRadioGroup::showField);
     connect(&m_group, &QButtonGroup::idClicked, this, [this](int id) {
         guarded([&] { onButtonClicked(id); }, this);
