@@ -458,16 +458,18 @@ void TF_LotesRastreadosD7Detalhe::buildGridColumns()
 {
     using zerva::ui::ColumnEditor;
     using zerva::ui::SummaryKind;
+    // The widths are shares of the grid's width (fitted to the grid), chosen so that the
+    // captions show whole.
     auto &transferir = cxGrid3->addColumn(QStringLiteral("TRANSFERIR"), QStringLiteral(".."), 30);
     transferir.name = QStringLiteral("DTVDiaColumn10");
     transferir.editor = ColumnEditor::CheckBox;
     transferir.immediatePost = true;
-    auto &numero = cxGrid3->addColumn(QStringLiteral("NUMERO_DIA"), tr("Documento de Identificação Animal"), 200);
+    auto &numero = cxGrid3->addColumn(QStringLiteral("NUMERO_DIA"), tr("Documento de Identificação Animal"), 225);
     numero.name = QStringLiteral("DTVDiaColumn1");
     numero.editing = false;
     numero.footerKind = SummaryKind::Count;
     numero.footerFormat = QStringLiteral("Total : 0,");
-    auto &desclassificado = cxGrid3->addColumn(QStringLiteral("DESCLASSIFICADO"), tr("Desclassificado"), 90);
+    auto &desclassificado = cxGrid3->addColumn(QStringLiteral("DESCLASSIFICADO"), tr("Desclassificado"), 105);
     desclassificado.name = QStringLiteral("DTVDiaColumn2");
     desclassificado.editor = ColumnEditor::CheckBox;
     desclassificado.immediatePost = true;
@@ -476,18 +478,18 @@ void TF_LotesRastreadosD7Detalhe::buildGridColumns()
     codigo.editor = ColumnEditor::Button;
     codigo.buttonKey = QKeySequence(Qt::Key_F3);
     codigo.visible = false;
-    auto &motivo = cxGrid3->addColumn(QStringLiteral("MOTIVOS_DESCLAS"), tr("Motivo"), 200);
+    auto &motivo = cxGrid3->addColumn(QStringLiteral("MOTIVOS_DESCLAS"), tr("Motivo"), 140);
     motivo.name = QStringLiteral("DTVDiaColumn4");
     motivo.editor = ColumnEditor::Memo;
-    cxGrid3->addColumn(QStringLiteral("DATA_NASCIMENTO"), tr("Data Nascimento"), 100).name = QStringLiteral("DTVDiaColumn5");
-    cxGrid3->addColumn(QStringLiteral("IDADE_MESES"), tr("Idade (Meses)"), 80).name = QStringLiteral("DTVDiaColumn6");
-    cxGrid3->addColumn(QStringLiteral("DESCRICAO_SEXO"), tr("Sexo"), 60).name = QStringLiteral("DTVDiaColumn7");
-    cxGrid3->addColumn(QStringLiteral("DESCRICAO_RACA"), tr("Raça"), 100).name = QStringLiteral("DTVDiaColumn8");
-    cxGrid3->addColumn(QStringLiteral("RESULTADO_CLASSIFICACAO"), tr("Curral"), 60).name = QStringLiteral("DTVDiaColumn9");
+    cxGrid3->addColumn(QStringLiteral("DATA_NASCIMENTO"), tr("Data Nascimento"), 110).name = QStringLiteral("DTVDiaColumn5");
+    cxGrid3->addColumn(QStringLiteral("IDADE_MESES"), tr("Idade (Meses)"), 95).name = QStringLiteral("DTVDiaColumn6");
+    cxGrid3->addColumn(QStringLiteral("DESCRICAO_SEXO"), tr("Sexo"), 55).name = QStringLiteral("DTVDiaColumn7");
+    cxGrid3->addColumn(QStringLiteral("DESCRICAO_RACA"), tr("Raça"), 90).name = QStringLiteral("DTVDiaColumn8");
+    cxGrid3->addColumn(QStringLiteral("RESULTADO_CLASSIFICACAO"), tr("Curral"), 55).name = QStringLiteral("DTVDiaColumn9");
     auto &idDia = cxGrid3->addColumn(QStringLiteral("ID_DIA"), QString(), 40);
     idDia.name = QStringLiteral("DTVDiaColumnID_DIA");
     idDia.visible = false;
-    auto &sequencia = cxGrid3->addColumn(QStringLiteral("SEQUENCIA_ABATE"), tr("Seq. Abate"), 70);
+    auto &sequencia = cxGrid3->addColumn(QStringLiteral("SEQUENCIA_ABATE"), tr("Seq. Abate"), 75);
     sequencia.name = QStringLiteral("DTVDiaColumn11");
     sequencia.editing = false;
     sequencia.filtering = false;
