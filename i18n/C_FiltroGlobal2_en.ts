@@ -5,7 +5,7 @@
     <name>TF_FiltroGlobal2</name>
     <message>
         <source>Filtro</source>
-        <translation>Filtro</translation>
+        <translation>Filter</translation>
     </message>
     <message>
         <source>&amp;OK</source>
@@ -13,33 +13,33 @@
     </message>
     <message>
         <source>&amp;Cancela</source>
-        <translation>&amp;Cancela</translation>
+        <translation>&amp;Cancel</translation>
     </message>
     <message>
         <source>Critério de Seleção</source>
-        <translation>Critério de Seleção</translation>
+        <translation>Selection Criteria</translation>
     </message>
     <message>
         <source>Campo</source>
-        <translation>Campo</translation>
+        <translation>Field</translation>
     </message>
     <message>
         <source>Operador</source>
-        <translation>Operador</translation>
+        <translation>Operator</translation>
     </message>
     <message>
         <source>Valor</source>
-        <translation>Valor</translation>
+        <translation>Value</translation>
     </message>
     <message>
         <source>Data Inválida!
 <byte value="xd"/>Formato válido : DD/MM/AAAA</source>
-        <translation>Data Inválida!
-<byte value="xd"/>Formato válido : DD/MM/AAAA</translation>
+        <translation>Invalid Date!
+<byte value="xd"/>Valid format : DD/MM/YYYY</translation>
     </message>
     <message>
         <source>Erro no Critério de Seleção!</source>
-        <translation>Erro no Critério de Seleção!</translation>
+        <translation>Error in the Selection Criteria!</translation>
     </message>
 </context>
 </TS>

@@ -13,11 +13,11 @@
     </message>
     <message>
         <source>&amp;Cancela</source>
-        <translation>&amp;Cancela</translation>
+        <translation>&amp;Cancelar</translation>
     </message>
     <message>
         <source>Critério de Seleção</source>
-        <translation>Critério de Seleção</translation>
+        <translation>Criterio de Selección</translation>
     </message>
     <message>
         <source>Campo</source>
@@ -34,12 +34,12 @@
     <message>
         <source>Data Inválida!
 <byte value="xd"/>Formato válido : DD/MM/AAAA</source>
-        <translation>Data Inválida!
+        <translation>¡Fecha Inválida!
 <byte value="xd"/>Formato válido : DD/MM/AAAA</translation>
     </message>
     <message>
         <source>Erro no Critério de Seleção!</source>
-        <translation>Erro no Critério de Seleção!</translation>
+        <translation>¡Error en el Criterio de Selección!</translation>
     </message>
 </context>
 </TS>

@@ -9,51 +9,51 @@
     </message>
     <message>
         <source>Documento de Identificação Animal (F2)</source>
-        <translation>Documento de Identificação Animal (F2)</translation>
+        <translation>Animal Identification Document (F2)</translation>
     </message>
     <message>
         <source>Sexo (F3)</source>
-        <translation>Sexo (F3)</translation>
+        <translation>Sex (F3)</translation>
     </message>
     <message>
         <source>Data de Nascimento (F4)</source>
-        <translation>Data de Nascimento (F4)</translation>
+        <translation>Birth Date (F4)</translation>
     </message>
     <message>
         <source>Idade Meses (F6)</source>
-        <translation>Idade Meses (F6)</translation>
+        <translation>Age Months (F6)</translation>
     </message>
     <message>
         <source>Raça (F5)</source>
-        <translation>Raça (F5)</translation>
+        <translation>Breed (F5)</translation>
     </message>
     <message>
         <source>&amp;Configurar</source>
-        <translation>&amp;Configurar</translation>
+        <translation>&amp;Configure</translation>
     </message>
     <message>
         <source>Leitor Desativado</source>
-        <translation>Leitor Desativado</translation>
+        <translation>Reader Disabled</translation>
     </message>
     <message>
         <source>Lotes Rastreados Detalhe - D.I.A.</source>
-        <translation>Lotes Rastreados Detalhe - D.I.A.</translation>
+        <translation>Tracked Lots Detail - D.I.A.</translation>
     </message>
     <message>
         <source>Macho</source>
-        <translation>Macho</translation>
+        <translation>Male</translation>
     </message>
     <message>
         <source>Fêmea</source>
-        <translation>Fêmea</translation>
+        <translation>Female</translation>
     </message>
     <message>
         <source>Leitor Ativado</source>
-        <translation>Leitor Ativado</translation>
+        <translation>Reader Enabled</translation>
     </message>
     <message>
         <source>Já existe este Documento de Identificação Animal !</source>
-        <translation>Já existe este Documento de Identificação Animal !</translation>
+        <translation>This Animal Identification Document already exists !</translation>
     </message>
 </context>
 </TS>

@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Documento de Identificação Animal (F2)</source>
-        <translation>Documento de Identificação Animal (F2)</translation>
+        <translation>Documento de Identificación Animal (F2)</translation>
     </message>
     <message>
         <source>Sexo (F3)</source>
@@ -17,15 +17,15 @@
     </message>
     <message>
         <source>Data de Nascimento (F4)</source>
-        <translation>Data de Nascimento (F4)</translation>
+        <translation>Fecha de Nacimiento (F4)</translation>
     </message>
     <message>
         <source>Idade Meses (F6)</source>
-        <translation>Idade Meses (F6)</translation>
+        <translation>Edad Meses (F6)</translation>
     </message>
     <message>
         <source>Raça (F5)</source>
-        <translation>Raça (F5)</translation>
+        <translation>Raza (F5)</translation>
     </message>
     <message>
         <source>&amp;Configurar</source>
@@ -33,11 +33,11 @@
     </message>
     <message>
         <source>Leitor Desativado</source>
-        <translation>Leitor Desativado</translation>
+        <translation>Lector Desactivado</translation>
     </message>
     <message>
         <source>Lotes Rastreados Detalhe - D.I.A.</source>
-        <translation>Lotes Rastreados Detalhe - D.I.A.</translation>
+        <translation>Lotes Trazados Detalle - D.I.A.</translation>
     </message>
     <message>
         <source>Macho</source>
@@ -45,15 +45,15 @@
     </message>
     <message>
         <source>Fêmea</source>
-        <translation>Fêmea</translation>
+        <translation>Hembra</translation>
     </message>
     <message>
         <source>Leitor Ativado</source>
-        <translation>Leitor Ativado</translation>
+        <translation>Lector Activado</translation>
     </message>
     <message>
         <source>Já existe este Documento de Identificação Animal !</source>
-        <translation>Já existe este Documento de Identificação Animal !</translation>
+        <translation>¡Ya existe este Documento de Identificación Animal !</translation>
     </message>
 </context>
 </TS>

@@ -5,31 +5,31 @@
     <name>TF_LotesRastreadosD7Detalhe</name>
     <message>
         <source>Empresa</source>
-        <translation>Empresa</translation>
+        <translation>Company</translation>
     </message>
     <message>
         <source>Recebimento</source>
-        <translation>Recebimento</translation>
+        <translation>Receipt</translation>
     </message>
     <message>
         <source>Ordem Compra</source>
-        <translation>Ordem Compra</translation>
+        <translation>Purchase Order</translation>
     </message>
     <message>
         <source>Número GTA</source>
-        <translation>Número GTA</translation>
+        <translation>GTA Number</translation>
     </message>
     <message>
         <source>NF. Produtor</source>
-        <translation>NF. Produtor</translation>
+        <translation>Producer Inv.</translation>
     </message>
     <message>
         <source>Valor GTA</source>
-        <translation>Valor GTA</translation>
+        <translation>GTA Value</translation>
     </message>
     <message>
         <source>Série</source>
-        <translation>Série</translation>
+        <translation>Series</translation>
     </message>
     <message>
         <source>UF</source>
@@ -37,47 +37,47 @@
     </message>
     <message>
         <source>Data Emissão</source>
-        <translation>Data Emissão</translation>
+        <translation>Issue Date</translation>
     </message>
     <message>
         <source>Data Validade</source>
-        <translation>Data Validade</translation>
+        <translation>Expiry Date</translation>
     </message>
     <message>
         <source>Seq. Lote</source>
-        <translation>Seq. Lote</translation>
+        <translation>Lot Seq.</translation>
     </message>
     <message>
         <source>Cód. Estabelecimento</source>
-        <translation>Cód. Estabelecimento</translation>
+        <translation>Establishment Code</translation>
     </message>
     <message>
         <source>Modelo Vigente a partir de</source>
-        <translation>Modelo Vigente a partir de</translation>
+        <translation>Model in Force since</translation>
     </message>
     <message>
         <source>Lote Desclassificado</source>
-        <translation>Lote Desclassificado</translation>
+        <translation>Disqualified Lot</translation>
     </message>
     <message>
         <source>Guia de Trânsito Animal</source>
-        <translation>Guia de Trânsito Animal</translation>
+        <translation>Animal Transit Permit (GTA)</translation>
     </message>
     <message>
         <source>Espécie Animal</source>
-        <translation>Espécie Animal</translation>
+        <translation>Animal Species</translation>
     </message>
     <message>
         <source>Marca do Rebanho</source>
-        <translation>Marca do Rebanho</translation>
+        <translation>Herd Brand</translation>
     </message>
     <message>
         <source>Destino - Guia de Recolhimento</source>
-        <translation>Destino - Guia de Recolhimento</translation>
+        <translation>Destination - Fee Payment Slip</translation>
     </message>
     <message>
         <source>Faixa Etária, Sexo e Quantidade</source>
-        <translation>Faixa Etária, Sexo e Quantidade</translation>
+        <translation>Age Range, Sex and Number</translation>
     </message>
     <message>
         <source>M</source>
@@ -89,19 +89,19 @@
     </message>
     <message>
         <source>Até 12 meses</source>
-        <translation>Até 12 meses</translation>
+        <translation>Up to 12 months</translation>
     </message>
     <message>
         <source>13 - 24 meses</source>
-        <translation>13 - 24 meses</translation>
+        <translation>13 - 24 months</translation>
     </message>
     <message>
         <source>25 - 36 meses</source>
-        <translation>25 - 36 meses</translation>
+        <translation>25 - 36 months</translation>
     </message>
     <message>
         <source>+ 36 meses</source>
-        <translation>+ 36 meses</translation>
+        <translation>+ 36 months</translation>
     </message>
     <message>
         <source>Total</source>
@@ -110,76 +110,76 @@
     <message>
         <source>Total de
 Animais</source>
-        <translation>Total de
-Animais</translation>
+        <translation>Total
+Animals</translation>
     </message>
     <message>
         <source>Procedência</source>
-        <translation>Procedência</translation>
+        <translation>Origin</translation>
     </message>
     <message>
         <source>Proprietário</source>
-        <translation>Proprietário</translation>
+        <translation>Owner</translation>
     </message>
     <message>
         <source>Propriedade Rural</source>
-        <translation>Propriedade Rural</translation>
+        <translation>Farm</translation>
     </message>
     <message>
         <source>Município</source>
-        <translation>Município</translation>
+        <translation>Municipality</translation>
     </message>
     <message>
         <source>Estado</source>
-        <translation>Estado</translation>
+        <translation>State</translation>
     </message>
     <message>
         <source>Atestado de Exame</source>
-        <translation>Atestado de Exame</translation>
+        <translation>Examination Certificate</translation>
     </message>
     <message>
         <source>Brucelose</source>
-        <translation>Brucelose</translation>
+        <translation>Brucellosis</translation>
     </message>
     <message>
         <source>Tuberculose</source>
-        <translation>Tuberculose</translation>
+        <translation>Tuberculosis</translation>
     </message>
     <message>
         <source>AIE</source>
-        <translation>AIE</translation>
+        <translation>EIA</translation>
     </message>
     <message>
         <source>Vacinação</source>
-        <translation>Vacinação</translation>
+        <translation>Vaccination</translation>
     </message>
     <message>
         <source>Febre Aftosa</source>
-        <translation>Febre Aftosa</translation>
+        <translation>Foot-and-Mouth Disease</translation>
     </message>
     <message>
         <source>Peste Suína Clássica</source>
-        <translation>Peste Suína Clássica</translation>
+        <translation>Classical Swine Fever</translation>
     </message>
     <message>
         <source>Doença de Marek</source>
-        <translation>Doença de Marek</translation>
+        <translation>Marek&apos;s Disease</translation>
     </message>
     <message>
         <source>Até 4 meses</source>
-        <translation>Até 4 meses</translation>
+        <translation>Up to 4 months</translation>
     </message>
     <message>
         <source>4 - 12 meses</source>
-        <translation>4 - 12 meses</translation>
+        <translation>4 - 12 months</translation>
     </message>
     <message>
         <source>12 - 24 meses</source>
-        <translation>12 - 24 meses</translation>
+        <translation>12 - 24 months</translation>
     </message>
     <message>
         <source>24 - 36 meses</source>
-        <translation>24 - 36 meses</translation>
+        <translation>24 - 36 months</translation>
     </message>
     <message>
         <source>              D.I.A.            </source>
@@ -187,79 +187,79 @@ Animais</translation>
     </message>
     <message>
         <source>Motivos Desclassificação Lote</source>
-        <translation>Motivos Desclassificação Lote</translation>
+        <translation>Lot Disqualification Reasons</translation>
     </message>
     <message>
         <source>&amp;Desclassificar Lote</source>
-        <translation>&amp;Desclassificar Lote</translation>
+        <translation>&amp;Disqualify Lot</translation>
     </message>
     <message>
         <source>Importar Pré-Sumário</source>
-        <translation>Importar Pré-Sumário</translation>
+        <translation>Import Pre-Summary</translation>
     </message>
     <message>
         <source>Importar Pré Sumário</source>
-        <translation>Importar Pré Sumário</translation>
+        <translation>Import Pre Summary</translation>
     </message>
     <message>
         <source>&amp;Fechar</source>
-        <translation>&amp;Fechar</translation>
+        <translation>&amp;Close</translation>
     </message>
     <message>
         <source>Fechar / Reabrir GTA</source>
-        <translation>Fechar / Reabrir GTA</translation>
+        <translation>Close / Reopen GTA</translation>
     </message>
     <message>
         <source>Documento de Identificação Animal</source>
-        <translation>Documento de Identificação Animal</translation>
+        <translation>Animal Identification Document</translation>
     </message>
     <message>
         <source>Desclassificado</source>
-        <translation>Desclassificado</translation>
+        <translation>Disqualified</translation>
     </message>
     <message>
         <source>Código</source>
-        <translation>Código</translation>
+        <translation>Code</translation>
     </message>
     <message>
         <source>Motivo</source>
-        <translation>Motivo</translation>
+        <translation>Reason</translation>
     </message>
     <message>
         <source>Data Nascimento</source>
-        <translation>Data Nascimento</translation>
+        <translation>Birth Date</translation>
     </message>
     <message>
         <source>Idade (Meses)</source>
-        <translation>Idade (Meses)</translation>
+        <translation>Age (Months)</translation>
     </message>
     <message>
         <source>Sexo</source>
-        <translation>Sexo</translation>
+        <translation>Sex</translation>
     </message>
     <message>
         <source>Raça</source>
-        <translation>Raça</translation>
+        <translation>Breed</translation>
     </message>
     <message>
         <source>Curral</source>
-        <translation>Curral</translation>
+        <translation>Pen</translation>
     </message>
     <message>
         <source>Seq. Abate</source>
-        <translation>Seq. Abate</translation>
+        <translation>Slaughter Seq.</translation>
     </message>
     <message>
         <source>Desclassificação</source>
-        <translation>Desclassificação</translation>
+        <translation>Disqualification</translation>
     </message>
     <message>
         <source>Resultado Desclassificação</source>
-        <translation>Resultado Desclassificação</translation>
+        <translation>Disqualification Result</translation>
     </message>
     <message>
         <source>Lotes Rastreados Detalhes</source>
-        <translation>Lotes Rastreados Detalhes</translation>
+        <translation>Tracked Lots Details</translation>
     </message>
     <message>
         <source>JAN/1995</source>
@@ -271,111 +271,111 @@ Animais</translation>
     </message>
     <message>
         <source>Bovina</source>
-        <translation>Bovina</translation>
+        <translation>Bovine</translation>
     </message>
     <message>
         <source>Suína</source>
-        <translation>Suína</translation>
+        <translation>Swine</translation>
     </message>
     <message>
         <source>Ovina</source>
-        <translation>Ovina</translation>
+        <translation>Ovine</translation>
     </message>
     <message>
         <source>Equina</source>
-        <translation>Equina</translation>
+        <translation>Equine</translation>
     </message>
     <message>
         <source>Bubalina</source>
-        <translation>Bubalina</translation>
+        <translation>Buffalo</translation>
     </message>
     <message>
         <source>Exclui D.I.A.</source>
-        <translation>Exclui D.I.A.</translation>
+        <translation>Delete D.I.A.</translation>
     </message>
     <message>
         <source>Adiciona D.I.A.</source>
-        <translation>Adiciona D.I.A.</translation>
+        <translation>Add D.I.A.</translation>
     </message>
     <message>
         <source>Transferir D.I.A.</source>
-        <translation>Transferir D.I.A.</translation>
+        <translation>Transfer D.I.A.</translation>
     </message>
     <message>
         <source>Altera D.I.A.</source>
-        <translation>Altera D.I.A.</translation>
+        <translation>Edit D.I.A.</translation>
     </message>
     <message>
         <source>Selecionar Todos</source>
-        <translation>Selecionar Todos</translation>
+        <translation>Select All</translation>
     </message>
     <message>
         <source>Desmarcar Todos</source>
-        <translation>Desmarcar Todos</translation>
+        <translation>Deselect All</translation>
     </message>
     <message>
         <source>Inverter Seleção</source>
-        <translation>Inverter Seleção</translation>
+        <translation>Invert Selection</translation>
     </message>
     <message>
         <source>&amp;Classificar Lote</source>
-        <translation>&amp;Classificar Lote</translation>
+        <translation>Re&amp;qualify Lot</translation>
     </message>
     <message>
         <source>&amp;Reabrir</source>
-        <translation>&amp;Reabrir</translation>
+        <translation>&amp;Reopen</translation>
     </message>
     <message>
         <source>É necessário selecionar uma nota fiscal válida para esta GTA !</source>
-        <translation>É necessário selecionar uma nota fiscal válida para esta GTA !</translation>
+        <translation>A valid invoice must be selected for this GTA !</translation>
     </message>
     <message>
         <source>Estado Inválido ou não cadastrado no Sistema! </source>
-        <translation>Estado Inválido ou não cadastrado no Sistema! </translation>
+        <translation>Invalid State or not registered in the System! </translation>
     </message>
     <message>
         <source>Atenção! Raça não Cadastrada!</source>
-        <translation>Atenção! Raça não Cadastrada!</translation>
+        <translation>Attention! Breed not Registered!</translation>
     </message>
     <message>
         <source>O D.I.A. deve ter um tamanho de 14, 15 ou 16 caracteres ! </source>
-        <translation>O D.I.A. deve ter um tamanho de 14, 15 ou 16 caracteres ! </translation>
+        <translation>The D.I.A. must be 14, 15 or 16 characters long ! </translation>
     </message>
     <message>
         <source>Já existe este Documento de Identificação Animal !</source>
-        <translation>Já existe este Documento de Identificação Animal !</translation>
+        <translation>This Animal Identification Document already exists !</translation>
     </message>
     <message>
         <source>A &quot;Idade Meses&quot; informada(</source>
-        <translation>A &quot;Idade Meses&quot; informada(</translation>
+        <translation>The &quot;Age Months&quot; entered(</translation>
     </message>
     <message>
         <source>) é diferente da quantidade de meses entre a data de nascimento e hoje(</source>
-        <translation>) é diferente da quantidade de meses entre a data de nascimento e hoje(</translation>
+        <translation>) differs from the number of months between the birth date and today(</translation>
     </message>
     <message>
         <source>Deseja continuar?</source>
-        <translation>Deseja continuar?</translation>
+        <translation>Do you want to continue?</translation>
     </message>
     <message>
         <source>.:: Advertência ::.</source>
-        <translation>.:: Advertência ::.</translation>
+        <translation>.:: Warning ::.</translation>
     </message>
     <message>
         <source>Deseja Excluir os Registros selecionados?</source>
-        <translation>Deseja Excluir os Registros selecionados?</translation>
+        <translation>Do you want to Delete the selected Records?</translation>
     </message>
     <message>
         <source>ATENÇÃO! É necessário selecionar o(s) D.I.A(s), para realizar esta operação.</source>
-        <translation>ATENÇÃO! É necessário selecionar o(s) D.I.A(s), para realizar esta operação.</translation>
+        <translation>ATTENTION! The D.I.A(s) must be selected, to carry out this operation.</translation>
     </message>
     <message>
         <source>Deseja Fechar a GTA?</source>
-        <translation>Deseja Fechar a GTA?</translation>
+        <translation>Do you want to Close the GTA?</translation>
     </message>
     <message>
         <source>Deseja Reabrir a GTA?</source>
-        <translation>Deseja Reabrir a GTA?</translation>
+        <translation>Do you want to Reopen the GTA?</translation>
     </message>
 </context>
 </TS>

@@ -9,19 +9,19 @@
     </message>
     <message>
         <source>Recebimento</source>
-        <translation>Recebimento</translation>
+        <translation>Recepción</translation>
     </message>
     <message>
         <source>Ordem Compra</source>
-        <translation>Ordem Compra</translation>
+        <translation>Orden Compra</translation>
     </message>
     <message>
         <source>Número GTA</source>
-        <translation>Número GTA</translation>
+        <translation>Nro. GTA</translation>
     </message>
     <message>
         <source>NF. Produtor</source>
-        <translation>NF. Produtor</translation>
+        <translation>Fact. Productor</translation>
     </message>
     <message>
         <source>Valor GTA</source>
@@ -29,7 +29,7 @@
     </message>
     <message>
         <source>Série</source>
-        <translation>Série</translation>
+        <translation>Serie</translation>
     </message>
     <message>
         <source>UF</source>
@@ -37,47 +37,47 @@
     </message>
     <message>
         <source>Data Emissão</source>
-        <translation>Data Emissão</translation>
+        <translation>Fecha Emisión</translation>
     </message>
     <message>
         <source>Data Validade</source>
-        <translation>Data Validade</translation>
+        <translation>Fecha Vencimiento</translation>
     </message>
     <message>
         <source>Seq. Lote</source>
-        <translation>Seq. Lote</translation>
+        <translation>Sec. Lote</translation>
     </message>
     <message>
         <source>Cód. Estabelecimento</source>
-        <translation>Cód. Estabelecimento</translation>
+        <translation>Cód. Establecimiento</translation>
     </message>
     <message>
         <source>Modelo Vigente a partir de</source>
-        <translation>Modelo Vigente a partir de</translation>
+        <translation>Modelo Vigente desde</translation>
     </message>
     <message>
         <source>Lote Desclassificado</source>
-        <translation>Lote Desclassificado</translation>
+        <translation>Lote Descalificado</translation>
     </message>
     <message>
         <source>Guia de Trânsito Animal</source>
-        <translation>Guia de Trânsito Animal</translation>
+        <translation>Guía de Tránsito Animal</translation>
     </message>
     <message>
         <source>Espécie Animal</source>
-        <translation>Espécie Animal</translation>
+        <translation>Especie Animal</translation>
     </message>
     <message>
         <source>Marca do Rebanho</source>
-        <translation>Marca do Rebanho</translation>
+        <translation>Marca del Rebaño</translation>
     </message>
     <message>
         <source>Destino - Guia de Recolhimento</source>
-        <translation>Destino - Guia de Recolhimento</translation>
+        <translation>Destino - Guía de Recaudación</translation>
     </message>
     <message>
         <source>Faixa Etária, Sexo e Quantidade</source>
-        <translation>Faixa Etária, Sexo e Quantidade</translation>
+        <translation>Rango de Edad, Sexo y Cantidad</translation>
     </message>
     <message>
         <source>M</source>
@@ -85,11 +85,11 @@
     </message>
     <message>
         <source>F</source>
-        <translation>F</translation>
+        <translation>H</translation>
     </message>
     <message>
         <source>Até 12 meses</source>
-        <translation>Até 12 meses</translation>
+        <translation>Hasta 12 meses</translation>
     </message>
     <message>
         <source>13 - 24 meses</source>
@@ -111,23 +111,23 @@
         <source>Total de
 Animais</source>
         <translation>Total de
-Animais</translation>
+Animales</translation>
     </message>
     <message>
         <source>Procedência</source>
-        <translation>Procedência</translation>
+        <translation>Procedencia</translation>
     </message>
     <message>
         <source>Proprietário</source>
-        <translation>Proprietário</translation>
+        <translation>Propietario</translation>
     </message>
     <message>
         <source>Propriedade Rural</source>
-        <translation>Propriedade Rural</translation>
+        <translation>Establecimiento Rural</translation>
     </message>
     <message>
         <source>Município</source>
-        <translation>Município</translation>
+        <translation>Municipio</translation>
     </message>
     <message>
         <source>Estado</source>
@@ -135,15 +135,15 @@ Animais</translation>
     </message>
     <message>
         <source>Atestado de Exame</source>
-        <translation>Atestado de Exame</translation>
+        <translation>Certificado de Examen</translation>
     </message>
     <message>
         <source>Brucelose</source>
-        <translation>Brucelose</translation>
+        <translation>Brucelosis</translation>
     </message>
     <message>
         <source>Tuberculose</source>
-        <translation>Tuberculose</translation>
+        <translation>Tuberculosis</translation>
     </message>
     <message>
         <source>AIE</source>
@@ -151,23 +151,23 @@ Animais</translation>
     </message>
     <message>
         <source>Vacinação</source>
-        <translation>Vacinação</translation>
+        <translation>Vacunación</translation>
     </message>
     <message>
         <source>Febre Aftosa</source>
-        <translation>Febre Aftosa</translation>
+        <translation>Fiebre Aftosa</translation>
     </message>
     <message>
         <source>Peste Suína Clássica</source>
-        <translation>Peste Suína Clássica</translation>
+        <translation>Peste Porcina Clásica</translation>
     </message>
     <message>
         <source>Doença de Marek</source>
-        <translation>Doença de Marek</translation>
+        <translation>Enfermedad de Marek</translation>
     </message>
     <message>
         <source>Até 4 meses</source>
-        <translation>Até 4 meses</translation>
+        <translation>Hasta 4 meses</translation>
     </message>
     <message>
         <source>4 - 12 meses</source>
@@ -187,35 +187,35 @@ Animais</translation>
     </message>
     <message>
         <source>Motivos Desclassificação Lote</source>
-        <translation>Motivos Desclassificação Lote</translation>
+        <translation>Motivos Descalificación Lote</translation>
     </message>
     <message>
         <source>&amp;Desclassificar Lote</source>
-        <translation>&amp;Desclassificar Lote</translation>
+        <translation>&amp;Descalificar Lote</translation>
     </message>
     <message>
         <source>Importar Pré-Sumário</source>
-        <translation>Importar Pré-Sumário</translation>
+        <translation>Importar Pre-Resumen</translation>
     </message>
     <message>
         <source>Importar Pré Sumário</source>
-        <translation>Importar Pré Sumário</translation>
+        <translation>Importar Pre Resumen</translation>
     </message>
     <message>
         <source>&amp;Fechar</source>
-        <translation>&amp;Fechar</translation>
+        <translation>&amp;Cerrar</translation>
     </message>
     <message>
         <source>Fechar / Reabrir GTA</source>
-        <translation>Fechar / Reabrir GTA</translation>
+        <translation>Cerrar / Reabrir GTA</translation>
     </message>
     <message>
         <source>Documento de Identificação Animal</source>
-        <translation>Documento de Identificação Animal</translation>
+        <translation>Documento de Identificación Animal</translation>
     </message>
     <message>
         <source>Desclassificado</source>
-        <translation>Desclassificado</translation>
+        <translation>Descalificado</translation>
     </message>
     <message>
         <source>Código</source>
@@ -227,11 +227,11 @@ Animais</translation>
     </message>
     <message>
         <source>Data Nascimento</source>
-        <translation>Data Nascimento</translation>
+        <translation>Fecha Nacimiento</translation>
     </message>
     <message>
         <source>Idade (Meses)</source>
-        <translation>Idade (Meses)</translation>
+        <translation>Edad (Meses)</translation>
     </message>
     <message>
         <source>Sexo</source>
@@ -239,31 +239,31 @@ Animais</translation>
     </message>
     <message>
         <source>Raça</source>
-        <translation>Raça</translation>
+        <translation>Raza</translation>
     </message>
     <message>
         <source>Curral</source>
-        <translation>Curral</translation>
+        <translation>Corral</translation>
     </message>
     <message>
         <source>Seq. Abate</source>
-        <translation>Seq. Abate</translation>
+        <translation>Sec. Faena</translation>
     </message>
     <message>
         <source>Desclassificação</source>
-        <translation>Desclassificação</translation>
+        <translation>Descalificación</translation>
     </message>
     <message>
         <source>Resultado Desclassificação</source>
-        <translation>Resultado Desclassificação</translation>
+        <translation>Resultado Descalificación</translation>
     </message>
     <message>
         <source>Lotes Rastreados Detalhes</source>
-        <translation>Lotes Rastreados Detalhes</translation>
+        <translation>Lotes Trazados Detalles</translation>
     </message>
     <message>
         <source>JAN/1995</source>
-        <translation>JAN/1995</translation>
+        <translation>ENE/1995</translation>
     </message>
     <message>
         <source>JUL/2006</source>
@@ -275,7 +275,7 @@ Animais</translation>
     </message>
     <message>
         <source>Suína</source>
-        <translation>Suína</translation>
+        <translation>Porcina</translation>
     </message>
     <message>
         <source>Ovina</source>
@@ -291,11 +291,11 @@ Animais</translation>
     </message>
     <message>
         <source>Exclui D.I.A.</source>
-        <translation>Exclui D.I.A.</translation>
+        <translation>Eliminar D.I.A.</translation>
     </message>
     <message>
         <source>Adiciona D.I.A.</source>
-        <translation>Adiciona D.I.A.</translation>
+        <translation>Agregar D.I.A.</translation>
     </message>
     <message>
         <source>Transferir D.I.A.</source>
@@ -303,11 +303,11 @@ Animais</translation>
     </message>
     <message>
         <source>Altera D.I.A.</source>
-        <translation>Altera D.I.A.</translation>
+        <translation>Modificar D.I.A.</translation>
     </message>
     <message>
         <source>Selecionar Todos</source>
-        <translation>Selecionar Todos</translation>
+        <translation>Seleccionar Todos</translation>
     </message>
     <message>
         <source>Desmarcar Todos</source>
@@ -315,11 +315,11 @@ Animais</translation>
     </message>
     <message>
         <source>Inverter Seleção</source>
-        <translation>Inverter Seleção</translation>
+        <translation>Invertir Selección</translation>
     </message>
     <message>
         <source>&amp;Classificar Lote</source>
-        <translation>&amp;Classificar Lote</translation>
+        <translation>Ca&amp;lificar Lote</translation>
     </message>
     <message>
         <source>&amp;Reabrir</source>
@@ -327,55 +327,55 @@ Animais</translation>
     </message>
     <message>
         <source>É necessário selecionar uma nota fiscal válida para esta GTA !</source>
-        <translation>É necessário selecionar uma nota fiscal válida para esta GTA !</translation>
+        <translation>¡Es necesario seleccionar una factura válida para esta GTA !</translation>
     </message>
     <message>
         <source>Estado Inválido ou não cadastrado no Sistema! </source>
-        <translation>Estado Inválido ou não cadastrado no Sistema! </translation>
+        <translation>¡Estado Inválido o no registrado en el Sistema! </translation>
     </message>
     <message>
         <source>Atenção! Raça não Cadastrada!</source>
-        <translation>Atenção! Raça não Cadastrada!</translation>
+        <translation>¡Atención! ¡Raza no Registrada!</translation>
     </message>
     <message>
         <source>O D.I.A. deve ter um tamanho de 14, 15 ou 16 caracteres ! </source>
-        <translation>O D.I.A. deve ter um tamanho de 14, 15 ou 16 caracteres ! </translation>
+        <translation>¡El D.I.A. debe tener un largo de 14, 15 o 16 caracteres ! </translation>
     </message>
     <message>
         <source>Já existe este Documento de Identificação Animal !</source>
-        <translation>Já existe este Documento de Identificação Animal !</translation>
+        <translation>¡Ya existe este Documento de Identificación Animal !</translation>
     </message>
     <message>
         <source>A &quot;Idade Meses&quot; informada(</source>
-        <translation>A &quot;Idade Meses&quot; informada(</translation>
+        <translation>La &quot;Edad Meses&quot; informada(</translation>
     </message>
     <message>
         <source>) é diferente da quantidade de meses entre a data de nascimento e hoje(</source>
-        <translation>) é diferente da quantidade de meses entre a data de nascimento e hoje(</translation>
+        <translation>) es diferente de la cantidad de meses entre la fecha de nacimiento y hoy(</translation>
     </message>
     <message>
         <source>Deseja continuar?</source>
-        <translation>Deseja continuar?</translation>
+        <translation>¿Desea continuar?</translation>
     </message>
     <message>
         <source>.:: Advertência ::.</source>
-        <translation>.:: Advertência ::.</translation>
+        <translation>.:: Advertencia ::.</translation>
     </message>
     <message>
         <source>Deseja Excluir os Registros selecionados?</source>
-        <translation>Deseja Excluir os Registros selecionados?</translation>
+        <translation>¿Desea Eliminar los Registros seleccionados?</translation>
     </message>
     <message>
         <source>ATENÇÃO! É necessário selecionar o(s) D.I.A(s), para realizar esta operação.</source>
-        <translation>ATENÇÃO! É necessário selecionar o(s) D.I.A(s), para realizar esta operação.</translation>
+        <translation>¡ATENCIÓN! Es necesario seleccionar el/los D.I.A(s), para realizar esta operación.</translation>
     </message>
     <message>
         <source>Deseja Fechar a GTA?</source>
-        <translation>Deseja Fechar a GTA?</translation>
+        <translation>¿Desea Cerrar la GTA?</translation>
     </message>
     <message>
         <source>Deseja Reabrir a GTA?</source>
-        <translation>Deseja Reabrir a GTA?</translation>
+        <translation>¿Desea Reabrir la GTA?</translation>
     </message>
 </context>
 </TS>

@@ -5,15 +5,15 @@
     <name>TF_LotesRastreadosD7</name>
     <message>
         <source>Lotes Rastreados</source>
-        <translation>Lotes Rastreados</translation>
+        <translation>Tracked Lots</translation>
     </message>
     <message>
         <source>Empresa</source>
-        <translation>Empresa</translation>
+        <translation>Company</translation>
     </message>
     <message>
         <source>Data Abate</source>
-        <translation>Data Abate</translation>
+        <translation>Slaughter Date</translation>
     </message>
     <message>
         <source>DIA</source>
@@ -21,31 +21,31 @@
     </message>
     <message>
         <source>Selecionar Todos</source>
-        <translation>Selecionar Todos</translation>
+        <translation>Select All</translation>
     </message>
     <message>
         <source>Desmarcar Todos</source>
-        <translation>Desmarcar Todos</translation>
+        <translation>Deselect All</translation>
     </message>
     <message>
         <source>Inverter Seleção</source>
-        <translation>Inverter Seleção</translation>
+        <translation>Invert Selection</translation>
     </message>
     <message>
         <source>Recebimento</source>
-        <translation>Recebimento</translation>
+        <translation>Receipt</translation>
     </message>
     <message>
         <source>Nota Fiscal</source>
-        <translation>Nota Fiscal</translation>
+        <translation>Invoice</translation>
     </message>
     <message>
         <source>Imprime</source>
-        <translation>Imprime</translation>
+        <translation>Print</translation>
     </message>
     <message>
         <source>O.C.</source>
-        <translation>O.C.</translation>
+        <translation>P.O.</translation>
     </message>
     <message>
         <source>GTA</source>
@@ -53,63 +53,63 @@
     </message>
     <message>
         <source>Número</source>
-        <translation>Número</translation>
+        <translation>Number</translation>
     </message>
     <message>
         <source>Seq. Lote</source>
-        <translation>Seq. Lote</translation>
+        <translation>Lot Seq.</translation>
     </message>
     <message>
         <source>Pecuarista</source>
-        <translation>Pecuarista</translation>
+        <translation>Cattle Owner</translation>
     </message>
     <message>
         <source>Espécie</source>
-        <translation>Espécie</translation>
+        <translation>Species</translation>
     </message>
     <message>
         <source>Propriedade</source>
-        <translation>Propriedade</translation>
+        <translation>Farm</translation>
     </message>
     <message>
         <source>Qtde.</source>
-        <translation>Qtde.</translation>
+        <translation>Qty.</translation>
     </message>
     <message>
         <source>Rastreado</source>
-        <translation>Rastreado</translation>
+        <translation>Tracked</translation>
     </message>
     <message>
         <source>GTA não encontrada! Verifique se o Número do DIA foi digitado corretamente. </source>
-        <translation>GTA não encontrada! Verifique se o Número do DIA foi digitado corretamente. </translation>
+        <translation>GTA not found! Check that the DIA Number was typed correctly. </translation>
     </message>
     <message>
         <source>Atenção! Operação não permitida! Escala de Abate está Fechada! Reabra a escala para realizar esta operação!</source>
-        <translation>Atenção! Operação não permitida! Escala de Abate está Fechada! Reabra a escala para realizar esta operação!</translation>
+        <translation>Attention! Operation not allowed! The Slaughter Schedule is Closed! Reopen the schedule to carry out this operation!</translation>
     </message>
     <message>
         <source>A somatória da quantidade de Machos e Fêmeas está diferente do Total Recebido! </source>
-        <translation>A somatória da quantidade de Machos e Fêmeas está diferente do Total Recebido! </translation>
+        <translation>The sum of the number of Males and Females differs from the Total Received! </translation>
     </message>
     <message>
         <source>É necessário informar o atestado de exame! </source>
-        <translation>É necessário informar o atestado de exame! </translation>
+        <translation>The examination certificate must be entered! </translation>
     </message>
     <message>
         <source>É necessário informar qual a vacinação realizada! </source>
-        <translation>É necessário informar qual a vacinação realizada! </translation>
+        <translation>The vaccination given must be entered! </translation>
     </message>
     <message>
         <source>Data de validade não pode ser menor que data de emissão !</source>
-        <translation>Data de validade não pode ser menor que data de emissão !</translation>
+        <translation>The expiry date cannot be earlier than the issue date !</translation>
     </message>
     <message>
         <source>Data de validade não pode ser menor que data de recebimento! </source>
-        <translation>Data de validade não pode ser menor que data de recebimento! </translation>
+        <translation>The expiry date cannot be earlier than the receipt date! </translation>
     </message>
     <message>
         <source>Atenção! GTA Vencida! Verifique o campo Data Validade</source>
-        <translation>Atenção! GTA Vencida! Verifique o campo Data Validade</translation>
+        <translation>Attention! GTA Expired! Check the Expiry Date field</translation>
     </message>
 </context>
 </TS>

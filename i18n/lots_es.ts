@@ -5,7 +5,7 @@
     <name>TF_LotesRastreadosD7</name>
     <message>
         <source>Lotes Rastreados</source>
-        <translation>Lotes Rastreados</translation>
+        <translation>Lotes Trazados</translation>
     </message>
     <message>
         <source>Empresa</source>
@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>Data Abate</source>
-        <translation>Data Abate</translation>
+        <translation>Fecha Faena</translation>
     </message>
     <message>
         <source>DIA</source>
@@ -21,7 +21,7 @@
     </message>
     <message>
         <source>Selecionar Todos</source>
-        <translation>Selecionar Todos</translation>
+        <translation>Seleccionar Todos</translation>
     </message>
     <message>
         <source>Desmarcar Todos</source>
@@ -29,19 +29,19 @@
     </message>
     <message>
         <source>Inverter Seleção</source>
-        <translation>Inverter Seleção</translation>
+        <translation>Invertir Selección</translation>
     </message>
     <message>
         <source>Recebimento</source>
-        <translation>Recebimento</translation>
+        <translation>Recepción</translation>
     </message>
     <message>
         <source>Nota Fiscal</source>
-        <translation>Nota Fiscal</translation>
+        <translation>Factura</translation>
     </message>
     <message>
         <source>Imprime</source>
-        <translation>Imprime</translation>
+        <translation>Imprimir</translation>
     </message>
     <message>
         <source>O.C.</source>
@@ -57,59 +57,59 @@
     </message>
     <message>
         <source>Seq. Lote</source>
-        <translation>Seq. Lote</translation>
+        <translation>Sec. Lote</translation>
     </message>
     <message>
         <source>Pecuarista</source>
-        <translation>Pecuarista</translation>
+        <translation>Ganadero</translation>
     </message>
     <message>
         <source>Espécie</source>
-        <translation>Espécie</translation>
+        <translation>Especie</translation>
     </message>
     <message>
         <source>Propriedade</source>
-        <translation>Propriedade</translation>
+        <translation>Establecimiento</translation>
     </message>
     <message>
         <source>Qtde.</source>
-        <translation>Qtde.</translation>
+        <translation>Cant.</translation>
     </message>
     <message>
         <source>Rastreado</source>
-        <translation>Rastreado</translation>
+        <translation>Trazado</translation>
     </message>
     <message>
         <source>GTA não encontrada! Verifique se o Número do DIA foi digitado corretamente. </source>
-        <translation>GTA não encontrada! Verifique se o Número do DIA foi digitado corretamente. </translation>
+        <translation>¡GTA no encontrada! Verifique si el Número del DIA fue digitado correctamente. </translation>
     </message>
     <message>
         <source>Atenção! Operação não permitida! Escala de Abate está Fechada! Reabra a escala para realizar esta operação!</source>
-        <translation>Atenção! Operação não permitida! Escala de Abate está Fechada! Reabra a escala para realizar esta operação!</translation>
+        <translation>¡Atención! ¡Operación no permitida! ¡El Programa de Faena está Cerrado! ¡Reabra el programa para realizar esta operación!</translation>
     </message>
     <message>
         <source>A somatória da quantidade de Machos e Fêmeas está diferente do Total Recebido! </source>
-        <translation>A somatória da quantidade de Machos e Fêmeas está diferente do Total Recebido! </translation>
+        <translation>¡La suma de la cantidad de Machos y Hembras es diferente del Total Recibido! </translation>
     </message>
     <message>
         <source>É necessário informar o atestado de exame! </source>
-        <translation>É necessário informar o atestado de exame! </translation>
+        <translation>¡Es necesario informar el certificado de examen! </translation>
     </message>
     <message>
         <source>É necessário informar qual a vacinação realizada! </source>
-        <translation>É necessário informar qual a vacinação realizada! </translation>
+        <translation>¡Es necesario informar qué vacunación se realizó! </translation>
     </message>
     <message>
         <source>Data de validade não pode ser menor que data de emissão !</source>
-        <translation>Data de validade não pode ser menor que data de emissão !</translation>
+        <translation>¡La fecha de vencimiento no puede ser anterior a la fecha de emisión !</translation>
     </message>
     <message>
         <source>Data de validade não pode ser menor que data de recebimento! </source>
-        <translation>Data de validade não pode ser menor que data de recebimento! </translation>
+        <translation>¡La fecha de vencimiento no puede ser anterior a la fecha de recepción! </translation>
     </message>
     <message>
         <source>Atenção! GTA Vencida! Verifique o campo Data Validade</source>
-        <translation>Atenção! GTA Vencida! Verifique o campo Data Validade</translation>
+        <translation>¡Atención! ¡GTA Vencida! Verifique el campo Fecha Vencimiento</translation>
     </message>
 </context>
 </TS>
