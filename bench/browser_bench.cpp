@@ -70,7 +70,7 @@ int main(int argc, char **argv)
         const QDate today = suite::serverToday(db);
         suite::seedScale(db, qint64(kDays) * suite::kScaleReceiptsPerDay, today);
         QSqlDatabase qdb = db.qt();
-        run(qdb, QStringLiteral("ANALYZE"));   // as a database in use would have its statistics
+        suite::updateStatistics(db);   // as a database in use would have its statistics
         const QDate day = today.addDays(1);   // the first 2,000 receipts: the window's first search
         const QStringList mainTable = forms::formStatement(QStringLiteral("U_LotesRastreadosD7"), QStringLiteral("MainTable"));
 

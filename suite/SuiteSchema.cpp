@@ -355,4 +355,12 @@ int createOrUpgrade(data::Database &db, int upTo)
     return createOrUpgrade(q, db.dialect(), upTo);
 }
 
+void updateStatistics(data::Database &db)
+{
+    // The engine's own statement: the module's dialect has no such command.
+    QSqlQuery q(db.qt());
+    if (!q.exec(QStringLiteral("ANALYZE")))
+        throw EDatabaseError(q.lastError().text(), QStringLiteral("ANALYZE"));
+}
+
 } // namespace zerva::suite

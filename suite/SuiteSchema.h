@@ -24,6 +24,12 @@ int schemaVersion(const QSqlDatabase &db, data::Dialect dialect);
 int createOrUpgrade(QSqlDatabase &db, data::Dialect dialect, int upTo = -1);
 int createOrUpgrade(data::Database &db, int upTo = -1);
 
+// Gathers the planner's statistics of every table. Run it after a bulk load: until the
+// server's own analysis comes round, a freshly filled database is planned as if it were
+// empty, and the browser's search on thousands of receipts can take minutes instead of a
+// fraction of a second. Throws EDatabaseError.
+void updateStatistics(data::Database &db);
+
 // Splits a PostgreSQL script into statements (quotes, comments and $tag$ bodies respected).
 QStringList splitPostgresScript(const QString &script);
 

@@ -107,6 +107,8 @@ int runCreate(const QString &url, const QStringList &options)
             zerva::suite::seedDemo(db);
         if (scale > 0)
             zerva::suite::seedScale(db, scale);
+        if (demo || scale > 0)
+            zerva::suite::updateStatistics(db);
         db.detach();
     } catch (const zerva::EDatabaseError &e) {
         return fail(e.sql().isEmpty() ? e.message() : e.message() + QStringLiteral("\nstatement: ") + e.sql().trimmed());

@@ -2,6 +2,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 #include "TestDatabase.h"
 #include "data/Database.h"
@@ -194,6 +196,14 @@ TEST_F(SuiteCreate, ScaleFillsTomorrowWithTwoThousandReceipts)
     EXPECT_EQ(receipts(0, "") + receipts(0, "NOT"), 3);
     EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM ZERVA_PEC.DIA")), 10000);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT NUMERO_DIA) FROM ZERVA_PEC.DIA")), 0);
+    // The planner knows how big the tables now are (asked in the engine's own terms).
+    QSqlQuery stats(db().qt());
+    ASSERT_TRUE(stats.exec(zerva::test::usingPostgres()
+                               ? QStringLiteral("SELECT reltuples FROM pg_class WHERE oid = 'zerva_pec.gta'::regclass")
+                               : QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE tbl = 'ZERVA_PEC__GTA'")))
+        << stats.lastError().text().toStdString();
+    ASSERT_TRUE(stats.next());
+    EXPECT_GT(stats.value(0).toDouble(), 0);
 }
 
 } // namespace
