@@ -247,7 +247,7 @@ Animals</translation>
     </message>
     <message>
         <source>Seq. Abate</source>
-        <translation>Slaughter Seq.</translation>
+        <translation>Kill Seq.</translation>
     </message>
     <message>
         <source>Desclassificação</source>

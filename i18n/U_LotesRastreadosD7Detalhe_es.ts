@@ -123,7 +123,7 @@ Animales</translation>
     </message>
     <message>
         <source>Propriedade Rural</source>
-        <translation>Establecimiento Rural</translation>
+        <translation>Establecimiento</translation>
     </message>
     <message>
         <source>Município</source>
