@@ -222,6 +222,43 @@ TEST_F(TranslationTest, BrowserEditorAndDiaFormFollowTheLanguage)
     }
 }
 
+// The module sets the language before it makes the browser: everything made with the
+// window, the GTA editor's DIA and motive grids too, starts in that language.
+TEST_F(TranslationTest, WindowsMadeAfterTheLanguageIsSetStartInIt)
+{
+    struct Caso {
+        Language lingua;
+        QString titulo, documento, raca, curral, resultado;
+    };
+    const Caso casos[] = {
+        {i18n::Spanish, u("Lotes Trazados"), u("Documento de Identificación Animal"), u("Raza"), u("Corral"),
+         u("Resultado Descalificación")},
+        {i18n::English, u("Tracked Lots"), u("Animal Identification Document"), u("Breed"), u("Pen"),
+         u("Disqualification Result")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(i18n::LanguageDispatcher::languageName(c.lingua).toStdString());
+        dispatcher->setActiveLanguage(c.lingua);
+        ScriptedMessages boxes;
+        TF_LotesRastreadosD7 &w = abre();
+        EXPECT_EQ(w.windowTitle(), c.titulo);
+        TF_LotesRastreadosD7Detalhe *e = w.detalhe();
+        ASSERT_NE(e, nullptr);
+        const std::pair<DataGrid *, std::pair<const char *, QString>> colunas[] = {
+            {e->cxGrid3, {"NUMERO_DIA", c.documento}},
+            {e->cxGrid3, {"DESCRICAO_RACA", c.raca}},
+            {e->cxGrid3, {"RESULTADO_CLASSIFICACAO", c.curral}},
+            {e->grdMotivo, {"RESULTADO_CLASSIFICACAO", c.resultado}},
+        };
+        for (const auto &[grid, coluna] : colunas) {
+            const DataGridColumn *col = grid->columnByField(QString::fromLatin1(coluna.first));
+            ASSERT_NE(col, nullptr) << coluna.first;
+            EXPECT_EQ(col->caption, coluna.second) << coluna.first;
+        }
+        window.reset();
+    }
+}
+
 // The filter dialog the browser opens, in each language, with the box of a date that does
 // not read as one.
 TEST_F(TranslationTest, FilterDialogFollowsTheLanguage)
