@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMetaObject>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -301,12 +303,23 @@ QVBoxLayout *TF_EntryGrid5::clientLayout() const
 void TF_EntryGrid5::showEvent(QShowEvent *event)
 {
     Guarded<QDialog>::showEvent(event);
-    if (!event->spontaneous())
-        FormShow(this);
+    if (event->spontaneous())
+        return;
+    m_showing = true;
+    const auto showEnded = qScopeGuard([this] {
+        m_showing = false;
+        if (const std::optional<int> result = std::exchange(m_doneWhileShowing, std::nullopt))
+            QMetaObject::invokeMethod(this, [this, r = *result] { done(r); }, Qt::QueuedConnection);
+    });
+    FormShow(this);
 }
 
 void TF_EntryGrid5::done(int result)
 {
+    if (m_showing) {
+        m_doneWhileShowing = result;
+        return;
+    }
     // A close handler that fails keeps the window open.
     if (guarded([this] { FormClose(this); }, this))
         Guarded<QDialog>::done(result);

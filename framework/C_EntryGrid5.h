@@ -24,6 +24,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "ui/Guard.h"
 
@@ -181,4 +182,9 @@ private:
     std::unique_ptr<Ui::TF_EntryGrid5> ui;
     QPointer<TF_FiltroGlobal2> F_FiltroGlobal2;
     QString m_templateTitle;
+    // A close asked for while FormShow runs (it lets waiting events run) is carried out once
+    // the window runs: done() inside show() would hide a modal window whose loop has not
+    // started yet, and that loop would then wait for ever with nothing on the screen.
+    bool m_showing = false;
+    std::optional<int> m_doneWhileShowing;
 };

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -207,6 +208,27 @@ TEST_F(EntryGrid5, ButtonsFollowTheRightsAndWhetherThereAreRows)
         EXPECT_TRUE(w.B_Sair->isEnabled());
         EXPECT_FALSE(w.B_Pesquisa_Principal->isVisibleTo(&w));
     }
+}
+
+TEST_F(EntryGrid5, AModalRunClosedWhileTheWindowIsStillShowingEnds)
+{
+    // The show lets waiting events run; a close among them (the close box, Esc, an
+    // unattended close) must still end the modal run instead of leaving it waiting hidden.
+    TF_Itens w;
+    QTimer::singleShot(0, &w, [&w] { w.close(); });
+    bool stuck = false;
+    QTimer::singleShot(5000, &w, [&] {
+        if (w.isHidden()) {
+            stuck = true;
+            w.show();     // a hidden dialog's reject() would not reach the loop
+            w.reject();
+        }
+    });
+    const int result = w.exec();
+    EXPECT_FALSE(stuck) << "the modal run went on with the window hidden";
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(w.steps, QStringList{"show"});
+    EXPECT_TRUE(w.isHidden());
 }
 
 TEST_F(EntryGrid5, TheRuleRunsAgainAfterPostDeleteAndOpen)

@@ -62,11 +62,13 @@ struct HostDb : ::testing::Test {
 
 TEST_F(HostDb, OpensTheModalWindowInTheSessionsLanguageAndTheModuleConsumesTheRows)
 {
-    for (const auto &[language, novo] : {std::pair{"1", "&Novo"}, std::pair{"3", "&New"}}) {
-        SCOPED_TRACE(language);
-        const HostRun r = runHost({"--database", testDb.url(), "--language", language, "--company", "2"});
+    struct Case { const char *language, *title, *novo; };
+    for (const Case &c : {Case{"1", "Lotes Rastreados", "&Novo"}, Case{"3", "Tracked Lots", "&New"}}) {
+        SCOPED_TRACE(c.language);
+        const HostRun r = runHost({"--database", testDb.url(), "--language", c.language, "--company", "2"});
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-        EXPECT_TRUE(r.out.contains(QStringLiteral("window F_LotesRastreadosD7 \"Lotes Rastreados\" buttons: %1|").arg(novo)))
+        EXPECT_TRUE(r.out.contains(QStringLiteral("window F_LotesRastreadosD7 \"%1\" buttons: %2|")
+                                       .arg(QLatin1String(c.title), QLatin1String(c.novo))))
             << r.out.toStdString() << r.err.toStdString();
         // The host wrote its rows, the module read and deleted them.
         EXPECT_EQ(db->selectValue("select count(*) from zerva.zerva_session").toInt(), 0);
