@@ -459,45 +459,45 @@ void TF_LotesRastreadosD7Detalhe::buildGridColumns()
     using zerva::ui::ColumnEditor;
     using zerva::ui::SummaryKind;
     // The widths are shares of the grid's width (fitted to the grid), chosen so that the
-    // captions show whole.
+    // captions show whole. The captions follow the language (retranslate).
     auto &transferir = cxGrid3->addColumn(QStringLiteral("TRANSFERIR"), QStringLiteral(".."), 30);
     transferir.name = QStringLiteral("DTVDiaColumn10");
     transferir.editor = ColumnEditor::CheckBox;
     transferir.immediatePost = true;
-    auto &numero = cxGrid3->addColumn(QStringLiteral("NUMERO_DIA"), tr("Documento de Identificação Animal"), 225);
+    auto &numero = cxGrid3->addColumn(QStringLiteral("NUMERO_DIA"), QString(), 225);
     numero.name = QStringLiteral("DTVDiaColumn1");
     numero.editing = false;
     numero.footerKind = SummaryKind::Count;
     numero.footerFormat = QStringLiteral("Total : 0,");
-    auto &desclassificado = cxGrid3->addColumn(QStringLiteral("DESCLASSIFICADO"), tr("Desclassificado"), 105);
+    auto &desclassificado = cxGrid3->addColumn(QStringLiteral("DESCLASSIFICADO"), QString(), 105);
     desclassificado.name = QStringLiteral("DTVDiaColumn2");
     desclassificado.editor = ColumnEditor::CheckBox;
     desclassificado.immediatePost = true;
-    auto &codigo = cxGrid3->addColumn(QStringLiteral("CODIGO"), tr("Código"), 60);
+    auto &codigo = cxGrid3->addColumn(QStringLiteral("CODIGO"), QString(), 60);
     codigo.name = QStringLiteral("DTVDiaColumn3");
     codigo.editor = ColumnEditor::Button;
     codigo.buttonKey = QKeySequence(Qt::Key_F3);
     codigo.visible = false;
-    auto &motivo = cxGrid3->addColumn(QStringLiteral("MOTIVOS_DESCLAS"), tr("Motivo"), 140);
+    auto &motivo = cxGrid3->addColumn(QStringLiteral("MOTIVOS_DESCLAS"), QString(), 140);
     motivo.name = QStringLiteral("DTVDiaColumn4");
     motivo.editor = ColumnEditor::Memo;
-    cxGrid3->addColumn(QStringLiteral("DATA_NASCIMENTO"), tr("Data Nascimento"), 110).name = QStringLiteral("DTVDiaColumn5");
-    cxGrid3->addColumn(QStringLiteral("IDADE_MESES"), tr("Idade (Meses)"), 95).name = QStringLiteral("DTVDiaColumn6");
-    cxGrid3->addColumn(QStringLiteral("DESCRICAO_SEXO"), tr("Sexo"), 55).name = QStringLiteral("DTVDiaColumn7");
-    cxGrid3->addColumn(QStringLiteral("DESCRICAO_RACA"), tr("Raça"), 90).name = QStringLiteral("DTVDiaColumn8");
-    cxGrid3->addColumn(QStringLiteral("RESULTADO_CLASSIFICACAO"), tr("Curral"), 55).name = QStringLiteral("DTVDiaColumn9");
+    cxGrid3->addColumn(QStringLiteral("DATA_NASCIMENTO"), QString(), 110).name = QStringLiteral("DTVDiaColumn5");
+    cxGrid3->addColumn(QStringLiteral("IDADE_MESES"), QString(), 95).name = QStringLiteral("DTVDiaColumn6");
+    cxGrid3->addColumn(QStringLiteral("DESCRICAO_SEXO"), QString(), 55).name = QStringLiteral("DTVDiaColumn7");
+    cxGrid3->addColumn(QStringLiteral("DESCRICAO_RACA"), QString(), 90).name = QStringLiteral("DTVDiaColumn8");
+    cxGrid3->addColumn(QStringLiteral("RESULTADO_CLASSIFICACAO"), QString(), 55).name = QStringLiteral("DTVDiaColumn9");
     auto &idDia = cxGrid3->addColumn(QStringLiteral("ID_DIA"), QString(), 40);
     idDia.name = QStringLiteral("DTVDiaColumnID_DIA");
     idDia.visible = false;
-    auto &sequencia = cxGrid3->addColumn(QStringLiteral("SEQUENCIA_ABATE"), tr("Seq. Abate"), 75);
+    auto &sequencia = cxGrid3->addColumn(QStringLiteral("SEQUENCIA_ABATE"), QString(), 75);
     sequencia.name = QStringLiteral("DTVDiaColumn11");
     sequencia.editing = false;
     sequencia.filtering = false;
     cxGrid3->columnsChanged();
 
-    grdMotivo->addColumn(QStringLiteral("MOTIVO_DESCLASSIFICACAO"), tr("Motivo"), 150);
-    grdMotivo->addColumn(QStringLiteral("DESCRICAO"), tr("Desclassificação"), 417);
-    grdMotivo->addColumn(QStringLiteral("RESULTADO_CLASSIFICACAO"), tr("Resultado Desclassificação"), 220);
+    grdMotivo->addColumn(QStringLiteral("MOTIVO_DESCLASSIFICACAO"), QString(), 150).name = QStringLiteral("grdMotivoColumn1");
+    grdMotivo->addColumn(QStringLiteral("DESCRICAO"), QString(), 417).name = QStringLiteral("grdMotivoColumn2");
+    grdMotivo->addColumn(QStringLiteral("RESULTADO_CLASSIFICACAO"), QString(), 220).name = QStringLiteral("grdMotivoColumn3");
     grdMotivo->columnsChanged();
 }
 
@@ -515,6 +515,28 @@ void TF_LotesRastreadosD7Detalhe::retranslate()
     b_SelecionarTodos->setToolTip(tr("Selecionar Todos"));
     b_DesmarcarTodos->setToolTip(tr("Desmarcar Todos"));
     b_InverterSelecao->setToolTip(tr("Inverter Seleção"));
+    // Column captions of the DIA and motive grids.
+    const std::pair<const char *, QString> colunas[] = {
+        {"DTVDiaColumn1", tr("Documento de Identificação Animal")},
+        {"DTVDiaColumn2", tr("Desclassificado")},
+        {"DTVDiaColumn3", tr("Código")},
+        {"DTVDiaColumn4", tr("Motivo")},
+        {"DTVDiaColumn5", tr("Data Nascimento")},
+        {"DTVDiaColumn6", tr("Idade (Meses)")},
+        {"DTVDiaColumn7", tr("Sexo")},
+        {"DTVDiaColumn8", tr("Raça")},
+        {"DTVDiaColumn9", tr("Curral")},
+        {"DTVDiaColumn11", tr("Seq. Abate")},
+        {"grdMotivoColumn1", tr("Motivo")},
+        {"grdMotivoColumn2", tr("Desclassificação")},
+        {"grdMotivoColumn3", tr("Resultado Desclassificação")},
+    };
+    for (const auto &[name, caption] : colunas)
+        for (zerva::ui::DataGrid *grid : {cxGrid3, grdMotivo})
+            if (zerva::ui::DataGridColumn *c = grid->columnByName(QString::fromLatin1(name)))
+                c->caption = caption;
+    cxGrid3->columnsChanged();
+    grdMotivo->columnsChanged();
     // Captions that follow the GTA's state.
     b_Desclassifica->setText(m_loteDesclassificado ? tr("&Classificar Lote") : tr("&Desclassificar Lote"));
     btnFechar->setText(m_gtaFechada ? tr("&Reabrir") : tr("&Fechar"));

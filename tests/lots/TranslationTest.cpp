@@ -223,7 +223,8 @@ TEST_F(TranslationTest, BrowserEditorAndDiaFormFollowTheLanguage)
 }
 
 // The module sets the language before it makes the browser: everything made with the
-// window, the GTA editor's DIA and motive grids too, starts in that language.
+// window, the GTA editor's DIA and motive grids too, starts in that language, and follows
+// a later switch.
 TEST_F(TranslationTest, WindowsMadeAfterTheLanguageIsSetStartInIt)
 {
     struct Caso {
@@ -255,6 +256,10 @@ TEST_F(TranslationTest, WindowsMadeAfterTheLanguageIsSetStartInIt)
             ASSERT_NE(col, nullptr) << coluna.first;
             EXPECT_EQ(col->caption, coluna.second) << coluna.first;
         }
+        // Switched while the window is open, the grids follow as well.
+        dispatcher->setActiveLanguage(i18n::Portuguese);
+        EXPECT_EQ(e->cxGrid3->columnByField("NUMERO_DIA")->caption, u("Documento de Identificação Animal"));
+        EXPECT_EQ(e->grdMotivo->columnByField("RESULTADO_CLASSIFICACAO")->caption, u("Resultado Desclassificação"));
         window.reset();
     }
 }
