@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "../suite/SuiteTestSupport.h"
+#include "BrowserFixture.h"
 #include "GuiTestSupport.h"
 #include "U_LotesRastreadosD7.h"
 #include "U_LotesRastreadosD7Detalhe.h"
@@ -74,71 +74,6 @@ Linha recebidos(int total, bool comGta)
     };
 }
 
-// The demo database behind "Data_Base", the session's company 1.
-class BrowserFixture : public ::testing::Test {
-public:
-    void SetUp() override
-    {
-        suite = std::make_unique<SuiteDb>();
-        db = std::make_unique<data::Database>(QStringLiteral("Data_Base"));
-        db->attach(suite->tdb().connectionName());
-        suite::seedDemo(*db);
-        today = suite::serverToday(*db);
-        tomorrow = today.addDays(1);
-        db->execute(QStringLiteral("BEGIN ZERVA.PKG_ZERVA.SET_EMPRESA(:e); END;"), {{"E", 1}});
-    }
-    void TearDown() override
-    {
-        window.reset();
-        db.reset();
-        suite.reset();
-    }
-
-    TF_LotesRastreadosD7 &abre()
-    {
-        window = std::make_unique<TF_LotesRastreadosD7>();
-        EXPECT_TRUE(test::showActive(window.get()));
-        return *window;
-    }
-    Query &mt() { return *window->MainTable; }
-    TF_LotesRastreadosD7Detalhe &editor() { return *window->detalhe(); }
-
-    // The company as a user chooses it in the list.
-    void escolheEmpresa(int codigo)
-    {
-        DbLookupComboBox *combo = window->DBLookupComboBox1;
-        for (int i = 0; i < combo->count(); ++i)
-            if (combo->keyOfRow(i).toInt() == codigo) {
-                combo->setCurrentIndex(i);
-                emit combo->activated(i);
-                return;
-            }
-        ADD_FAILURE() << "company " << codigo << " not listed";
-    }
-    void buscaData(const QDate &d)
-    {
-        window->edtDataAbateLote->setDate(d);
-        window->B_Localiza->click();
-    }
-
-    QVariant gta(qint64 id, const char *column)
-    {
-        return db->selectValue(QStringLiteral("SELECT %1 FROM ZERVA_PEC.GTA WHERE ID_GTA = :id").arg(QLatin1String(column)),
-                               {{"ID", id}});
-    }
-    qint64 gtasDoRecebimento(const QVariant &recebimento)
-    {
-        return db->selectValue(QStringLiteral("SELECT COUNT(*) FROM ZERVA_PEC.GTA WHERE ID_RECEBIMENTO_GADO = :r"),
-                               {{"R", recebimento}})
-            .toLongLong();
-    }
-    void campo(const char *name, const QVariant &value) { mt().fieldByName(QString::fromLatin1(name)).setValue(value); }
-
-    std::unique_ptr<SuiteDb> suite;
-    std::unique_ptr<data::Database> db;
-    std::unique_ptr<TF_LotesRastreadosD7> window;
-    QDate today, tomorrow;
-};
 
 TEST_F(BrowserFixture, OpensOnTomorrowWithTheCurrentCompanysReceipts)
 {

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "../suite/SuiteTestSupport.h"
+#include "BrowserFixture.h"
 #include "GuiTestSupport.h"
 #include "U_LotesRastreadosD7.h"
 #include "U_LotesRastreadosD7Detalhe.h"
@@ -50,17 +50,12 @@ QString tabText(QTabWidget *pages, QWidget *page)
     return pages->tabText(pages->indexOf(page));
 }
 
-// The demo database behind "Data_Base", the session's company 1, and a dispatcher as the
-// module's data module owns one.
-class TranslationTest : public ::testing::Test {
+// The browser on the demo database, and a dispatcher as the module's data module owns one.
+class TranslationTest : public BrowserFixture {
 public:
     void SetUp() override
     {
-        suite = std::make_unique<SuiteDb>();
-        db = std::make_unique<data::Database>(QStringLiteral("Data_Base"));
-        db->attach(suite->tdb().connectionName());
-        suite::seedDemo(*db);
-        db->execute(QStringLiteral("BEGIN ZERVA.PKG_ZERVA.SET_EMPRESA(:e); END;"), {{"E", 1}});
+        BrowserFixture::SetUp();
         dispatcher = std::make_unique<i18n::LanguageDispatcher>();
     }
     void TearDown() override
@@ -68,18 +63,8 @@ public:
         window.reset();
         // Back to Portuguese for whatever runs next in this process.
         dispatcher.reset();
-        db.reset();
-        suite.reset();
+        BrowserFixture::TearDown();
     }
-
-    TF_LotesRastreadosD7 &abre()
-    {
-        window = std::make_unique<TF_LotesRastreadosD7>();
-        EXPECT_TRUE(test::showActive(window.get()));
-        return *window;
-    }
-    Query &mt() { return *window->MainTable; }
-    void campo(const char *name, const QVariant &value) { mt().fieldByName(QString::fromLatin1(name)).setValue(value); }
 
     // The first receipt without GTA that received `total` head.
     bool vaiParaRecebimentoSemGta(int total)
@@ -90,10 +75,7 @@ public:
         return false;
     }
 
-    std::unique_ptr<SuiteDb> suite;
-    std::unique_ptr<data::Database> db;
     std::unique_ptr<i18n::LanguageDispatcher> dispatcher;
-    std::unique_ptr<TF_LotesRastreadosD7> window;
 };
 
 // The texts one language shows. Portuguese comes last: switching back must restore it.
