@@ -16,6 +16,7 @@ DataGridHeader::DataGridHeader(DataGrid *grid) : QHeaderView(Qt::Horizontal, gri
     setHighlightSections(false);
     setSectionsMovable(false);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    viewport()->setMouseTracking(true);
 }
 
 int DataGridHeader::bandRowHeight() const
@@ -57,17 +58,31 @@ QRect DataGridHeader::filterButtonRect(int section) const
     return QRect(x, top + (height() - top - kFilterButton) / 2, kFilterButton, kFilterButton);
 }
 
+bool DataGridHeader::filterButtonShown(int section) const
+{
+    if (filterButtonRect(section).isNull())
+        return false;
+    return section == m_hoverSection || m_grid->columnFilter(m_grid->gridColumnOfSection(section)) != nullptr;
+}
+
 void DataGridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
     const int col = m_grid->gridColumnOfSection(logicalIndex);
     QRect r = rect;
     if (m_grid->banded() && col >= 0 && m_grid->column(col).band >= 0)
         r.setTop(rect.top() + bandRowHeight());
+    const QRect button = filterButtonRect(logicalIndex);
+    const bool showButton = filterButtonShown(logicalIndex);
     QStyleOptionHeader opt;
     initStyleOption(&opt);
     opt.rect = r;
     opt.section = logicalIndex;
     opt.text = col >= 0 ? m_grid->column(col).caption : QString();
+    if (showButton) {
+        // The caption ends before the filter button instead of running under it.
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+        opt.text = fontMetrics().elidedText(opt.text, Qt::ElideRight, r.width() - kFilterButton - 2 - 2 * margin);
+    }
     opt.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     opt.position = QStyleOptionHeader::Middle;
     opt.sortIndicator = QStyleOptionHeader::None;
@@ -81,8 +96,7 @@ void DataGridHeader::paintSection(QPainter *painter, const QRect &rect, int logi
     painter->save();
     style()->drawControl(QStyle::CE_Header, &opt, painter, this);
     painter->restore();
-    const QRect button = filterButtonRect(logicalIndex);
-    if (!button.isNull() && (underMouse() || m_grid->columnFilter(col))) {
+    if (showButton) {
         QStyleOption arrow;
         arrow.initFrom(this);
         arrow.rect = button.adjusted(2, 2, -2, -2);
@@ -92,6 +106,23 @@ void DataGridHeader::paintSection(QPainter *painter, const QRect &rect, int logi
         style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, this);
         painter->restore();
     }
+}
+
+bool DataGridHeader::viewportEvent(QEvent *e)
+{
+    if (e->type() == QEvent::MouseMove)
+        setHoverSection(logicalIndexAt(static_cast<QMouseEvent *>(e)->position().toPoint()));
+    else if (e->type() == QEvent::Leave)
+        setHoverSection(-1);
+    return QHeaderView::viewportEvent(e);
+}
+
+void DataGridHeader::setHoverSection(int section)
+{
+    if (section == m_hoverSection)
+        return;
+    m_hoverSection = section;
+    viewport()->update();
 }
 
 void DataGridHeader::paintEvent(QPaintEvent *e)

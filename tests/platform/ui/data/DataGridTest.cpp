@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QMenu>
+#include <QTest>
 #include <QVBoxLayout>
 #include "DataFixture.h"
 #include "data/DatasetModel.h"
@@ -179,6 +180,36 @@ TEST_F(Grid, BandsSpanTheirColumns)
     EXPECT_EQ(header->bandRect(recebimento).width(), 80);
     grid->setColumnVisible(col(numero), false);
     EXPECT_TRUE(header->bandRect(recebimento).isNull());
+}
+
+TEST_F(Grid, AFilterButtonShowsOnTheCaptionUnderTheMouseAndOnFilteredColumns)
+{
+    ASSERT_TRUE(showActive(&window));
+    auto *header = static_cast<DataGridHeader *>(grid->horizontalHeader());
+    const int sNumero = grid->sectionOfColumn(col(numero));
+    const int sValor = grid->sectionOfColumn(col(valor));
+    const int sFlag = grid->sectionOfColumn(col(flag));
+    auto over = [&](int section) {
+        const QPoint at(header->sectionViewportPosition(section) + 5, header->height() / 2);
+        QTest::mouseMove(header->viewport(), at);
+        QCoreApplication::processEvents();
+    };
+    EXPECT_FALSE(header->filterButtonShown(sNumero));
+    over(sNumero);
+    EXPECT_TRUE(header->filterButtonShown(sNumero));
+    EXPECT_FALSE(header->filterButtonShown(sValor));
+    over(sValor);
+    EXPECT_FALSE(header->filterButtonShown(sNumero));
+    EXPECT_TRUE(header->filterButtonShown(sValor));
+    over(sFlag);
+    EXPECT_FALSE(header->filterButtonShown(sFlag)) << "a column without filtering has no button";
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(header->viewport(), &leave);
+    EXPECT_FALSE(header->filterButtonShown(sValor));
+    // A filtered column keeps its button, mouse or not.
+    grid->setColumnFilter(col(valor), {ColumnFilter::Kind::Blanks, {}});
+    EXPECT_TRUE(header->filterButtonShown(sValor));
+    EXPECT_FALSE(header->filterButtonShown(sNumero));
 }
 
 TEST_F(Grid, BandedBeforeItsDatasetOpensGetsItsHeaderWhenItOpens)
