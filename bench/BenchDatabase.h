@@ -8,7 +8,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -54,7 +53,7 @@ public:
                                .arg(QCoreApplication::applicationPid());
             admin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_pgDatabase));
             admin(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(m_pgDatabase));
-            url = QStringLiteral("postgresql:") + conninfoOf(m_pgDatabase);
+            url = QStringLiteral("postgresql:") + data::conninfoWithDatabase(m_adminConninfo, m_pgDatabase);
         } else {
             url = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("bench.db"));
         }
@@ -78,16 +77,6 @@ public:
     bool postgresql() const { return m_postgresql; }
 
 private:
-    // The administrator's conninfo with another database.
-    QString conninfoOf(const QString &database) const
-    {
-        QStringList parts;
-        for (const QString &p : m_adminConninfo.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            if (!p.startsWith(QLatin1String("dbname=")))
-                parts << p;
-        parts << QStringLiteral("dbname=") + database;
-        return parts.join(QLatin1Char(' '));
-    }
     void admin(const QString &sql) const
     {
         const QString name = QStringLiteral("bench_admin");

@@ -516,6 +516,16 @@ QList<QPair<QString, QString>> parseConninfo(const QString &conninfo)
 
 } // namespace
 
+QString conninfoWithDatabase(const QString &conninfo, const QString &dbname)
+{
+    QStringList parts;
+    for (const QString &p : conninfo.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (!p.startsWith(QLatin1String("dbname=")))
+            parts << p;
+    parts << QStringLiteral("dbname=") + dbname;
+    return parts.join(QLatin1Char(' '));
+}
+
 QSqlDatabase openQtConnection(const QString &url, const QString &qtConnectionName)
 {
     const int colon = int(url.indexOf(QLatin1Char(':')));

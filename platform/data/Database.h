@@ -194,6 +194,9 @@ QStringList quotedIdentifiers(const QString &oracleSql);
 // key=value pairs: host, port, dbname, user, password, others as connect options).
 // Throws EDatabaseError with the engine's message when it cannot connect.
 QSqlDatabase openQtConnection(const QString &url, const QString &qtConnectionName);
+// A PostgreSQL conninfo with its dbname replaced (or added): another database on the same
+// server, with the same host, port and user.
+QString conninfoWithDatabase(const QString &conninfo, const QString &dbname);
 
 // Turns a driver's QSqlError into the engine's own text.
 QString cleanEngineMessage(const class QSqlError &error);

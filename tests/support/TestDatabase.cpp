@@ -17,17 +17,6 @@ QString pgServerConninfo()
     return env.isEmpty() ? QStringLiteral("host=/tmp dbname=postgres") : QString::fromLocal8Bit(env);
 }
 
-// conninfo with dbname replaced (or added).
-QString withDbname(const QString &conninfo, const QString &dbname)
-{
-    QStringList parts;
-    for (const QString &p : conninfo.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if (!p.startsWith(QLatin1String("dbname=")))
-            parts << p;
-    parts << QStringLiteral("dbname=") + dbname;
-    return parts.join(QLatin1Char(' '));
-}
-
 QString uniqueSuffix()
 {
     static std::atomic<int> counter{0};
@@ -65,7 +54,7 @@ TestDatabase::TestDatabase()
     if (usingPostgres()) {
         m_pgDatabase = QStringLiteral("zerva_t_") + uniqueSuffix();
         adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8'").arg(m_pgDatabase));
-        m_url = QStringLiteral("postgresql:") + withDbname(pgServerConninfo(), m_pgDatabase);
+        m_url = QStringLiteral("postgresql:") + data::conninfoWithDatabase(pgServerConninfo(), m_pgDatabase);
     } else {
         m_url = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("test.db"));
     }
