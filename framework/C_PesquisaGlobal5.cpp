@@ -23,53 +23,13 @@
 #include "ui/ToolStrip.h"
 #include "ui/data/DataGrid.h"
 #include "ui_C_PesquisaGlobal5.h"
+#include "PesquisaPorPalavra.h"
 
 using namespace zerva::ui;
 
 TF_PesquisaGlobal5 *F_PesquisaGlobal5 = nullptr;
 
-namespace {
-
-const QString kMarcadorWhere = QStringLiteral("/* Clausula WHERE */");
-const QString kMarcadorOrderBy = QStringLiteral("/* Clausula ORDER BY */");
-const QString kParametro = QStringLiteral("PALAVRA");
-
-// The comparisons of ComboBox2, in its order. The list shows them translated; the search
-// goes by position, so these names are what Predicado receives.
-const char *const kOperadores[] = {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"};
-constexpr int kOperadoresLike = 3;   // the first three are LIKE forms
-
-// A column name as a quoted identifier: in double quotes, inner double quotes doubled.
-QString identificador(const QString &nome)
-{
-    QString n = nome;
-    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
-
-int ultimaLinhaCom(const QStringList &linhas, const QString &texto)
-{
-    for (int i = int(linhas.size()) - 1; i >= 0; --i)
-        if (linhas[i].contains(texto))
-            return i;
-    return -1;
-}
-
-bool ehRowid(const QString &nome)
-{
-    return nome.compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0;
-}
-
-// The hourglass for the length of a search or sort, back to the default cursor at the
-// end, also when it fails.
-struct Ampulheta {
-    Ampulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Ampulheta() { QApplication::restoreOverrideCursor(); }
-    Ampulheta(const Ampulheta &) = delete;
-    Ampulheta &operator=(const Ampulheta &) = delete;
-};
-
-} // namespace
+using namespace zerva::framework;
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
     : Guarded<QDialog>(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal5>())
@@ -122,8 +82,7 @@ void TF_PesquisaGlobal5::build()
 
     ComboBox1->setEditable(false);
     ComboBox2->setEditable(false);
-    for (int i = 0; i < int(std::size(kOperadores)); ++i)
-        ComboBox2->addItem(QString());
+    preencheComparacoes(ComboBox2, OrdemDasComparacoes::IniciadoPrimeiro);
 
     // The data: a query on "Data_Base" shown by a read-only plain grid with bold titles.
     Query = new zerva::data::Query(this);
@@ -132,48 +91,19 @@ void TF_PesquisaGlobal5::build()
     Query->afterOpen = [this](zerva::data::Query &q) { QueryAfterOpen(q); };
     DataSource1 = new zerva::data::DataSource(Query, this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
-    DBGrid1->setEditable(false);
-    DBGrid1->setShowGrid(true);
-    DBGrid1->setTabKeyNavigation(true);
-    setControlKind(DBGrid1, ControlKind::PlainGrid);
-    QFont titulos = DBGrid1->horizontalHeader()->font();
-    titulos.setBold(true);
-    DBGrid1->horizontalHeader()->setFont(titulos);
-    DBGrid1->horizontalHeader()->setSectionsClickable(true);
-    DBGrid1->horizontalHeader()->setHighlightSections(true);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    preparaGradeDaPesquisa(DBGrid1);
     DBGrid1->setDataSource(DataSource1);
 
     // Menus: PopupMenu1 for the window and the grid, PopupMenu2 for the search box. Enter
     // in the box is taken by Localizar1 before the window's OK1 sees it.
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = new QAction(PopupMenu1);
-    Pesquisar1->setObjectName(QStringLiteral("Pesquisar1"));
-    Pesquisar1->setShortcut(QKeySequence(Qt::Key_F3));
-    N1 = new QAction(PopupMenu1);
-    N1->setObjectName(QStringLiteral("N1"));
-    N1->setSeparator(true);
-    OK1 = new QAction(PopupMenu1);
-    OK1->setObjectName(QStringLiteral("OK1"));
-    OK1->setShortcut(QKeySequence(Qt::Key_Return));
-    Cancela1 = new QAction(PopupMenu1);
-    Cancela1->setObjectName(QStringLiteral("Cancela1"));
-    Cancela1->setShortcut(QKeySequence(Qt::Key_Escape));
-    PopupMenu1->addAction(Pesquisar1);
-    PopupMenu1->addAction(N1);
-    PopupMenu1->addAction(OK1);
-    PopupMenu1->addAction(Cancela1);
-    setPopupMenu(this, PopupMenu1);
-    setPopupMenu(DBGrid1, PopupMenu1);
-
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar1 = new QAction(PopupMenu2);
-    Localizar1->setObjectName(QStringLiteral("Localizar1"));
-    Localizar1->setShortcut(QKeySequence(Qt::Key_Return));
-    PopupMenu2->addAction(Localizar1);
-    setPopupMenu(Word_Search, PopupMenu2);
+    const MenusDaPesquisa menus = criaMenusDaPesquisa(this, DBGrid1, Word_Search, QStringLiteral("Localizar1"));
+    PopupMenu1 = menus.PopupMenu1;
+    Pesquisar1 = menus.Pesquisar1;
+    N1 = menus.N1;
+    OK1 = menus.OK1;
+    Cancela1 = menus.Cancela1;
+    PopupMenu2 = menus.PopupMenu2;
+    Localizar1 = menus.itemDaCaixa;
 
     retranslate();
 
@@ -196,11 +126,7 @@ void TF_PesquisaGlobal5::retranslate()
     OK1->setText(tr("OK"));
     Cancela1->setText(tr("Cancela"));
     Localizar1->setText(tr("Localizar"));
-    const QString nomes[] = {tr("Iniciado"), tr("Finalizado"), tr("Contendo"),
-                             QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="),
-                             QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
-    for (int i = 0; i < int(std::size(nomes)); ++i)
-        ComboBox2->setItemText(i, nomes[i]);
+    traduzComparacoes(ComboBox2);
 }
 
 void TF_PesquisaGlobal5::changeEvent(QEvent *event)
@@ -292,18 +218,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int Defau
 
 TF_PesquisaGlobal5::Comparacao TF_PesquisaGlobal5::Predicado(const QString &operador, const QString &valor)
 {
-    const QString palavra = valor.trimmed();
-    const QString marcador = QLatin1Char(':') + kParametro;
-    if (operador == QLatin1String("Iniciado"))
-        return {QStringLiteral("LIKE ") + marcador, palavra + QLatin1Char('%')};
-    if (operador == QLatin1String("Finalizado"))
-        return {QStringLiteral("LIKE ") + marcador, QLatin1Char('%') + palavra};
-    if (operador == QLatin1String("Contendo"))
-        return {QStringLiteral("LIKE ") + marcador, QLatin1Char('%') + palavra + QLatin1Char('%')};
-    for (int i = kOperadoresLike; i < int(std::size(kOperadores)); ++i)
-        if (operador == QLatin1String(kOperadores[i]))
-            return {operador + QLatin1Char(' ') + marcador, palavra};
-    throw zerva::Exception(QStringLiteral("Comparação desconhecida: %1").arg(operador));
+    return predicado(operador, valor);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -339,40 +254,13 @@ void TF_PesquisaGlobal5::B_LocalizaClick(QObject *)
     Ampulheta ampulheta;
 
     // The previous condition goes: the lines from the WHERE marker up to the ORDER BY marker.
-    QStringList linhas = Query->sql();
-    int onde = ultimaLinhaCom(linhas, kMarcadorWhere);
-    const int ordem = ultimaLinhaCom(linhas, kMarcadorOrderBy);
-    if (onde < 0)
-        onde = ordem >= 0 ? ordem : int(linhas.size());
-    else if (ordem > onde)
-        linhas.erase(linhas.begin() + onde, linhas.begin() + ordem);
-
-    // The column and the word by the case mode. TO_CHAR gives the text of the column as
-    // Oracle's implicit conversion does, so numbers and dates can be compared as text on
-    // every engine (UPPER, LOWER and LIKE take text).
-    const int indice = ComboBox2->currentIndex();
-    if (indice < 0 || indice >= int(std::size(kOperadores)))
-        throw zerva::Exception(tr("Selecione a comparação da pesquisa."));
-    const bool comoTexto = indice < kOperadoresLike;
-    const QString coluna = identificador(ComboBox1->currentText());
-    QString palavra = Word_Search->text();
-    QString expressao;
-    if (RadioMaiuscula->isChecked()) {
-        palavra = palavra.toUpper();
-        expressao = QStringLiteral("UPPER(TO_CHAR(%1))").arg(coluna);
-    } else if (RadioMinuscula->isChecked()) {
-        palavra = palavra.toLower();
-        expressao = QStringLiteral("LOWER(TO_CHAR(%1))").arg(coluna);
-    } else {
-        expressao = comoTexto ? QStringLiteral("TO_CHAR(%1)").arg(coluna) : coluna;
-    }
-    const Comparacao comparacao = Predicado(QLatin1String(kOperadores[indice]), palavra);
-
-    linhas.insert(onde, kMarcadorWhere);
-    linhas.insert(onde + 1, QStringLiteral("WHERE ") + expressao + QLatin1Char(' ') + comparacao.condicao);
+    const CondicaoDePalavra condicao = condicaoDePalavra(ComboBox1->currentText(), comparacaoEscolhida(ComboBox2),
+                                                         Word_Search->text(),
+                                                         modoDeCaixa(RadioMaiuscula, RadioMinuscula));
+    const QStringList linhas = trocaCondicao(Query->sql(), {condicao.linha});
     Query->close();
     Query->setSql(linhas);
-    Query->paramByName(kParametro).setAsString(comparacao.valor);
+    Query->paramByName(kParametroPalavra).setAsString(condicao.valor);
     Query->open();
 
     const int linhasAchadas = Query->recordCount();
@@ -399,13 +287,7 @@ void TF_PesquisaGlobal5::DBGrid1TitleClick(int Column)
         return;
     Ampulheta ampulheta;
     // The sort replaces the ORDER BY marker and what follows it; the condition stays.
-    const QStringList antes = Query->sql();
-    int ordem = ultimaLinhaCom(antes, kMarcadorOrderBy);
-    if (ordem < 0)
-        ordem = int(antes.size());
-    QStringList linhas = antes.mid(0, ordem);
-    linhas << kMarcadorOrderBy
-           << QStringLiteral("ORDER BY ") + identificador(DBGrid1->column(Column).fieldName);
+    const QStringList linhas = trocaOrdem(Query->sql(), DBGrid1->column(Column).fieldName);
     Query->close();
     Query->setSql(linhas);   // the word stays bound: the parameter keeps its value
     Query->open();
@@ -448,25 +330,9 @@ void TF_PesquisaGlobal5::Word_SearchKeyDown(QObject *, int &Key, Qt::KeyboardMod
     }
 }
 
-void TF_PesquisaGlobal5::buildGridColumns()
-{
-    // The grid shows every field of the query, titled by its name (the caller's alias);
-    // columns are made again only when the fields change, so widths survive a search.
-    const QStringList campos = Query->fieldNames();
-    QStringList atuais;
-    for (int i = 0; i < DBGrid1->columnCount(); ++i)
-        atuais << DBGrid1->column(i).fieldName;
-    if (atuais == campos)
-        return;
-    DBGrid1->clearColumns();
-    for (const QString &campo : campos)
-        DBGrid1->addColumn(campo, campo, 100);
-    DBGrid1->bestFitColumns();
-}
-
 void TF_PesquisaGlobal5::QueryAfterOpen(zerva::data::Query &)
 {
-    buildGridColumns();
+    colunasDosCampos(DBGrid1, Query->fieldNames());
     for (int i = 0; i < DBGrid1->columnCount(); ++i)
         DBGrid1->setColumnVisible(i, !ehRowid(DBGrid1->column(i).fieldName));
 }

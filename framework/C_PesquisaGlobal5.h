@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <memory>
 
+#include "PesquisaPorPalavra.h"
 #include "ui/Guard.h"
 
 class QAction;
@@ -49,10 +50,7 @@ public:
 
     // A comparison for a name of ComboBox2 and a search word: the condition text with the
     // placeholder :PALAVRA (without the column) and the value to bind to it.
-    struct Comparacao {
-        QString condicao;   // e.g. "LIKE :PALAVRA", "= :PALAVRA"
-        QString valor;      // the trimmed word, with the % signs of the LIKE forms
-    };
+    using Comparacao = zerva::framework::Comparacao;
     static Comparacao Predicado(const QString &operador, const QString &valor);
 
     // Components, by their design names.
@@ -109,7 +107,6 @@ protected:
 private:
     void build();
     void retranslate();
-    void buildGridColumns();
 
     std::unique_ptr<Ui::TF_PesquisaGlobal5> ui;
     pgStyle m_style = pgWordSearch;

@@ -51,21 +51,5 @@
         <source>Localizar</source>
         <translation>Find</translation>
     </message>
-    <message>
-        <source>Iniciado</source>
-        <translation>Starts with</translation>
-    </message>
-    <message>
-        <source>Finalizado</source>
-        <translation>Ends with</translation>
-    </message>
-    <message>
-        <source>Contendo</source>
-        <translation>Contains</translation>
-    </message>
-    <message>
-        <source>Selecione a comparação da pesquisa.</source>
-        <translation>Select the comparison of the search.</translation>
-    </message>
 </context>
 </TS>

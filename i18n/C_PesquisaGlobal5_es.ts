@@ -51,21 +51,5 @@
         <source>Localizar</source>
         <translation>Localizar</translation>
     </message>
-    <message>
-        <source>Iniciado</source>
-        <translation>Iniciado</translation>
-    </message>
-    <message>
-        <source>Finalizado</source>
-        <translation>Finalizado</translation>
-    </message>
-    <message>
-        <source>Contendo</source>
-        <translation>Conteniendo</translation>
-    </message>
-    <message>
-        <source>Selecione a comparação da pesquisa.</source>
-        <translation>Seleccione la comparación de la búsqueda.</translation>
-    </message>
 </context>
 </TS>

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QEventLoop>
+#include <QPointer>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHash>
@@ -68,7 +70,49 @@ QMessageBox::Icon iconOf(TMsgDlgType kind)
 QtMessageService g_production;
 MessageService *g_installed = nullptr;
 
+// Ends a modal loop when its window hides, however that happens.
+class HideWatcher : public QObject {
+public:
+    HideWatcher(QDialog *dialog, QEventLoop &loop) : m_loop(loop) { dialog->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            m_loop.quit();
+        return false;
+    }
+
+private:
+    QEventLoop &m_loop;
+};
+
 } // namespace
+
+int execModal(QDialog *dialog)
+{
+    QPointer<QDialog> guard = dialog;
+    const bool deleteOnClose = dialog->testAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog->setAttribute(Qt::WA_ShowModal, true);
+    dialog->setResult(0);
+    {
+        QEventLoop loop;
+        HideWatcher watcher(dialog, loop);
+        QObject::connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+        dialog->show();
+        if (guard && guard->isVisible())
+            loop.exec(QEventLoop::DialogExec);
+        if (guard)
+            guard->removeEventFilter(&watcher);
+    }
+    if (!guard)
+        return QDialog::Rejected;
+    const int result = guard->result();
+    guard->setAttribute(Qt::WA_ShowModal, false);
+    if (deleteOnClose)
+        delete guard.data();
+    return result;
+}
+
 
 MessageService::~MessageService() = default;
 
@@ -179,7 +223,7 @@ TModalResult QtMessageService::showModal(QDialog *dialog)
 {
     if (!dialog)
         return mrCancel;
-    return modalResultOf(dialog->exec());
+    return modalResultOf(execModal(dialog));
 }
 
 MessageService &messageService()

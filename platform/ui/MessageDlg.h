@@ -72,6 +72,10 @@ QString kindName(TMsgDlgType kind);
 QString buttonsName(TMsgDlgButtons buttons);
 // Turns what QDialog::exec() returned into a modal result: Rejected (0) is mrCancel.
 TModalResult modalResultOf(int execResult);
+// QDialog::exec, except that a window closed while it was being shown (a show handler
+// that confirms at once, or lets pending events run) ends at once instead of leaving a
+// loop nobody quits.
+int execModal(QDialog *dialog);
 
 class MessageService {
 public:

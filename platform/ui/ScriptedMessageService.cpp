@@ -136,54 +136,6 @@ TModalResult ScriptedMessageService::messageDlg(const MessageRequest &request)
     return record.answer;
 }
 
-namespace {
-
-// Ends a modal loop when its window hides, however that happens.
-class HideWatcher : public QObject {
-public:
-    HideWatcher(QDialog *dialog, QEventLoop &loop) : m_loop(loop) { dialog->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Hide)
-            m_loop.quit();
-        return false;
-    }
-
-private:
-    QEventLoop &m_loop;
-};
-
-// QDialog::exec, except that a window closed while it was being shown (a show handler
-// that lets pending events run can already meet the scripted action) ends at once
-// instead of leaving a loop nobody quits.
-int runModal(QDialog *dialog)
-{
-    QPointer<QDialog> guard = dialog;
-    const bool deleteOnClose = dialog->testAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-    dialog->setAttribute(Qt::WA_ShowModal, true);
-    dialog->setResult(0);
-    {
-        QEventLoop loop;
-        HideWatcher watcher(dialog, loop);
-        QObject::connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
-        dialog->show();
-        if (guard && guard->isVisible())
-            loop.exec(QEventLoop::DialogExec);
-        if (guard)
-            guard->removeEventFilter(&watcher);
-    }
-    if (!guard)
-        return QDialog::Rejected;
-    const int result = guard->result();
-    guard->setAttribute(Qt::WA_ShowModal, false);
-    if (deleteOnClose)
-        delete guard.data();
-    return result;
-}
-
-} // namespace
-
 TModalResult ScriptedMessageService::showModal(QDialog *dialog)
 {
     if (!dialog)
@@ -230,7 +182,7 @@ TModalResult ScriptedMessageService::showModal(QDialog *dialog)
         if (window && window->isVisible())
             window->done(step.answer);
     });
-    const TModalResult result = modalResultOf(runModal(dialog));
+    const TModalResult result = modalResultOf(execModal(dialog));
     m_records[index].answer = result;
     return result;
 }

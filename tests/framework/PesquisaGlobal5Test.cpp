@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "../suite/SuiteTestSupport.h"
+#include "PesquisaFixture.h"
 #include "GuiTestSupport.h"
 #include "data/Database.h"
 #include "data/Errors.h"
@@ -31,50 +31,28 @@ using namespace zerva::ui;
 using zerva::test::pressKey;
 using zerva::test::ScriptedMessages;
 using zerva::test::SuiteDb;
+using zerva::test::kAspas;
+using zerva::test::kComentario;
+using zerva::test::kFimDeComando;
+using zerva::test::kInjecao;
 
 namespace {
-
-// Names a user could type: quotes, statement ends, comments and keywords.
-const QString kAspas = QString::fromUtf8("D'ÁGUA");
-const QString kInjecao = QStringLiteral("X' OR '1'='1");
-const QString kFimDeComando = QStringLiteral("Y'; DELETE FROM PESQ_ITEM; --");
-const QString kComentario = QStringLiteral("Z /* SELECT */ UNION SELECT");
 
 // The caller's statement: aliases as headings, one of them quoted with a blank.
 const QString kSql = QString::fromUtf8(
     "SELECT ID AS \"Código\", NOME AS \"Nota Fiscal\", CIDADE FROM PESQ_ITEM");
 
-class PesquisaGlobal5 : public ::testing::Test {
+class PesquisaGlobal5 : public zerva::test::PesquisaDb {
 protected:
     void SetUp() override
     {
-        suite = std::make_unique<SuiteDb>();
-        db = std::make_unique<data::Database>(QStringLiteral("Data_Base"));
-        db->attach(suite->tdb().connectionName());
-        db->execute("CREATE TABLE PESQ_ITEM (ID NUMERIC(10) NOT NULL PRIMARY KEY, NOME VARCHAR(80), "
-                    "CIDADE VARCHAR(40))");
-        const QList<std::tuple<int, QString, QString>> linhas = {
-            {1, "BOI GORDO", QString::fromUtf8("Goiânia")},
-            {2, "BOI MAGRO", QString::fromUtf8("Cuiabá")},
-            {3, "VACA PARIDA", "Campo Grande"},
-            {4, QString::fromUtf8("CORAÇÃO DE BOI"), QString::fromUtf8("São Paulo")},
-            {5, kAspas, "Dourados"},
-            {6, kInjecao, "Corumbá"},
-            {7, kFimDeComando, QString::fromUtf8("Três Lagoas")},
-            {8, kComentario, "Campo Grande"},
-            {12, "NOVILHA", "Aquidauana"},
-            {120, "garrote", QString::fromUtf8("goiânia")},
-        };
-        for (const auto &[id, nome, cidade] : linhas)
-            db->execute("INSERT INTO PESQ_ITEM (ID, NOME, CIDADE) VALUES (:ID, :NOME, :CIDADE)",
-                        {{"ID", id}, {"NOME", nome}, {"CIDADE", cidade}});
+        PesquisaDb::SetUp();
         dlg = std::make_unique<TF_PesquisaGlobal5>();
     }
     void TearDown() override
     {
         dlg.reset();
-        db.reset();
-        suite.reset();
+        PesquisaDb::TearDown();
     }
 
     // Opens the dialog on the statement; `act` runs inside it (the modal hook), then the
@@ -101,22 +79,8 @@ protected:
         d.B_Localiza->click();
     }
 
-    // The values of a column over every row of the dialog's query, in order.
-    static QVariantList coluna(TF_PesquisaGlobal5 &d, const QString &nome)
-    {
-        QVariantList out;
-        data::Query &q = *d.Query;
-        if (!q.active())
-            return out;
-        const int atual = q.recNo();
-        for (q.first(); !q.eof(); q.next())
-            out << q.fieldByName(nome).value().toLongLong();
-        q.setRecNo(atual);
-        return out;
-    }
+    static QVariantList coluna(TF_PesquisaGlobal5 &d, const QString &nome) { return PesquisaDb::coluna(*d.Query, nome); }
 
-    std::unique_ptr<SuiteDb> suite;
-    std::unique_ptr<data::Database> db;
     std::unique_ptr<TF_PesquisaGlobal5> dlg;
 };
 

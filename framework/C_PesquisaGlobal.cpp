@@ -1,0 +1,305 @@
+#include "C_PesquisaGlobal.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QToolButton>
+
+#include "PesquisaPorPalavra.h"
+#include "data/DataSource.h"
+#include "data/Errors.h"
+#include "data/Query.h"
+#include "ui/MessageDlg.h"
+#include "ui/ToolStrip.h"
+#include "ui/data/DataGrid.h"
+#include "ui_C_PesquisaGlobal.h"
+
+using namespace zerva::ui;
+using namespace zerva::framework;
+
+TF_PesquisaGlobal *F_PesquisaGlobal = nullptr;
+
+namespace {
+
+const QString kParametroWordSearch = QStringLiteral("WordSearch");
+
+} // namespace
+
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
+    : Guarded<QDialog>(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal>())
+{
+    build();
+}
+
+TF_PesquisaGlobal::~TF_PesquisaGlobal()
+{
+    if (DBGrid1)
+        DBGrid1->setDataSource(nullptr);
+}
+
+void TF_PesquisaGlobal::build()
+{
+    setObjectName(QStringLiteral("F_PesquisaGlobal"));
+    ui->setupUi(this);
+    Panel_ToolBar = ui->Panel_ToolBar;
+    B_OK = ui->B_OK;
+    B_Cancela = ui->B_Cancela;
+    Panel1 = ui->Panel1;
+    Label1 = ui->Label1;
+    RadioConteudo = ui->RadioConteudo;
+    RadioIniciado = ui->RadioIniciado;
+    RadioFinalizado = ui->RadioFinalizado;
+    Word_Search = ui->Word_Search;
+    B_Pesquisa = ui->B_Pesquisa;
+    DBGrid1 = ui->DBGrid1;
+
+    resize(426, 336);
+    for (QWidget *w : {static_cast<QWidget *>(Panel_ToolBar), static_cast<QWidget *>(ui->Panel_TopToolBar),
+                       static_cast<QWidget *>(ui->ToolBar2)})
+        applyToolStripLook(w);
+    applyToolButtonLook(B_OK, QStringLiteral("ok"));
+    applyToolButtonLook(B_Cancela, QStringLiteral("cancel"));
+    B_Pesquisa->setIcon(toolIcon(QStringLiteral("locate")));
+    B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+
+    // The caller prepares the query; the dialog only shows it.
+    Query = new zerva::data::Query(this);
+    Query->setObjectName(QStringLiteral("Query"));
+    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    Query->afterOpen = [this](zerva::data::Query &q) { colunasDosCampos(DBGrid1, q.fieldNames()); };
+    DataSource1 = new zerva::data::DataSource(Query, this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    preparaGradeDaPesquisa(DBGrid1);
+    DBGrid1->setDataSource(DataSource1);
+
+    const MenusDaPesquisa menus = criaMenusDaPesquisa(this, DBGrid1, Word_Search, QStringLiteral("Pesquisar2"));
+    PopupMenu1 = menus.PopupMenu1;
+    Pesquisar1 = menus.Pesquisar1;
+    N1 = menus.N1;
+    OK1 = menus.OK1;
+    Cancela1 = menus.Cancela1;
+    PopupMenu2 = menus.PopupMenu2;
+    Pesquisar2 = menus.itemDaCaixa;
+
+    retranslate();
+
+    connectGuarded(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(B_OK); });
+    connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { B_CancelaClick(B_Cancela); });
+    connectGuarded(B_Pesquisa, &QToolButton::clicked, this, [this] { B_PesquisaClick(B_Pesquisa); });
+    connectGuarded(Pesquisar1, &QAction::triggered, this, [this] { Pesquisar1Click(Pesquisar1); });
+    connectGuarded(Pesquisar2, &QAction::triggered, this, [this] { Pesquisar2Click(Pesquisar2); });
+    connectGuarded(OK1, &QAction::triggered, this, [this] { OK1Click(OK1); });
+    connectGuarded(Cancela1, &QAction::triggered, this, [this] { Cancela1Click(Cancela1); });
+    connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(DBGrid1); });
+    connectGuarded(DBGrid1, &DataGrid::titleClicked, this, [this](int column) { DBGrid1TitleClick(column); });
+}
+
+void TF_PesquisaGlobal::retranslate()
+{
+    Pesquisar1->setText(tr("&Pesquisar"));
+    OK1->setText(tr("OK"));
+    Cancela1->setText(tr("Cancela"));
+    Pesquisar2->setText(tr("&Localizar"));
+}
+
+void TF_PesquisaGlobal::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        retranslate();
+    }
+    Guarded<QDialog>::changeEvent(event);
+}
+
+void TF_PesquisaGlobal::showEvent(QShowEvent *event)
+{
+    Guarded<QDialog>::showEvent(event);
+    if (!event->spontaneous())
+        FormShow(this);
+}
+
+QString TF_PesquisaGlobal::valorDaPalavra(const QString &palavra) const
+{
+    const QString p = palavra.trimmed().toUpper();
+    if (RadioIniciado->isChecked())
+        return p + QLatin1Char('%');
+    if (RadioFinalizado->isChecked())
+        return QLatin1Char('%') + p;
+    return QLatin1Char('%') + p + QLatin1Char('%');
+}
+
+void TF_PesquisaGlobal::fillWordSearch(const QString &palavra)
+{
+    Query->paramByName(kParametroWordSearch).setAsString(valorDaPalavra(palavra));
+}
+
+QVariant TF_PesquisaGlobal::Open()
+{
+    struct Fecha {
+        zerva::data::Query *q;
+        ~Fecha() { q->close(); }
+    } fecha{Query};
+
+    if (ShowModal(this) != mrOk)
+        return {};
+    QVariantList linha;
+    const bool temLinha = Query->active() && !Query->isEmpty();
+    for (int i = 0; i < (Query->active() ? Query->fieldCount() : 0); ++i)
+        linha << (temLinha ? Query->field(i).value() : QVariant());
+    Results = linha;
+    return GetResults(ResultField);
+}
+
+QVariant TF_PesquisaGlobal::GetResults(int index) const
+{
+    // Before any confirmed row, or past its columns, there is no value.
+    if (index < 1 || index > Results.size())
+        return {};
+    return Results[index - 1];
+}
+
+void TF_PesquisaGlobal::FormShow(QObject *)
+{
+    Pesquisar1->setEnabled(WordSearch);
+    Word_Search->clear();
+    Panel1->setVisible(WordSearch);
+    if (WordSearch) {
+        Word_Search->setFocus(Qt::OtherFocusReason);
+        fillWordSearch(QString());
+    }
+    Query->close();
+    Query->open();
+}
+
+void TF_PesquisaGlobal::B_OKClick(QObject *)
+{
+    done(mrOk);
+}
+
+void TF_PesquisaGlobal::B_CancelaClick(QObject *)
+{
+    done(mrCancel);
+}
+
+void TF_PesquisaGlobal::B_PesquisaClick(QObject *)
+{
+    fillWordSearch(Word_Search->text());
+    Query->close();
+    Query->open();
+}
+
+void TF_PesquisaGlobal::DBGrid1DblClick(QObject *)
+{
+    B_OK->click();
+}
+
+void TF_PesquisaGlobal::DBGrid1TitleClick(int Column)
+{
+    OrdenaGridPorColuna(DBGrid1, Column);
+}
+
+void TF_PesquisaGlobal::OK1Click(QObject *)
+{
+    B_OK->click();
+}
+
+void TF_PesquisaGlobal::Cancela1Click(QObject *)
+{
+    B_Cancela->click();
+}
+
+void TF_PesquisaGlobal::Pesquisar1Click(QObject *)
+{
+    B_Pesquisa->click();
+}
+
+void TF_PesquisaGlobal::Pesquisar2Click(QObject *)
+{
+    B_Pesquisa->click();
+    DBGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+// ---------------------------------------------------------------------------------------
+// Sorting by a column title
+
+namespace {
+
+const QString kAscendente = QStringLiteral(" ASC /* ORDER ASC */");
+const QString kDescendente = QStringLiteral(" DESC /* ORDER DESC */");
+
+} // namespace
+
+QString textoOrdenadoPorColuna(const QString &texto, const QString &campoCitado)
+{
+    const qsizetype onde = texto.indexOf(QLatin1String("where"), 0, Qt::CaseInsensitive);
+    const qsizetype ordem = texto.indexOf(QLatin1String("order by"), 0, Qt::CaseInsensitive);
+    qsizetype fimDaBase = texto.size();
+    if (onde >= 0)
+        fimDaBase = onde;
+    if (ordem >= 0 && ordem < fimDaBase)
+        fimDaBase = ordem;
+    // Without its trailing blanks, so that sorting again does not widen the text.
+    QString base = texto.left(fimDaBase);
+    while (!base.isEmpty() && base.back().isSpace())
+        base.chop(1);
+
+    QString condicao;
+    if (onde >= 0) {
+        const qsizetype inicio = onde + 6;   // after "where "
+        const qsizetype fim = ordem > onde ? ordem : texto.size();
+        condicao = texto.mid(inicio, fim - inicio).trimmed();
+    }
+    QString ordemAntiga;
+    if (ordem >= 0) {
+        ordemAntiga = texto.mid(ordem + 9);   // after "order by "
+        if (ordemAntiga.endsWith(QLatin1Char('\n')))
+            ordemAntiga.chop(1);
+        if (ordemAntiga.endsWith(QLatin1Char('\r')))
+            ordemAntiga.chop(1);
+    }
+
+    QString novo = base;
+    if (!condicao.isEmpty())
+        novo += QStringLiteral(" where ") + condicao;
+    const QString direcao = texto.contains(QStringLiteral(" order by ") + campoCitado + kAscendente) ? kDescendente
+                                                                                                    : kAscendente;
+    if (ordemAntiga != campoCitado)
+        novo += QStringLiteral(" order by ") + campoCitado + direcao;
+    return novo;
+}
+
+void OrdenaGridPorColuna(DataGrid *grid, int column)
+{
+    Ampulheta ampulheta;
+    zerva::data::Query *query = grid->dataSet();
+    if (!query || column < 0 || column >= grid->columnCount())
+        return;
+    // The parameters' values go back after the new text, which is scanned afresh.
+    QList<QPair<QString, QVariant>> parametros;
+    for (int i = 0; i < query->paramCount(); ++i)
+        parametros << qMakePair(query->param(i).name(), query->param(i).value());
+
+    const QString anterior = query->sqlText();
+    auto poeTexto = [&](const QString &texto) {
+        query->close();
+        query->setSqlText(texto);
+        for (const auto &[nome, valor] : parametros)
+            if (auto *p = query->findParam(nome))
+                p->setValue(valor);
+        query->open();
+    };
+    try {
+        poeTexto(textoOrdenadoPorColuna(anterior, identificador(grid->column(column).fieldName)));
+    } catch (const zerva::EAbort &) {
+        throw;
+    } catch (...) {
+        MessageDlg(QCoreApplication::translate("TF_PesquisaGlobal", "Erro no filtro!"), mtError, mbOK);
+        poeTexto(anterior);
+        zerva::Abort();
+    }
+}

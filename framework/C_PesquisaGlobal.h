@@ -1,0 +1,109 @@
+#pragma once
+// TF_PesquisaGlobal: the oldest lookup dialog of the framework. The caller prepares the
+// dialog's query itself and sets ResultField and WordSearch before Open. With the search
+// row, the caller's statement holds the parameter WordSearch in its condition; the dialog
+// fills it from the typed word (trimmed, upper case, with % signs by the search mode) and
+// never touches the statement's text for it. A title click sorts the list by that column
+// through OrdenaGridPorColuna, ascending and then descending.
+#include <QDialog>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+#include "ui/Guard.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QToolButton;
+
+namespace zerva::data {
+class DataSource;
+class Query;
+}
+namespace zerva::ui {
+class DataGrid;
+}
+namespace Ui { class TF_PesquisaGlobal; }
+
+class TF_PesquisaGlobal : public zerva::ui::Guarded<QDialog> {
+    Q_OBJECT
+public:
+    explicit TF_PesquisaGlobal(QWidget *parent = nullptr);
+    ~TF_PesquisaGlobal() override;
+
+    // 1-based position of the column Open returns.
+    int ResultField = 1;
+    // Whether the search row is shown.
+    bool WordSearch = false;
+
+    // Shows the caller's query modally; the value of column ResultField of the row the user
+    // confirms, or null. Every column of a confirmed row is kept for GetResults.
+    QVariant Open();
+    // Column `index` (1-based) of the row last confirmed; null when there is none.
+    QVariant GetResults(int index) const;
+
+    // The value of the WordSearch parameter for a word in the selected search mode.
+    QString valorDaPalavra(const QString &palavra) const;
+
+    // Components, by their design names.
+    QFrame *Panel_ToolBar = nullptr;
+    QToolButton *B_OK = nullptr;
+    QToolButton *B_Cancela = nullptr;
+    QFrame *Panel1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QRadioButton *RadioConteudo = nullptr;
+    QRadioButton *RadioIniciado = nullptr;
+    QRadioButton *RadioFinalizado = nullptr;
+    QLineEdit *Word_Search = nullptr;
+    QToolButton *B_Pesquisa = nullptr;
+    zerva::ui::DataGrid *DBGrid1 = nullptr;
+    zerva::data::DataSource *DataSource1 = nullptr;
+    zerva::data::Query *Query = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *Pesquisar1 = nullptr;
+    QAction *N1 = nullptr;
+    QAction *OK1 = nullptr;
+    QAction *Cancela1 = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+    QAction *Pesquisar2 = nullptr;
+
+    // Event handlers.
+    virtual void FormShow(QObject *Sender);
+    virtual void B_OKClick(QObject *Sender);
+    virtual void B_CancelaClick(QObject *Sender);
+    virtual void B_PesquisaClick(QObject *Sender);
+    virtual void DBGrid1DblClick(QObject *Sender);
+    virtual void DBGrid1TitleClick(int Column);
+    virtual void OK1Click(QObject *Sender);
+    virtual void Cancela1Click(QObject *Sender);
+    virtual void Pesquisar1Click(QObject *Sender);
+    virtual void Pesquisar2Click(QObject *Sender);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void build();
+    void retranslate();
+    void fillWordSearch(const QString &palavra);
+
+    std::unique_ptr<Ui::TF_PesquisaGlobal> ui;
+    QVariantList Results;
+};
+
+// Sorts the grid's query by the grid column: ascending, or descending when it is already
+// ascending by that column. The query's condition and parameters stay. When the sorted
+// query cannot be read, "Erro no filtro!" is shown, the previous text comes back and the
+// action ends silently. Grids over anything but a query are left alone.
+void OrdenaGridPorColuna(zerva::ui::DataGrid *grid, int column);
+
+// The text of a query sorted by a quoted field (the text part of OrdenaGridPorColuna).
+QString textoOrdenadoPorColuna(const QString &texto, const QString &campoCitado);
+
+extern TF_PesquisaGlobal *F_PesquisaGlobal;

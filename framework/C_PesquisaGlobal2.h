@@ -1,0 +1,97 @@
+#pragma once
+// TF_PesquisaGlobal2: a single-choice lookup dialog like TF_PesquisaGlobal5, with its own
+// order of comparisons ("Contendo" first) and a search button inside the search row. A
+// search only reads the list again: it never confirms by itself, whatever it finds. Enter
+// in the grid confirms the current row.
+#include <QDialog>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+#include "C_PesquisaGlobal5.h"
+#include "PesquisaPorPalavra.h"
+#include "ui/Guard.h"
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QToolButton;
+
+namespace zerva::data {
+class DataSource;
+class Query;
+}
+namespace zerva::ui {
+class DataGrid;
+}
+namespace Ui { class TF_PesquisaGlobal2; }
+
+class TF_PesquisaGlobal2 : public zerva::ui::Guarded<QDialog> {
+    Q_OBJECT
+public:
+    explicit TF_PesquisaGlobal2(QWidget *parent = nullptr);
+    ~TF_PesquisaGlobal2() override;
+
+    // Shows the rows of SQL modally and returns the value of column ResultField (1-based) of
+    // the row the user confirms; null on cancel or on an empty list. DefaultField and
+    // DefaultOperator (1-based) preselect the search column and the comparison. An error of
+    // the statement propagates before the dialog shows.
+    QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style);
+
+    using Comparacao = zerva::framework::Comparacao;
+    static Comparacao Predicado(const QString &operador, const QString &valor);
+
+    // Components, by their design names.
+    QFrame *Panel_ToolBar = nullptr;
+    QFrame *ToolBar2 = nullptr;
+    QToolButton *B_OK = nullptr;
+    QToolButton *B_Cancela = nullptr;
+    QFrame *Panel1 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QComboBox *ComboBox2 = nullptr;
+    QLineEdit *Word_Search = nullptr;
+    QToolButton *B_Pesquisa = nullptr;
+    QRadioButton *RadioMaiuscula = nullptr;
+    QRadioButton *RadioMinuscula = nullptr;
+    QRadioButton *RadioIdentico = nullptr;
+    zerva::ui::DataGrid *DBGrid1 = nullptr;
+    zerva::data::DataSource *DataSource1 = nullptr;
+    zerva::data::Query *Query = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *Pesquisar1 = nullptr;
+    QAction *N1 = nullptr;
+    QAction *OK1 = nullptr;
+    QAction *Cancela1 = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+    QAction *Localizar1 = nullptr;
+
+    // Event handlers.
+    virtual void FormShow(QObject *Sender);
+    virtual void B_OKClick(QObject *Sender);
+    virtual void B_CancelaClick(QObject *Sender);
+    virtual void B_PesquisaClick(QObject *Sender);
+    virtual void DBGrid1DblClick(QObject *Sender);
+    virtual void DBGrid1TitleClick(int Column);
+    // Key is the virtual key (Qt::Key_Return for Enter); set to 0 when the key was used.
+    virtual void DBGrid1KeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    virtual void OK1Click(QObject *Sender);
+    virtual void Cancela1Click(QObject *Sender);
+    virtual void Pesquisar1Click(QObject *Sender);
+    virtual void Localizar1Click(QObject *Sender);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    void retranslate();
+
+    std::unique_ptr<Ui::TF_PesquisaGlobal2> ui;
+};
+
+extern TF_PesquisaGlobal2 *F_PesquisaGlobal2;
