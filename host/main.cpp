@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QStandardPaths>
@@ -11,6 +12,8 @@
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 #include "data/Database.h"
 #include "data/Errors.h"
@@ -23,6 +26,7 @@ namespace {
 
 const char *const kUsage =
     "usage: zerva-host [--database URL] [--language N] [--company N] [--modeless]\n"
+    "       zerva-host [--database URL] [--language N] [--company N] --cycles N\n"
     "\n"
     "Opens the tracked-lot window (\"Lotes Rastreados\") of the module library\n"
     "" ZERVA_MODULE_FILE " beside this program.\n"
@@ -34,17 +38,25 @@ const char *const kUsage =
     "  --language N    1 Portuguese (default), 2 Spanish, 3 English.\n"
     "  --company N     the session's current company (default 1).\n"
     "  --modeless      opens the window modelessly; the program ends when it is closed.\n"
+    "  --cycles N      checks that the module can be loaded and unloaded again and again:\n"
+    "                  N times it loads the module, hands it the connection, opens the\n"
+    "                  window, searches, closes it, releases the module and unloads it,\n"
+    "                  then checks that the library is gone from memory and that the\n"
+    "                  connection still works, and prints the cycle's resident memory.\n"
+    "                  Stops at the first cycle that fails.\n"
     "\n"
     "The database role password, where the engine uses one, is read by the module from\n"
     "ZERVA_ROLE_PASSWORD or from [Database] RolePassword in zerva.ini beside this program.\n"
     "\n"
-    "exit status: 0 done, 1 the database or the module failed, 2 wrong usage.\n";
+    "exit status: 0 done, 1 the database or the module failed (with --cycles: a cycle\n"
+    "left the library loaded or the connection failing), 2 wrong usage.\n";
 
 struct Options {
     QString url;
     QString language = QStringLiteral("1");
     double company = 1;
     bool modeless = false;
+    int cycles = 0;   // 0: open the window once, as a user does
 };
 
 int usageError(const QString &why)
@@ -118,6 +130,156 @@ void closeWindowsWhenAsked()
     timer->start();
 }
 
+void writeSessionParameters(zerva::data::Database &db, const Options &o)
+{
+    int order = 0;
+    for (const auto &[name, value] : sessionParameters(o))
+        db.execute(QStringLiteral("insert into zerva.zerva_session (name, c_value, n_value) "
+                                  "values (:name, :c_value, :n_value)"),
+                   {{QStringLiteral("NAME"), QStringLiteral("*BDE*") + name},
+                    {QStringLiteral("C_VALUE"), value},
+                    {QStringLiteral("N_VALUE"), ++order}});
+}
+
+// The host's own session: its current company, and the parameters for the module.
+void prepareSession(zerva::data::Database &db, const Options &o)
+{
+    db.execute(QStringLiteral("BEGIN ZERVA.PKG_ZERVA.SET_EMPRESA(:empresa); END;"),
+               {{QStringLiteral("EMPRESA"), o.company}});
+    writeSessionParameters(db, o);
+}
+
+// The module's library and its entry points.
+struct Module {
+    using DBSyncFn = void (*)(quint32, void *, quint32);
+    using ExFn = void (*)(quint32, unsigned char);
+    using LibExitFn = void (*)();
+
+    QLibrary library{QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(ZERVA_MODULE_FILE))};
+    DBSyncFn dbSync = nullptr;
+    ExFn exF = nullptr;
+    LibExitFn libExit = nullptr;
+
+    // An empty text when loaded with every entry point, else why not.
+    QString load()
+    {
+        if (!library.load())
+            return QStringLiteral("cannot load the module: %1").arg(library.errorString());
+        dbSync = reinterpret_cast<DBSyncFn>(library.resolve("DBSync"));
+        exF = reinterpret_cast<ExFn>(library.resolve("Ex_F_LotesRastreadosD7"));
+        libExit = reinterpret_cast<LibExitFn>(library.resolve("LibExit"));
+        if (!dbSync || !exF || !libExit) {
+            library.unload();
+            return QStringLiteral("the module lacks its entry points: %1").arg(library.fileName());
+        }
+        return {};
+    }
+};
+
+// Runs a call (into the module, or on the database); the text of what it threw, empty
+// when it returned.
+QString errorOf(const std::function<void()> &call)
+{
+    try {
+        call();
+        return {};
+    } catch (const zerva::EDatabaseError &e) {
+        return e.message();
+    } catch (const zerva::Exception &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+int runOnce(zerva::data::Database &db, const Options &o)
+{
+    prepareSession(db, o);
+    Module module;
+    if (const QString why = module.load(); !why.isEmpty())
+        return fail(why);
+    QByteArray handle = db.qtConnectionName().toUtf8();
+    const QString error = errorOf([&] {
+        module.dbSync(0, handle.data(), 0);
+        closeWindowsWhenAsked();
+        module.exF(0, o.modeless ? 0 : 1);
+        if (o.modeless)
+            QApplication::exec();   // until the last window is closed
+    });
+    module.libExit();
+    module.library.unload();
+    return error.isEmpty() ? 0 : fail(error);
+}
+
+// What /proc/self tells of this process: resident memory, the mapped files, and whether
+// a file is mapped.
+qint64 residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+QStringList mappedFiles()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    QStringList files;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const qsizetype slash = line.indexOf(" /");
+        if (slash >= 0)
+            files << QString::fromUtf8(line.mid(slash + 1).trimmed());
+    }
+    files.removeDuplicates();
+    return files;
+}
+
+// One cycle: load, DBSync, open the window modelessly and search, close it, LibExit,
+// unload; then the library must be gone and the host's connection must still work.
+int runCycle(zerva::data::Database &db, const Options &o, int cycle)
+{
+    writeSessionParameters(db, o);
+    Module module;
+    if (const QString why = module.load(); !why.isEmpty())
+        return fail(why);
+    const QString libraryFile = QFileInfo(module.library.fileName()).canonicalFilePath();
+    QByteArray handle = db.qtConnectionName().toUtf8();
+    const QString error = errorOf([&] {
+        module.dbSync(0, handle.data(), 0);
+        module.exF(0, 0);
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != QLatin1String("F_LotesRastreadosD7") || !w->isVisible())
+                continue;
+            if (auto *localiza = w->findChild<QAbstractButton *>(QStringLiteral("B_Localiza")))
+                localiza->click();
+            QCoreApplication::processEvents();
+            w->close();
+        }
+    });
+    module.libExit();
+    module.library.unload();
+    if (!error.isEmpty())
+        return fail(QStringLiteral("cycle %1: %2").arg(cycle).arg(error));
+    if (mappedFiles().contains(libraryFile))
+        return fail(QStringLiteral("cycle %1: the module is still loaded after its unload").arg(cycle));
+    // The host's connection goes on without the module: a routine call and a read.
+    const QString statement = errorOf([&] {
+        db.execute(QStringLiteral("BEGIN ZERVA.PKG_ZERVA.SET_EMPRESA(:empresa); END;"),
+                   {{QStringLiteral("EMPRESA"), o.company}});
+        db.selectValue(QStringLiteral("select count(*) from zerva.zerva_session"));
+    });
+    if (!statement.isEmpty())
+        return fail(QStringLiteral("cycle %1: the connection failed after the unload: %2").arg(cycle).arg(statement));
+    QTextStream(stdout) << "cycle " << cycle << ": resident " << residentKilobytes() << " kB, mapped files "
+                        << mappedFiles().size() << Qt::endl;
+    return 0;
+}
+
 int run(const Options &o)
 {
     zerva::suite::installRoutines();
@@ -126,52 +288,17 @@ int run(const Options &o)
     zerva::suite::createOrUpgrade(db);
     if (o.url == demoDatabaseUrl())
         zerva::suite::seedDemo(db);   // once: a database that has the demo is left alone
-    // The host's own session: its current company, and the parameters for the module.
-    db.execute(QStringLiteral("BEGIN ZERVA.PKG_ZERVA.SET_EMPRESA(:empresa); END;"),
-               {{QStringLiteral("EMPRESA"), o.company}});
-    int order = 0;
-    for (const auto &[name, value] : sessionParameters(o))
-        db.execute(QStringLiteral("insert into zerva.zerva_session (name, c_value, n_value) "
-                                  "values (:name, :c_value, :n_value)"),
-                   {{QStringLiteral("NAME"), QStringLiteral("*BDE*") + name},
-                    {QStringLiteral("C_VALUE"), value},
-                    {QStringLiteral("N_VALUE"), ++order}});
-
-    const QString libraryPath = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(ZERVA_MODULE_FILE));
-    QLibrary module(libraryPath);
-    if (!module.load())
-        return fail(QStringLiteral("cannot load the module: %1").arg(module.errorString()));
-    using DBSyncFn = void (*)(quint32, void *, quint32);
-    using ExFn = void (*)(quint32, unsigned char);
-    using LibExitFn = void (*)();
-    auto dbSync = reinterpret_cast<DBSyncFn>(module.resolve("DBSync"));
-    auto exF = reinterpret_cast<ExFn>(module.resolve("Ex_F_LotesRastreadosD7"));
-    auto libExit = reinterpret_cast<LibExitFn>(module.resolve("LibExit"));
-    if (!dbSync || !exF || !libExit) {
-        module.unload();
-        return fail(QStringLiteral("the module lacks its entry points: %1").arg(libraryPath));
-    }
-
     int status = 0;
-    QByteArray handle = db.qtConnectionName().toUtf8();
-    try {
-        dbSync(0, handle.data(), 0);
-        closeWindowsWhenAsked();
-        exF(0, o.modeless ? 0 : 1);
-        if (o.modeless)
-            QApplication::exec();   // until the last window is closed
-    } catch (const zerva::EDatabaseError &e) {
-        status = fail(e.message());
-    } catch (const zerva::Exception &e) {
-        status = fail(e.message());
-    } catch (const std::exception &e) {
-        status = fail(QString::fromUtf8(e.what()));
+    if (o.cycles == 0) {
+        status = runOnce(db, o);
+    } else {
+        db.execute(QStringLiteral("BEGIN ZERVA.PKG_ZERVA.SET_EMPRESA(:empresa); END;"),
+                   {{QStringLiteral("EMPRESA"), o.company}});
+        for (int cycle = 1; cycle <= o.cycles && status == 0; ++cycle)
+            status = runCycle(db, o, cycle);
     }
-    libExit();
-    // The module registered its SQLite functions on this connection: close it while the
-    // module's code is still loaded.
+    // The connection closes after the module is gone: nothing of it may be left on it.
     db.detach();
-    module.unload();
     return status;
 }
 
@@ -213,20 +340,20 @@ int main(int argc, char **argv)
                 return usageError(QStringLiteral("--company needs a company code"));
         } else if (a == QLatin1String("--modeless")) {
             o.modeless = true;
+        } else if (a == QLatin1String("--cycles")) {
+            bool ok = false;
+            if (!value(&v) || (o.cycles = v.toInt(&ok), !ok) || o.cycles < 1)
+                return usageError(QStringLiteral("--cycles needs a number of cycles, 1 or more"));
         } else {
             return usageError(QStringLiteral("unknown option \"%1\"").arg(a));
         }
     }
     if (o.url.isEmpty())
         o.url = demoDatabaseUrl();
+    if (o.modeless && o.cycles > 0)
+        return usageError(QStringLiteral("--cycles opens the window itself; it takes no --modeless"));
 
-    try {
-        return run(o);
-    } catch (const zerva::EDatabaseError &e) {
-        return fail(e.message());
-    } catch (const zerva::Exception &e) {
-        return fail(e.message());
-    } catch (const std::exception &e) {
-        return fail(QString::fromUtf8(e.what()));
-    }
+    int status = 1;
+    const QString error = errorOf([&] { status = run(o); });
+    return error.isEmpty() ? status : fail(error);
 }

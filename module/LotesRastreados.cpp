@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <dlfcn.h>
 #include <QDateTime>
+#include <QMetaType>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringList>
@@ -14,10 +15,14 @@
 #include "U_Datamodule_Library.h"
 #include "U_LotesRastreadosD7.h"
 #include "U_ZERVA.h"
+#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal2.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/C_PesquisaGlobal5Report.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/Field.h"
+#include "data/SqlTranslator.h"
 #include "i18n/LanguageDispatcher.h"
 #include "suite/SuiteRoutines.h"
 #include "ui/MessageDlg.h"
@@ -89,10 +94,12 @@ __attribute__((constructor)) void LotesRastreadosLoad()
         qWarning("LotesRastreados: the host's application object has no windows; the module stays idle");
         return;
     }
-    // Singletons, in their order, owned by the application object. The lookup dialogs
-    // F_PesquisaGlobal, F_PesquisaGlobal2 and F_PesquisaGlobal5Report take their places
-    // around F_PesquisaGlobal5 as their classes join the module.
+    // Singletons, in their order. Windows cannot have the application object as their
+    // parent: they are top-level windows the module destroys itself (LibExit, unload).
+    F_PesquisaGlobal = new TF_PesquisaGlobal(nullptr);
+    F_PesquisaGlobal2 = new TF_PesquisaGlobal2(nullptr);
     F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
+    F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report(nullptr);
 #ifdef ZERVA_HAVE_ERROR_DIALOG
     F_Erro = new TF_Erro(nullptr);
 #endif
@@ -101,13 +108,43 @@ __attribute__((constructor)) void LotesRastreadosLoad()
     zerva::data::FormatSettings::current().shortDateFormat = QStringLiteral("dd/mm/yyyy");
 }
 
+// Whether an address lies in this library.
+bool inThisLibrary(const void *address)
+{
+    Dl_info self{}, other{};
+    return dladdr(reinterpret_cast<const void *>(&inThisLibrary), &self) != 0 && dladdr(address, &other) != 0
+        && self.dli_fbase == other.dli_fbase;
+}
+
 // Whether the object's class has its code in this library: its virtual table lies here.
 bool madeOfModuleCode(const QObject *object)
 {
-    Dl_info self{}, other{};
-    const void *vtable = *reinterpret_cast<const void *const *>(object);
-    return dladdr(reinterpret_cast<const void *>(&madeOfModuleCode), &self) != 0
-        && dladdr(vtable, &other) != 0 && self.dli_fbase == other.dli_fbase;
+    return inThisLibrary(*reinterpret_cast<const void *const *>(object));
+}
+
+// Types the module's code made known to Qt's type system (a QVariant of Qt::Alignment, for
+// instance) are described by data in this library. Qt must forget them before the library
+// goes: else the next load finds the old, unmapped description under the type's name.
+void forgetModuleMetaTypes()
+{
+    // Qt warns of every id it does not know; the walk asks past the last one on purpose.
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        if (!text.startsWith(QLatin1String("Trying to construct an instance of an invalid type")))
+            previous(type, context, text);
+    });
+    int unused = 0;
+    for (int id = QMetaType::User + 1; unused < 64; ++id) {
+        const QMetaType type(id);
+        if (!type.isValid()) {
+            ++unused;
+            continue;
+        }
+        unused = 0;
+        if (inThisLibrary(type.iface()))
+            QMetaType::unregisterMetaType(type);
+    }
+    qInstallMessageHandler(previous);
 }
 
 // The library is being unloaded: what the application object still owns of the module
@@ -119,16 +156,22 @@ bool madeOfModuleCode(const QObject *object)
 __attribute__((destructor)) void LotesRastreadosUnload()
 {
     QCoreApplication *app = QCoreApplication::instance();
-    if (!app)
+    if (!app) {
+        forgetModuleMetaTypes();
         return;
+    }
     for (QPointer<QObject> &window : ownedWindows())
         delete window.data();
     ownedWindows().clear();
+    destroyReference(F_PesquisaGlobal);
+    destroyReference(F_PesquisaGlobal2);
     destroyReference(F_PesquisaGlobal5);
+    destroyReference(F_PesquisaGlobal5Report);
 #ifdef ZERVA_HAVE_ERROR_DIALOG
     destroyReference(F_Erro);
 #endif
     destroyReference(DataModule_Library);
+    zerva::data::releaseTranslationCaches();
     F_LotesRastreadosD7 = nullptr;
     zerva::ui::setMessageService(nullptr);
     zerva::ui::setErrorHandler({});
@@ -148,6 +191,7 @@ __attribute__((destructor)) void LotesRastreadosUnload()
         delete g_ownApplication;
         g_ownApplication = nullptr;
     }
+    forgetModuleMetaTypes();   // last: what was destroyed above may still have used them
 }
 
 } // namespace
@@ -232,19 +276,31 @@ void Ex_F_LotesRastreadosD7(quint32, unsigned char Modal)
 
 void LibExit()
 {
-    // F_PesquisaGlobal and F_PesquisaGlobal2 go before F_PesquisaGlobal5 as they join.
+    // F_PesquisaGlobal5Report stays until the library is unloaded.
+    destroyReference(F_PesquisaGlobal);
+    destroyReference(F_PesquisaGlobal2);
     destroyReference(F_PesquisaGlobal5);
 #ifdef ZERVA_HAVE_ERROR_DIALOG
     destroyReference(F_Erro);
 #endif
     destroyReference(DataModule_Library);
+    // The data module let the host's connection go (the module's SQLite functions left it
+    // with Database1); what the translator keeps goes too, so nothing holds the library
+    // once the host unloads it.
+    zerva::data::releaseTranslationCaches();
 }
 
 QObject *ZervaModule_Reference(const char *Name)
 {
     const QByteArray name(Name ? Name : "");
+    if (name == "F_PesquisaGlobal")
+        return F_PesquisaGlobal;
+    if (name == "F_PesquisaGlobal2")
+        return F_PesquisaGlobal2;
     if (name == "F_PesquisaGlobal5")
         return F_PesquisaGlobal5;
+    if (name == "F_PesquisaGlobal5Report")
+        return F_PesquisaGlobal5Report;
 #ifdef ZERVA_HAVE_ERROR_DIALOG
     if (name == "F_Erro")
         return F_Erro;

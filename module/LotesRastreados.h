@@ -20,8 +20,9 @@ LOTESRASTREADOS_EXPORT void Ex_F_LotesRastreadosD7(quint32 Reserved, unsigned ch
 LOTESRASTREADOS_EXPORT void LibExit();
 
 // For tests and diagnostics of a loaded module, which has its own copy of the platform:
-// - the object a module-wide reference designates ("F_Erro", "DataModule_Library",
-//   "F_LotesRastreadosD7"), or nullptr;
+// - the object a module-wide reference designates ("F_PesquisaGlobal",
+//   "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_PesquisaGlobal5Report", "F_Erro",
+//   "DataModule_Library", "F_LotesRastreadosD7"), or nullptr;
 // - the message service the module's boxes and modal windows go through (nullptr: the
 //   production one);
 // - the local clock the server-clock check reads (milliseconds since the epoch; nullptr:

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 #include "data/EngineSetup.h"
 #include "data/SqlTranslator.h"
+#include "data/SqliteFunctions.h"
 
 namespace zerva::suite {
 
@@ -509,7 +510,7 @@ void registerSqliteRoutines(sqlite3 *handle)
                  nullptr, nullptr, nullptr);
     for (const auto &r : routines()) {
         // Not deterministic: they read tables and the session's state.
-        sqlite3_create_function_v2(handle, sqliteName(r.oracleName).constData(), r.argc, SQLITE_UTF8,
+        data::createSqliteFunction(handle, sqliteName(r.oracleName).constData(), r.argc, SQLITE_UTF8,
                                    const_cast<RoutineDef *>(&r), dispatch, nullptr, nullptr, nullptr);
     }
 }

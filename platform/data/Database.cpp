@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include <cmath>
+#include <utility>
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -10,6 +11,7 @@
 #include <QSqlResult>
 #include <sqlite3.h>
 #include "EngineSetup.h"
+#include "SqliteFunctions.h"
 #include "SqlTranslator.h"
 
 namespace zerva::data {
@@ -593,7 +595,7 @@ Database::~Database()
 {
     auto &list = registry();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    if (m_ownsConnection) {
+    if (m_ownsConnection || m_heldSqlite) {
         try { detach(); } catch (...) {}
     }
 }
@@ -632,16 +634,34 @@ void Database::attach(const QString &qtConnectionName)
         throw EDatabaseError(QStringLiteral("The database connection \"%1\" is not open").arg(qtConnectionName));
     if (m_ownsConnection && m_qtName != qtConnectionName)
         detach();
+    letGoOfSqliteFunctions();   // of the connection attached so far
     m_qtName = qtConnectionName;
     m_dialect = dialectForDriver(db.driverName());
     m_inTransaction = false;
     m_implicitTx = false;
+    if (m_dialect == Dialect::SQLite)
+        if ((m_heldSqlite = sqliteHandle(db)))
+            holdSqliteFunctions(m_heldSqlite);
     try {
         prepareConnection(db, m_dialect);
     } catch (...) {
+        letGoOfSqliteFunctions();
         m_qtName.clear();
         throw;
     }
+}
+
+void Database::letGoOfSqliteFunctions()
+{
+    // Only while the connection is still the one whose functions were held: a connection
+    // its owner closed meanwhile has taken them with it.
+    sqlite3 *held = std::exchange(m_heldSqlite, nullptr);
+    if (!held)
+        return;
+    if (!m_qtName.isEmpty() && sqliteHandle(QSqlDatabase::database(m_qtName, false)) == held)
+        releaseSqliteFunctions(held);
+    else
+        forgetSqliteFunctions(held);
 }
 
 void Database::open(const QString &url)
@@ -667,6 +687,7 @@ void Database::detach()
 {
     if (m_qtName.isEmpty())
         return;
+    letGoOfSqliteFunctions();
     const QString name = m_qtName;
     m_qtName.clear();
     m_inTransaction = false;

@@ -14,6 +14,7 @@
 #include "Dialect.h"
 #include "Errors.h"
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace zerva::data {
@@ -107,12 +108,16 @@ public:
     void requireConnected() const;
 
 private:
+    // Gives back this connection's hold on the SQLite functions registered on it.
+    void letGoOfSqliteFunctions();
     int runTranslation(const Translation &tr, const Params &params, const QString &oracleSql,
                        const CursorReader *read);
 
     QString m_name;
     QString m_qtName;
     bool m_ownsConnection = false;
+    // The SQLite handle whose functions this connection holds (see holdSqliteFunctions).
+    sqlite3 *m_heldSqlite = nullptr;
     bool m_inTransaction = false;
     bool m_implicitTx = false;       // a transaction of our own around one block or apply
     int m_savepointDepth = 0;

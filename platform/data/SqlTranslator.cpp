@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 #include <QHash>
 #include <QSet>
 #include "SqlTokenizer.h"
@@ -1638,7 +1640,55 @@ quint64 fingerprint(const QString &s)
     return h;
 }
 
+// The per-thread caches live in blocks the library owns, reached through a plain pointer
+// per thread. A thread-local object with a destructor would be registered with the C
+// runtime, which then keeps the library mapped after dlclose for as long as the thread
+// lives: a module that ran SQL on the host's thread could never be unloaded.
+struct ThreadCaches {
+    FastEntry fast[kFastSlots];
+    TextEntry byText[kTextSlots];
+};
+struct ThreadCacheBlocks {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<ThreadCaches>> blocks;
+    std::atomic<quint64> epoch{1};   // bumps when the blocks are released
+};
+ThreadCacheBlocks &threadCacheBlocks()
+{
+    static ThreadCacheBlocks b;
+    return b;
+}
+struct ThreadCachePointer {
+    ThreadCaches *caches;
+    quint64 epoch;
+};
+thread_local ThreadCachePointer t_caches{nullptr, 0};
+
+ThreadCaches &threadCaches()
+{
+    ThreadCacheBlocks &b = threadCacheBlocks();
+    const quint64 epoch = b.epoch.load(std::memory_order_acquire);
+    if (t_caches.caches && t_caches.epoch == epoch)
+        return *t_caches.caches;
+    auto block = std::make_unique<ThreadCaches>();
+    std::lock_guard lock(b.mutex);
+    t_caches = {block.get(), epoch};
+    b.blocks.push_back(std::move(block));
+    return *t_caches.caches;
+}
+
 } // namespace
+
+void releaseTranslationCaches()
+{
+    {
+        ThreadCacheBlocks &b = threadCacheBlocks();
+        std::lock_guard lock(b.mutex);
+        b.epoch.fetch_add(1, std::memory_order_acq_rel);
+        b.blocks.clear();
+    }
+    clearCaches();
+}
 
 std::shared_ptr<const Translation> translateUncached(const QString &oracleSql, Dialect dialect)
 {
@@ -1648,7 +1698,8 @@ std::shared_ptr<const Translation> translateUncached(const QString &oracleSql, D
 
 std::shared_ptr<const Translation> translate(const QString &oracleSql, Dialect dialect)
 {
-    thread_local FastEntry fast[kFastSlots];
+    ThreadCaches &caches = threadCaches();
+    FastEntry *const fast = caches.fast;
     const quint64 gen = g_generation.load(std::memory_order_acquire);
     // Only buffers the string owns: a raw-data string's buffer may change under us.
     const bool owned = oracleSql.data_ptr().isMutable();
@@ -1661,7 +1712,7 @@ std::shared_ptr<const Translation> translate(const QString &oracleSql, Dialect d
             return slot->value;
     }
 
-    thread_local TextEntry byText[kTextSlots];
+    TextEntry *const byText = caches.byText;
     const quint64 fp = fingerprint(oracleSql);
     TextEntry &entry = byText[fp % kTextSlots];
     std::shared_ptr<const Translation> result;

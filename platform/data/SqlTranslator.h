@@ -70,6 +70,10 @@ bool isKnownRoutine(const QString &qualifiedName);
 // would misread (':', '?', quotes, '`', '['); those become a blank.
 std::shared_ptr<const Translation> translate(const QString &oracleSql, Dialect dialect);
 
+// Frees every cached translation, the per-thread caches included. For a library that is
+// about to be unloaded: no other thread may be translating meanwhile.
+void releaseTranslationCaches();
+
 // Translation without the cache (for tests and measurements).
 std::shared_ptr<const Translation> translateUncached(const QString &oracleSql, Dialect dialect);
 

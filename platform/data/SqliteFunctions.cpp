@@ -5,8 +5,11 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
+#include <QByteArray>
 #include <QDate>
 #include <QHash>
 #include <sqlite3.h>
@@ -816,6 +819,94 @@ bool setSqliteSessionValue(sqlite3 *db, const QString &name, const QVariant &val
                         {name.toUpper(), value}, nullptr, nullptr);
 }
 
+namespace {
+
+struct RegisteredFunction {
+    QByteArray name;
+    int argc;
+};
+struct ConnectionFunctions {
+    int holders = 0;
+    std::vector<RegisteredFunction> registered;
+};
+struct FunctionRegistry {
+    std::mutex mutex;
+    std::unordered_map<sqlite3 *, ConnectionFunctions> byConnection;
+};
+FunctionRegistry &functionRegistry()
+{
+    static FunctionRegistry r;
+    return r;
+}
+
+bool hasApplicationFunction(sqlite3 *db, const char *name, int argc)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM pragma_function_list WHERE name = ?1 COLLATE NOCASE AND narg = ?2 AND builtin = 0",
+                           -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
+    sqlite3_bind_int(st, 2, argc);
+    const bool found = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return found;
+}
+
+} // namespace
+
+int createSqliteFunction(sqlite3 *db, const char *name, int argc, int flags, void *data,
+                         void (*fn)(sqlite3_context *, int, sqlite3_value **),
+                         void (*step)(sqlite3_context *, int, sqlite3_value **), void (*final)(sqlite3_context *),
+                         void (*destroy)(void *))
+{
+    FunctionRegistry &r = functionRegistry();
+    std::lock_guard lock(r.mutex);
+    if (hasApplicationFunction(db, name, argc)) {
+        if (destroy)
+            destroy(data);   // SQLite would have owned it
+        return SQLITE_OK;
+    }
+    const int rc = sqlite3_create_function_v2(db, name, argc, flags, data, fn, step, final, destroy);
+    // Registered for a connection this copy holds: taken back with the last hold. A
+    // connection prepared directly by its owner keeps its functions for its life.
+    if (const auto it = r.byConnection.find(db); rc == SQLITE_OK && it != r.byConnection.end())
+        it->second.registered.push_back({QByteArray(name), argc});
+    return rc;
+}
+
+void holdSqliteFunctions(sqlite3 *db)
+{
+    FunctionRegistry &r = functionRegistry();
+    std::lock_guard lock(r.mutex);
+    ++r.byConnection[db].holders;
+}
+
+void releaseSqliteFunctions(sqlite3 *db)
+{
+    FunctionRegistry &r = functionRegistry();
+    std::lock_guard lock(r.mutex);
+    const auto it = r.byConnection.find(db);
+    if (it == r.byConnection.end())
+        return;
+    if (--it->second.holders > 0)
+        return;
+    // Null callbacks remove a function; SQLite calls its destroy callback now, while the
+    // code is still here.
+    for (const RegisteredFunction &f : it->second.registered)
+        sqlite3_create_function_v2(db, f.name.constData(), f.argc, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr);
+    r.byConnection.erase(it);
+}
+
+void forgetSqliteFunctions(sqlite3 *db)
+{
+    FunctionRegistry &r = functionRegistry();
+    std::lock_guard lock(r.mutex);
+    r.byConnection.erase(db);
+}
+
 bool registerSqliteFunctions(sqlite3 *db, QString *error)
 {
     if (!db) {
@@ -849,16 +940,22 @@ bool registerSqliteFunctions(sqlite3 *db, QString *error)
         {"zerva_session_get", 1, SQLITE_UTF8, fnSessionGet, nullptr},
         {"zerva_session_set", 2, SQLITE_UTF8, fnSessionSet, nullptr},
     };
-    // nextval owns the state (freed with the connection)
-    int rc = sqlite3_create_function_v2(db, "nextval", 1, SQLITE_UTF8, state, fnNextval, nullptr, nullptr, destroyState);
+    // currval reads what nextval keeps: the two are registered together or not at all,
+    // and nextval owns the state (freed with the function).
+    const bool sequences = !hasApplicationFunction(db, "nextval", 1);
+    int rc = sequences ? createSqliteFunction(db, "nextval", 1, SQLITE_UTF8, state, fnNextval, nullptr, nullptr,
+                                              destroyState)
+                       : (destroyState(state), SQLITE_OK);
     for (const Fn &f : fns) {
         if (rc != SQLITE_OK)
             break;
-        rc = sqlite3_create_function_v2(db, f.name, f.argc, f.flags, f.data, f.fn, nullptr, nullptr, nullptr);
+        if (f.fn == fnCurrval && !sequences)
+            continue;
+        rc = createSqliteFunction(db, f.name, f.argc, f.flags, f.data, f.fn, nullptr, nullptr, nullptr);
     }
     if (rc == SQLITE_OK)
-        rc = sqlite3_create_function_v2(db, "ora_listagg", -1, SQLITE_UTF8, nullptr, nullptr, listAggStep,
-                                        listAggFinal, nullptr);
+        rc = createSqliteFunction(db, "ora_listagg", -1, SQLITE_UTF8, nullptr, nullptr, listAggStep, listAggFinal,
+                                  nullptr);
     if (rc != SQLITE_OK) {
         if (error)
             *error = QString::fromUtf8(sqlite3_errmsg(db));

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -80,6 +81,27 @@ TEST_F(HostDb, ModelessWindowEndsTheProgramWhenClosed)
     const HostRun r = runHost({"--database", testDb.url(), "--modeless"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("window F_LotesRastreadosD7 \"Lotes Rastreados\"")) << r.out.toStdString();
+}
+
+TEST_F(HostDb, CyclesLoadUseAndUnloadTheModuleAgainAndAgain)
+{
+    const HostRun r = runHost({"--database", testDb.url(), "--cycles", "20"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    static const QRegularExpression linha(QStringLiteral("^cycle (\\d+): resident (\\d+) kB, mapped files (\\d+)$"));
+    QList<int> ciclos, arquivos;
+    for (const QString &l : r.out.split('\n', Qt::SkipEmptyParts)) {
+        const auto m = linha.match(l);
+        ASSERT_TRUE(m.hasMatch()) << l.toStdString();
+        ciclos << m.captured(1).toInt();
+        EXPECT_GT(m.captured(2).toLongLong(), 0);
+        arquivos << m.captured(3).toInt();
+    }
+    ASSERT_EQ(ciclos.size(), 20) << r.out.toStdString();
+    EXPECT_EQ(ciclos.last(), 20);
+    EXPECT_LE(arquivos.last(), arquivos[4] + 2) << "no mapped file is left behind by a cycle";
+    EXPECT_EQ(db->selectValue("select count(*) from zerva.zerva_session").toInt(), 0);
+    EXPECT_EQ(runHost({"--cycles", "0"}).exitCode, 2);
+    EXPECT_EQ(runHost({"--cycles", "2", "--modeless"}).exitCode, 2);
 }
 
 TEST(Host, WithoutADatabaseMakesTheDemoDatabaseInTheUsersDataFolder)

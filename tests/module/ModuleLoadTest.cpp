@@ -36,39 +36,45 @@ TEST(ModuleLoad, LoadingMakesTheSingletonsOnTheHostsApplication)
     EXPECT_TRUE(erro->inherits("QDialog"));
     EXPECT_FALSE(qobject_cast<QWidget *>(erro)->isVisible());
 
-    QObject *pesquisa = module.ref("F_PesquisaGlobal5");
-    ASSERT_NE(pesquisa, nullptr);
-    EXPECT_TRUE(pesquisa->inherits("TF_PesquisaGlobal5"));
-    EXPECT_FALSE(qobject_cast<QWidget *>(pesquisa)->isVisible());
+    for (const char *classe : {"TF_PesquisaGlobal", "TF_PesquisaGlobal2", "TF_PesquisaGlobal5", "TF_PesquisaGlobal5Report"}) {
+        const QByteArray nome = QByteArray(classe).mid(1);
+        QObject *pesquisa = module.ref(nome.constData());
+        ASSERT_NE(pesquisa, nullptr) << classe;
+        EXPECT_TRUE(pesquisa->inherits(classe));
+        EXPECT_FALSE(qobject_cast<QWidget *>(pesquisa)->isVisible());
+    }
 
     EXPECT_EQ(module.ref("F_LotesRastreadosD7"), nullptr);
     // Only the entry points leave the library, not its copy of the platform.
     EXPECT_FALSE(module.resolves("_ZN5zerva2ui14messageServiceEv"));
 }
 
-TEST(ModuleLoad, LibExitDestroysTheLookupDialogTheErrorDialogThenTheDataModule)
+TEST(ModuleLoad, LibExitDestroysTheSingletonsInTheirOrderAndTheReportLookupGoesWithTheLibrary)
 {
     ModuleLibrary module;
     ASSERT_TRUE(module.load());
-    QPointer<QObject> pesquisa = module.ref("F_PesquisaGlobal5");
-    QPointer<QObject> erro = module.ref("F_Erro");
-    QPointer<QObject> dm = module.ref("DataModule_Library");
-    ASSERT_TRUE(pesquisa && erro && dm);
-
+    const QStringList destruidos = {"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_Erro",
+                                    "DataModule_Library"};
     QStringList order;
-    QObject::connect(pesquisa, &QObject::destroyed, [&] { order << "F_PesquisaGlobal5"; });
-    QObject::connect(erro, &QObject::destroyed, [&] { order << "F_Erro"; });
-    QObject::connect(dm, &QObject::destroyed, [&] { order << "DataModule_Library"; });
+    QList<QPointer<QObject>> objetos;
+    for (const QString &nome : destruidos) {
+        QObject *o = module.ref(nome.toUtf8().constData());
+        ASSERT_NE(o, nullptr) << nome.toStdString();
+        objetos << o;
+        QObject::connect(o, &QObject::destroyed, [&order, nome] { order << nome; });
+    }
+    QPointer<QObject> relatorio = module.ref("F_PesquisaGlobal5Report");
+    ASSERT_TRUE(relatorio);
     module.libExit();
 
-    EXPECT_EQ(order, (QStringList{"F_PesquisaGlobal5", "F_Erro", "DataModule_Library"}));
-    EXPECT_TRUE(pesquisa.isNull());
-    EXPECT_TRUE(erro.isNull());
-    EXPECT_TRUE(dm.isNull());
-    EXPECT_EQ(module.ref("F_PesquisaGlobal5"), nullptr);
-    EXPECT_EQ(module.ref("F_Erro"), nullptr);
-    EXPECT_EQ(module.ref("DataModule_Library"), nullptr);
+    EXPECT_EQ(order, destruidos);
+    for (int i = 0; i < destruidos.size(); ++i) {
+        EXPECT_TRUE(objetos[i].isNull());
+        EXPECT_EQ(module.ref(destruidos[i].toUtf8().constData()), nullptr);
+    }
+    EXPECT_FALSE(relatorio.isNull()) << "left to the unload";
     EXPECT_TRUE(module.unload());
+    EXPECT_TRUE(relatorio.isNull());
 }
 
 TEST(ModuleLoad, UnloadingWithoutLibExitLeavesNothingOfTheModuleBehind)
