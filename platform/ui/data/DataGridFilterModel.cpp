@@ -10,6 +10,9 @@ namespace {
 QDate dateOfText(const QString &text, std::initializer_list<const char *> formats)
 {
     const QString t = text.trimmed();
+    // Most cells are no dates: a cheap look first spares the parse on every row.
+    if (t.size() < 8 || t.size() > 19 || !t.at(0).isDigit() || !(t.contains(QLatin1Char('/')) || t.contains(QLatin1Char('-'))))
+        return {};
     for (const char *format : formats) {
         const QDateTime dt = QDateTime::fromString(t, QLatin1String(format));
         if (dt.isValid())
@@ -46,9 +49,9 @@ bool ColumnFilter::matches(const QString &cell, const QVariant &value) const
     const bool blank = cell.trimmed().isEmpty();
     if (!blank && (kind == Kind::Equals || kind == Kind::NotEquals || kind == Kind::Less || kind == Kind::Greater)) {
         // Dates compare as days, whatever type the engine gave the column.
-        const QDate day = cellDate(cell, value);
-        const QDate typed = day.isValid() ? typedDate(text) : QDate();
-        if (typed.isValid()) {
+        const QDate typed = typedDate(text);
+        const QDate day = typed.isValid() ? cellDate(cell, value) : QDate();
+        if (day.isValid()) {
             switch (kind) {
             case Kind::Equals: return day == typed;
             case Kind::NotEquals: return day != typed;
