@@ -31,24 +31,18 @@ const QString kParametroWordSearch = QStringLiteral("WordSearch");
 } // namespace
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
-    : Guarded<QDialog>(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal>())
+    : TF_PesquisaBase(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal>())
 {
     build();
 }
 
-TF_PesquisaGlobal::~TF_PesquisaGlobal()
-{
-    if (DBGrid1)
-        DBGrid1->setDataSource(nullptr);
-}
+TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;
 
 void TF_PesquisaGlobal::build()
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
     ui->setupUi(this);
     Panel_ToolBar = ui->Panel_ToolBar;
-    B_OK = ui->B_OK;
-    B_Cancela = ui->B_Cancela;
     Panel1 = ui->Panel1;
     Label1 = ui->Label1;
     RadioConteudo = ui->RadioConteudo;
@@ -59,44 +53,26 @@ void TF_PesquisaGlobal::build()
     DBGrid1 = ui->DBGrid1;
 
     resize(426, 336);
-    for (QWidget *w : {static_cast<QWidget *>(Panel_ToolBar), static_cast<QWidget *>(ui->Panel_TopToolBar),
-                       static_cast<QWidget *>(ui->ToolBar2)})
-        applyToolStripLook(w);
-    applyToolButtonLook(B_OK, QStringLiteral("ok"));
-    applyToolButtonLook(B_Cancela, QStringLiteral("cancel"));
+    // The caller prepares the query; the dialog only shows it.
+    Pesquisar2 = montaPesquisa({Panel_ToolBar, ui->Panel_TopToolBar, ui->ToolBar2}, ui->B_OK, ui->B_Cancela, DBGrid1,
+                               Word_Search, QStringLiteral("Pesquisar2"));
     B_Pesquisa->setIcon(toolIcon(QStringLiteral("locate")));
     B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
-    // The caller prepares the query; the dialog only shows it.
-    Query = new zerva::data::Query(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
     Query->afterOpen = [this](zerva::data::Query &q) { colunasDosCampos(DBGrid1, q.fieldNames()); };
-    DataSource1 = new zerva::data::DataSource(Query, this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-    preparaGradeDaPesquisa(DBGrid1);
-    DBGrid1->setDataSource(DataSource1);
-
-    const MenusDaPesquisa menus = criaMenusDaPesquisa(this, DBGrid1, Word_Search, QStringLiteral("Pesquisar2"));
-    PopupMenu1 = menus.PopupMenu1;
-    Pesquisar1 = menus.Pesquisar1;
-    N1 = menus.N1;
-    OK1 = menus.OK1;
-    Cancela1 = menus.Cancela1;
-    PopupMenu2 = menus.PopupMenu2;
-    Pesquisar2 = menus.itemDaCaixa;
 
     retranslate();
 
-    connectGuarded(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(B_OK); });
-    connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { B_CancelaClick(B_Cancela); });
     connectGuarded(B_Pesquisa, &QToolButton::clicked, this, [this] { B_PesquisaClick(B_Pesquisa); });
     connectGuarded(Pesquisar1, &QAction::triggered, this, [this] { Pesquisar1Click(Pesquisar1); });
     connectGuarded(Pesquisar2, &QAction::triggered, this, [this] { Pesquisar2Click(Pesquisar2); });
-    connectGuarded(OK1, &QAction::triggered, this, [this] { OK1Click(OK1); });
-    connectGuarded(Cancela1, &QAction::triggered, this, [this] { Cancela1Click(Cancela1); });
     connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(DBGrid1); });
     connectGuarded(DBGrid1, &DataGrid::titleClicked, this, [this](int column) { DBGrid1TitleClick(column); });
+}
+
+void TF_PesquisaGlobal::retranslateDesign()
+{
+    ui->retranslateUi(this);
 }
 
 void TF_PesquisaGlobal::retranslate()
@@ -105,22 +81,6 @@ void TF_PesquisaGlobal::retranslate()
     OK1->setText(tr("OK"));
     Cancela1->setText(tr("Cancela"));
     Pesquisar2->setText(tr("&Localizar"));
-}
-
-void TF_PesquisaGlobal::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::LanguageChange) {
-        ui->retranslateUi(this);
-        retranslate();
-    }
-    Guarded<QDialog>::changeEvent(event);
-}
-
-void TF_PesquisaGlobal::showEvent(QShowEvent *event)
-{
-    Guarded<QDialog>::showEvent(event);
-    if (!event->spontaneous())
-        FormShow(this);
 }
 
 QString TF_PesquisaGlobal::valorDaPalavra(const QString &palavra) const
@@ -176,16 +136,6 @@ void TF_PesquisaGlobal::FormShow(QObject *)
     Query->open();
 }
 
-void TF_PesquisaGlobal::B_OKClick(QObject *)
-{
-    done(mrOk);
-}
-
-void TF_PesquisaGlobal::B_CancelaClick(QObject *)
-{
-    done(mrCancel);
-}
-
 void TF_PesquisaGlobal::B_PesquisaClick(QObject *)
 {
     fillWordSearch(Word_Search->text());
@@ -201,16 +151,6 @@ void TF_PesquisaGlobal::DBGrid1DblClick(QObject *)
 void TF_PesquisaGlobal::DBGrid1TitleClick(int Column)
 {
     OrdenaGridPorColuna(DBGrid1, Column);
-}
-
-void TF_PesquisaGlobal::OK1Click(QObject *)
-{
-    B_OK->click();
-}
-
-void TF_PesquisaGlobal::Cancela1Click(QObject *)
-{
-    B_Cancela->click();
 }
 
 void TF_PesquisaGlobal::Pesquisar1Click(QObject *)

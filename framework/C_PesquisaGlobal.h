@@ -11,7 +11,7 @@
 #include <QVariantList>
 #include <memory>
 
-#include "ui/Guard.h"
+#include "PesquisaBase.h"
 
 class QAction;
 class QFrame;
@@ -30,7 +30,7 @@ class DataGrid;
 }
 namespace Ui { class TF_PesquisaGlobal; }
 
-class TF_PesquisaGlobal : public zerva::ui::Guarded<QDialog> {
+class TF_PesquisaGlobal : public TF_PesquisaBase {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal(QWidget *parent = nullptr);
@@ -52,8 +52,6 @@ public:
 
     // Components, by their design names.
     QFrame *Panel_ToolBar = nullptr;
-    QToolButton *B_OK = nullptr;
-    QToolButton *B_Cancela = nullptr;
     QFrame *Panel1 = nullptr;
     QLabel *Label1 = nullptr;
     QRadioButton *RadioConteudo = nullptr;
@@ -62,35 +60,20 @@ public:
     QLineEdit *Word_Search = nullptr;
     QToolButton *B_Pesquisa = nullptr;
     zerva::ui::DataGrid *DBGrid1 = nullptr;
-    zerva::data::DataSource *DataSource1 = nullptr;
-    zerva::data::Query *Query = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QAction *Pesquisar1 = nullptr;
-    QAction *N1 = nullptr;
-    QAction *OK1 = nullptr;
-    QAction *Cancela1 = nullptr;
-    QMenu *PopupMenu2 = nullptr;
     QAction *Pesquisar2 = nullptr;
 
     // Event handlers.
-    virtual void FormShow(QObject *Sender);
-    virtual void B_OKClick(QObject *Sender);
-    virtual void B_CancelaClick(QObject *Sender);
+    void FormShow(QObject *Sender) override;
     virtual void B_PesquisaClick(QObject *Sender);
     virtual void DBGrid1DblClick(QObject *Sender);
     virtual void DBGrid1TitleClick(int Column);
-    virtual void OK1Click(QObject *Sender);
-    virtual void Cancela1Click(QObject *Sender);
     virtual void Pesquisar1Click(QObject *Sender);
     virtual void Pesquisar2Click(QObject *Sender);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
-
 private:
     void build();
-    void retranslate();
+    void retranslateDesign() override;
+    void retranslate() override;
     void fillWordSearch(const QString &palavra);
 
     std::unique_ptr<Ui::TF_PesquisaGlobal> ui;

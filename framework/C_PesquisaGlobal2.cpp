@@ -25,16 +25,12 @@ using namespace zerva::framework;
 TF_PesquisaGlobal2 *F_PesquisaGlobal2 = nullptr;
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
-    : Guarded<QDialog>(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal2>())
+    : TF_PesquisaBase(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal2>())
 {
     build();
 }
 
-TF_PesquisaGlobal2::~TF_PesquisaGlobal2()
-{
-    if (DBGrid1)
-        DBGrid1->setDataSource(nullptr);
-}
+TF_PesquisaGlobal2::~TF_PesquisaGlobal2() = default;
 
 void TF_PesquisaGlobal2::build()
 {
@@ -42,8 +38,6 @@ void TF_PesquisaGlobal2::build()
     ui->setupUi(this);
     Panel_ToolBar = ui->Panel_ToolBar;
     ToolBar2 = ui->ToolBar2;
-    B_OK = ui->B_OK;
-    B_Cancela = ui->B_Cancela;
     Panel1 = ui->Panel1;
     ComboBox1 = ui->ComboBox1;
     ComboBox2 = ui->ComboBox2;
@@ -55,11 +49,8 @@ void TF_PesquisaGlobal2::build()
     DBGrid1 = ui->DBGrid1;
 
     resize(705, 440);
-    for (QWidget *w : {static_cast<QWidget *>(Panel_ToolBar), static_cast<QWidget *>(ui->Panel_TopToolBar),
-                       static_cast<QWidget *>(ToolBar2)})
-        applyToolStripLook(w);
-    applyToolButtonLook(B_OK, QStringLiteral("ok"));
-    applyToolButtonLook(B_Cancela, QStringLiteral("cancel"));
+    Localizar1 = montaPesquisa({Panel_ToolBar, ui->Panel_TopToolBar, ToolBar2}, ui->B_OK, ui->B_Cancela, DBGrid1,
+                               Word_Search, QStringLiteral("Localizar1"));
     B_Pesquisa->setIcon(toolIcon(QStringLiteral("locate")));
     B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
@@ -67,36 +58,21 @@ void TF_PesquisaGlobal2::build()
     ComboBox2->setEditable(false);
     preencheComparacoes(ComboBox2, OrdemDasComparacoes::ContendoPrimeiro);
 
-    Query = new zerva::data::Query(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
     Query->afterOpen = [this](zerva::data::Query &q) { colunasDosCampos(DBGrid1, q.fieldNames()); };
-    DataSource1 = new zerva::data::DataSource(Query, this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-    preparaGradeDaPesquisa(DBGrid1);
-    DBGrid1->setDataSource(DataSource1);
-
-    const MenusDaPesquisa menus = criaMenusDaPesquisa(this, DBGrid1, Word_Search, QStringLiteral("Localizar1"));
-    PopupMenu1 = menus.PopupMenu1;
-    Pesquisar1 = menus.Pesquisar1;
-    N1 = menus.N1;
-    OK1 = menus.OK1;
-    Cancela1 = menus.Cancela1;
-    PopupMenu2 = menus.PopupMenu2;
-    Localizar1 = menus.itemDaCaixa;
 
     retranslate();
 
-    connectGuarded(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(B_OK); });
-    connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { B_CancelaClick(B_Cancela); });
     connectGuarded(B_Pesquisa, &QToolButton::clicked, this, [this] { B_PesquisaClick(B_Pesquisa); });
     connectGuarded(Pesquisar1, &QAction::triggered, this, [this] { Pesquisar1Click(Pesquisar1); });
-    connectGuarded(OK1, &QAction::triggered, this, [this] { OK1Click(OK1); });
-    connectGuarded(Cancela1, &QAction::triggered, this, [this] { Cancela1Click(Cancela1); });
     connectGuarded(Localizar1, &QAction::triggered, this, [this] { Localizar1Click(Localizar1); });
     connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(DBGrid1); });
     connectGuarded(DBGrid1, &DataGrid::titleClicked, this, [this](int column) { DBGrid1TitleClick(column); });
     DBGrid1->installEventFilter(this);
+}
+
+void TF_PesquisaGlobal2::retranslateDesign()
+{
+    ui->retranslateUi(this);
 }
 
 void TF_PesquisaGlobal2::retranslate()
@@ -106,22 +82,6 @@ void TF_PesquisaGlobal2::retranslate()
     Cancela1->setText(tr("Cancela"));
     Localizar1->setText(tr("&Localizar"));
     traduzComparacoes(ComboBox2);
-}
-
-void TF_PesquisaGlobal2::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::LanguageChange) {
-        ui->retranslateUi(this);
-        retranslate();
-    }
-    Guarded<QDialog>::changeEvent(event);
-}
-
-void TF_PesquisaGlobal2::showEvent(QShowEvent *event)
-{
-    Guarded<QDialog>::showEvent(event);
-    if (!event->spontaneous())
-        FormShow(this);
 }
 
 bool TF_PesquisaGlobal2::eventFilter(QObject *watched, QEvent *event)
@@ -142,7 +102,7 @@ bool TF_PesquisaGlobal2::eventFilter(QObject *watched, QEvent *event)
                 return true;
         }
     }
-    return Guarded<QDialog>::eventFilter(watched, event);
+    return TF_PesquisaBase::eventFilter(watched, event);
 }
 
 QVariant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
@@ -187,16 +147,6 @@ void TF_PesquisaGlobal2::FormShow(QObject *)
         Word_Search->setFocus(Qt::OtherFocusReason);
 }
 
-void TF_PesquisaGlobal2::B_OKClick(QObject *)
-{
-    done(mrOk);
-}
-
-void TF_PesquisaGlobal2::B_CancelaClick(QObject *)
-{
-    done(mrCancel);
-}
-
 void TF_PesquisaGlobal2::B_PesquisaClick(QObject *)
 {
     Ampulheta ampulheta;
@@ -233,16 +183,6 @@ void TF_PesquisaGlobal2::DBGrid1KeyDown(QObject *, int &Key, Qt::KeyboardModifie
         Key = 0;
         B_OK->click();
     }
-}
-
-void TF_PesquisaGlobal2::OK1Click(QObject *)
-{
-    B_OK->click();
-}
-
-void TF_PesquisaGlobal2::Cancela1Click(QObject *)
-{
-    B_Cancela->click();
 }
 
 void TF_PesquisaGlobal2::Pesquisar1Click(QObject *)

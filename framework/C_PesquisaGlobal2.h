@@ -10,7 +10,7 @@
 
 #include "C_PesquisaGlobal5.h"
 #include "PesquisaPorPalavra.h"
-#include "ui/Guard.h"
+#include "PesquisaBase.h"
 
 class QAction;
 class QComboBox;
@@ -29,7 +29,7 @@ class DataGrid;
 }
 namespace Ui { class TF_PesquisaGlobal2; }
 
-class TF_PesquisaGlobal2 : public zerva::ui::Guarded<QDialog> {
+class TF_PesquisaGlobal2 : public TF_PesquisaBase {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal2(QWidget *parent = nullptr);
@@ -47,8 +47,6 @@ public:
     // Components, by their design names.
     QFrame *Panel_ToolBar = nullptr;
     QFrame *ToolBar2 = nullptr;
-    QToolButton *B_OK = nullptr;
-    QToolButton *B_Cancela = nullptr;
     QFrame *Panel1 = nullptr;
     QComboBox *ComboBox1 = nullptr;
     QComboBox *ComboBox2 = nullptr;
@@ -58,38 +56,25 @@ public:
     QRadioButton *RadioMinuscula = nullptr;
     QRadioButton *RadioIdentico = nullptr;
     zerva::ui::DataGrid *DBGrid1 = nullptr;
-    zerva::data::DataSource *DataSource1 = nullptr;
-    zerva::data::Query *Query = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QAction *Pesquisar1 = nullptr;
-    QAction *N1 = nullptr;
-    QAction *OK1 = nullptr;
-    QAction *Cancela1 = nullptr;
-    QMenu *PopupMenu2 = nullptr;
     QAction *Localizar1 = nullptr;
 
     // Event handlers.
-    virtual void FormShow(QObject *Sender);
-    virtual void B_OKClick(QObject *Sender);
-    virtual void B_CancelaClick(QObject *Sender);
+    void FormShow(QObject *Sender) override;
     virtual void B_PesquisaClick(QObject *Sender);
     virtual void DBGrid1DblClick(QObject *Sender);
     virtual void DBGrid1TitleClick(int Column);
     // Key is the virtual key (Qt::Key_Return for Enter); set to 0 when the key was used.
     virtual void DBGrid1KeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
-    virtual void OK1Click(QObject *Sender);
-    virtual void Cancela1Click(QObject *Sender);
     virtual void Pesquisar1Click(QObject *Sender);
     virtual void Localizar1Click(QObject *Sender);
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
-    void retranslate();
+    void retranslateDesign() override;
+    void retranslate() override;
 
     std::unique_ptr<Ui::TF_PesquisaGlobal2> ui;
 };

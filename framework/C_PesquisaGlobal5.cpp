@@ -32,17 +32,12 @@ TF_PesquisaGlobal5 *F_PesquisaGlobal5 = nullptr;
 using namespace zerva::framework;
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
-    : Guarded<QDialog>(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal5>())
+    : TF_PesquisaBase(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal5>())
 {
     build();
 }
 
-TF_PesquisaGlobal5::~TF_PesquisaGlobal5()
-{
-    // The grid lets go of its source before the query and the source go.
-    if (DBGrid1)
-        DBGrid1->setDataSource(nullptr);
-}
+TF_PesquisaGlobal5::~TF_PesquisaGlobal5() = default;
 
 void TF_PesquisaGlobal5::build()
 {
@@ -52,8 +47,6 @@ void TF_PesquisaGlobal5::build()
     Panel_TopToolBar = ui->Panel_TopToolBar;
     Bevel_Panel = ui->Bevel_Panel;
     ToolBar2 = ui->ToolBar2;
-    B_OK = ui->B_OK;
-    B_Cancela = ui->B_Cancela;
     ToolButton2 = ui->ToolButton2;
     Panel2 = ui->Panel2;
     B_Localiza = ui->B_Localiza;
@@ -69,12 +62,10 @@ void TF_PesquisaGlobal5::build()
 
     resize(540, 438);
 
-    // Tool strip: white, buttons of the tool-strip look.
-    for (QWidget *w : {static_cast<QWidget *>(Panel_ToolBar), static_cast<QWidget *>(Panel_TopToolBar),
-                       static_cast<QWidget *>(ToolBar2), static_cast<QWidget *>(Panel2)})
-        applyToolStripLook(w);
-    applyToolButtonLook(B_OK, QStringLiteral("ok"));
-    applyToolButtonLook(B_Cancela, QStringLiteral("cancel"));
+    // Menus: PopupMenu1 for the window and the grid, PopupMenu2 for the search box. Enter
+    // in the box is taken by Localizar1 before the window's OK1 sees it.
+    Localizar1 = montaPesquisa({Panel_ToolBar, Panel_TopToolBar, ToolBar2, Panel2}, ui->B_OK, ui->B_Cancela, DBGrid1,
+                               Word_Search, QStringLiteral("Localizar1"));
     applyToolButtonLook(B_Localiza, QStringLiteral("locate"));
     applyToolButtonLook(B_Tabela);
     B_Localiza->setEnabled(false);
@@ -84,40 +75,22 @@ void TF_PesquisaGlobal5::build()
     ComboBox2->setEditable(false);
     preencheComparacoes(ComboBox2, OrdemDasComparacoes::IniciadoPrimeiro);
 
-    // The data: a query on "Data_Base" shown by a read-only plain grid with bold titles.
-    Query = new zerva::data::Query(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
     Query->afterOpen = [this](zerva::data::Query &q) { QueryAfterOpen(q); };
-    DataSource1 = new zerva::data::DataSource(Query, this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-    preparaGradeDaPesquisa(DBGrid1);
-    DBGrid1->setDataSource(DataSource1);
-
-    // Menus: PopupMenu1 for the window and the grid, PopupMenu2 for the search box. Enter
-    // in the box is taken by Localizar1 before the window's OK1 sees it.
-    const MenusDaPesquisa menus = criaMenusDaPesquisa(this, DBGrid1, Word_Search, QStringLiteral("Localizar1"));
-    PopupMenu1 = menus.PopupMenu1;
-    Pesquisar1 = menus.Pesquisar1;
-    N1 = menus.N1;
-    OK1 = menus.OK1;
-    Cancela1 = menus.Cancela1;
-    PopupMenu2 = menus.PopupMenu2;
-    Localizar1 = menus.itemDaCaixa;
 
     retranslate();
 
-    connectGuarded(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(B_OK); });
-    connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { B_CancelaClick(B_Cancela); });
     connectGuarded(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(B_Localiza); });
     connectGuarded(Pesquisar1, &QAction::triggered, this, [this] { Pesquisar1Click(Pesquisar1); });
-    connectGuarded(OK1, &QAction::triggered, this, [this] { OK1Click(OK1); });
-    connectGuarded(Cancela1, &QAction::triggered, this, [this] { Cancela1Click(Cancela1); });
     connectGuarded(Localizar1, &QAction::triggered, this, [this] { Localizar1Click(Localizar1); });
     connectGuarded(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(Word_Search); });
     connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(DBGrid1); });
     connectGuarded(DBGrid1, &DataGrid::titleClicked, this, [this](int column) { DBGrid1TitleClick(column); });
     Word_Search->installEventFilter(this);
+}
+
+void TF_PesquisaGlobal5::retranslateDesign()
+{
+    ui->retranslateUi(this);
 }
 
 void TF_PesquisaGlobal5::retranslate()
@@ -131,23 +104,12 @@ void TF_PesquisaGlobal5::retranslate()
 
 void TF_PesquisaGlobal5::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange) {
-        ui->retranslateUi(this);
-        retranslate();
-    }
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_selecionarAoAtivar) {
         m_selecionarAoAtivar = false;
         if (focusWidget() == Word_Search)
             Word_Search->selectAll();
     }
-    Guarded<QDialog>::changeEvent(event);
-}
-
-void TF_PesquisaGlobal5::showEvent(QShowEvent *event)
-{
-    Guarded<QDialog>::showEvent(event);
-    if (!event->spontaneous())
-        FormShow(this);
+    TF_PesquisaBase::changeEvent(event);
 }
 
 bool TF_PesquisaGlobal5::eventFilter(QObject *watched, QEvent *event)
@@ -159,7 +121,7 @@ bool TF_PesquisaGlobal5::eventFilter(QObject *watched, QEvent *event)
         if (k == 0)
             return true;
     }
-    return Guarded<QDialog>::eventFilter(watched, event);
+    return TF_PesquisaBase::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -238,16 +200,6 @@ void TF_PesquisaGlobal5::FormShow(QObject *)
     }
 }
 
-void TF_PesquisaGlobal5::B_OKClick(QObject *)
-{
-    done(mrOk);
-}
-
-void TF_PesquisaGlobal5::B_CancelaClick(QObject *)
-{
-    done(mrCancel);
-}
-
 void TF_PesquisaGlobal5::B_LocalizaClick(QObject *)
 {
     m_searchCompleted = false;
@@ -291,16 +243,6 @@ void TF_PesquisaGlobal5::DBGrid1TitleClick(int Column)
     Query->close();
     Query->setSql(linhas);   // the word stays bound: the parameter keeps its value
     Query->open();
-}
-
-void TF_PesquisaGlobal5::OK1Click(QObject *)
-{
-    B_OK->click();
-}
-
-void TF_PesquisaGlobal5::Cancela1Click(QObject *)
-{
-    B_Cancela->click();
 }
 
 void TF_PesquisaGlobal5::Pesquisar1Click(QObject *)

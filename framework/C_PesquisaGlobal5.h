@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "PesquisaPorPalavra.h"
-#include "ui/Guard.h"
+#include "PesquisaBase.h"
 
 class QAction;
 class QComboBox;
@@ -34,7 +34,7 @@ namespace Ui { class TF_PesquisaGlobal5; }
 
 enum pgStyle { pgSingle, pgWordSearch };
 
-class TF_PesquisaGlobal5 : public zerva::ui::Guarded<QDialog> {
+class TF_PesquisaGlobal5 : public TF_PesquisaBase {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5(QWidget *parent = nullptr);
@@ -58,8 +58,6 @@ public:
     QFrame *Panel_TopToolBar = nullptr;
     QFrame *Bevel_Panel = nullptr;
     QFrame *ToolBar2 = nullptr;
-    QToolButton *B_OK = nullptr;
-    QToolButton *B_Cancela = nullptr;
     QFrame *ToolButton2 = nullptr;
     QFrame *Panel2 = nullptr;
     QToolButton *B_Localiza = nullptr;
@@ -72,25 +70,13 @@ public:
     QRadioButton *RadioMinuscula = nullptr;
     QRadioButton *RadioIdentico = nullptr;
     zerva::ui::DataGrid *DBGrid1 = nullptr;
-    zerva::data::DataSource *DataSource1 = nullptr;
-    zerva::data::Query *Query = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QAction *Pesquisar1 = nullptr;
-    QAction *N1 = nullptr;
-    QAction *OK1 = nullptr;
-    QAction *Cancela1 = nullptr;
-    QMenu *PopupMenu2 = nullptr;
     QAction *Localizar1 = nullptr;
 
     // Event handlers.
-    virtual void FormShow(QObject *Sender);
-    virtual void B_OKClick(QObject *Sender);
-    virtual void B_CancelaClick(QObject *Sender);
+    void FormShow(QObject *Sender) override;
     virtual void B_LocalizaClick(QObject *Sender);
     virtual void DBGrid1DblClick(QObject *Sender);
     virtual void DBGrid1TitleClick(int Column);
-    virtual void OK1Click(QObject *Sender);
-    virtual void Cancela1Click(QObject *Sender);
     virtual void Pesquisar1Click(QObject *Sender);
     virtual void Localizar1Click(QObject *Sender);
     virtual void Word_SearchChange(QObject *Sender);
@@ -100,13 +86,13 @@ public:
     virtual void QueryAfterOpen(zerva::data::Query &DataSet);
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
-    void retranslate();
+    void retranslateDesign() override;
+    void retranslate() override;
 
     std::unique_ptr<Ui::TF_PesquisaGlobal5> ui;
     pgStyle m_style = pgWordSearch;

@@ -48,25 +48,19 @@ void fazColunaDeMarca(DataGridColumn &c)
 } // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
-    : Guarded<QDialog>(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal5Report>())
+    : TF_PesquisaBase(parent), ui(std::make_unique<Ui::TF_PesquisaGlobal5Report>())
 {
     build();
     LimpaParametros();
 }
 
-TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report()
-{
-    if (cxGrid1)
-        cxGrid1->setDataSource(nullptr);
-}
+TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() = default;
 
 void TF_PesquisaGlobal5Report::build()
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
     ui->setupUi(this);
     Panel_ToolBar = ui->Panel_ToolBar;
-    B_OK = ui->B_OK;
-    B_Cancela = ui->B_Cancela;
     B_Localiza = ui->B_Localiza;
     Panel1 = ui->Panel1;
     ComboBox1 = ui->ComboBox1;
@@ -85,11 +79,8 @@ void TF_PesquisaGlobal5Report::build()
     b_InverterSelecao = ui->b_InverterSelecao;
 
     resize(526, 380);
-    for (QWidget *w : {static_cast<QWidget *>(Panel_ToolBar), static_cast<QWidget *>(ui->Panel_TopToolBar),
-                       static_cast<QWidget *>(ui->ToolBar2), static_cast<QWidget *>(ui->Panel2)})
-        applyToolStripLook(w);
-    applyToolButtonLook(B_OK, QStringLiteral("ok"));
-    applyToolButtonLook(B_Cancela, QStringLiteral("cancel"));
+    Localizar1 = montaPesquisa({Panel_ToolBar, ui->Panel_TopToolBar, ui->ToolBar2, ui->Panel2}, ui->B_OK,
+                               ui->B_Cancela, cxGrid1, Word_Search, QStringLiteral("Localizar1"));
     applyToolButtonLook(B_Localiza, QStringLiteral("locate"));
     B_Localiza->setEnabled(false);
     b_SelecionarTodos->setIcon(toolIcon(QStringLiteral("check-all")));
@@ -100,35 +91,15 @@ void TF_PesquisaGlobal5Report::build()
     ComboBox2->setEditable(false);
     preencheComparacoes(ComboBox2, OrdemDasComparacoes::IniciadoPrimeiro);
 
-    // Ticks are posted to the cached rows only: the update object has no statements and
-    // its updates are never applied.
-    Query = new zerva::data::Query(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
     UPD_Query = new zerva::data::UpdateSql(this);
     UPD_Query->setObjectName(QStringLiteral("UPD_Query"));
     UPD_Query->setDataSet(Query);
     Query->setCachedUpdates(true);
     Query->setUpdateObject(UPD_Query);
-    DataSource1 = new zerva::data::DataSource(Query, this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-    preparaGradeDaPesquisa(cxGrid1);
-    cxGrid1->setDataSource(DataSource1);
     cxGrid1->setOnCustomDrawCell([this](const DataGridColumn &, int row, CellStyle &style) { desenhaCelula(row, style); });
-
-    const MenusDaPesquisa menus = criaMenusDaPesquisa(this, cxGrid1, Word_Search, QStringLiteral("Localizar1"));
-    PopupMenu1 = menus.PopupMenu1;
-    Pesquisar1 = menus.Pesquisar1;
-    N1 = menus.N1;
-    OK1 = menus.OK1;
-    Cancela1 = menus.Cancela1;
-    PopupMenu2 = menus.PopupMenu2;
-    Localizar1 = menus.itemDaCaixa;
 
     retranslate();
 
-    connectGuarded(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(B_OK); });
-    connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { B_CancelaClick(B_Cancela); });
     connectGuarded(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(B_Localiza); });
     connectGuarded(chkAtivos, &QCheckBox::clicked, this, [this] { chkAtivosClick(chkAtivos); });
     connectGuarded(chkInativos, &QCheckBox::clicked, this, [this] { chkInativosClick(chkInativos); });
@@ -136,11 +107,14 @@ void TF_PesquisaGlobal5Report::build()
     connectGuarded(b_DesmarcarTodos, &QToolButton::clicked, this, [this] { b_DesmarcarTodosClick(b_DesmarcarTodos); });
     connectGuarded(b_InverterSelecao, &QToolButton::clicked, this, [this] { b_InverterSelecaoClick(b_InverterSelecao); });
     connectGuarded(Pesquisar1, &QAction::triggered, this, [this] { Pesquisar1Click(Pesquisar1); });
-    connectGuarded(OK1, &QAction::triggered, this, [this] { OK1Click(OK1); });
-    connectGuarded(Cancela1, &QAction::triggered, this, [this] { Cancela1Click(Cancela1); });
     connectGuarded(Localizar1, &QAction::triggered, this, [this] { Localizar1Click(Localizar1); });
     connectGuarded(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(Word_Search); });
     connectGuarded(cxGrid1, &QAbstractItemView::doubleClicked, this, [this] { cxGrid1DblClick(cxGrid1); });
+}
+
+void TF_PesquisaGlobal5Report::retranslateDesign()
+{
+    ui->retranslateUi(this);
 }
 
 void TF_PesquisaGlobal5Report::retranslate()
@@ -150,22 +124,6 @@ void TF_PesquisaGlobal5Report::retranslate()
     Cancela1->setText(tr("Cancela"));
     Localizar1->setText(tr("Localizar"));
     traduzComparacoes(ComboBox2);
-}
-
-void TF_PesquisaGlobal5Report::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::LanguageChange) {
-        ui->retranslateUi(this);
-        retranslate();
-    }
-    Guarded<QDialog>::changeEvent(event);
-}
-
-void TF_PesquisaGlobal5Report::showEvent(QShowEvent *event)
-{
-    Guarded<QDialog>::showEvent(event);
-    if (!event->spontaneous())
-        guarded([this] { FormShow(this); }, this);
 }
 
 void TF_PesquisaGlobal5Report::LimpaParametros()
@@ -322,16 +280,6 @@ void TF_PesquisaGlobal5Report::FormShow(QObject *)
     B_LocalizaClick(this);
 }
 
-void TF_PesquisaGlobal5Report::B_OKClick(QObject *)
-{
-    done(mrOk);
-}
-
-void TF_PesquisaGlobal5Report::B_CancelaClick(QObject *)
-{
-    done(mrCancel);
-}
-
 void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject *)
 {
     const bool comAtivo = pnlAtivo->isVisibleTo(this);
@@ -402,16 +350,6 @@ void TF_PesquisaGlobal5Report::desenhaCelula(int row, CellStyle &style) const
     const QString valor = ativo ? ativo->textOf(Query->rowValue(row, ativo->index())) : QString();
     if (valor != QLatin1String("1"))
         style.foreground = Qt::red;
-}
-
-void TF_PesquisaGlobal5Report::OK1Click(QObject *)
-{
-    B_OK->click();
-}
-
-void TF_PesquisaGlobal5Report::Cancela1Click(QObject *)
-{
-    B_Cancela->click();
 }
 
 void TF_PesquisaGlobal5Report::Pesquisar1Click(QObject *)

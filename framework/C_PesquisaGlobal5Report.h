@@ -14,7 +14,7 @@
 
 #include "C_PesquisaGlobal5.h"
 #include "PesquisaPorPalavra.h"
-#include "ui/Guard.h"
+#include "PesquisaBase.h"
 
 class QAction;
 class QCheckBox;
@@ -47,7 +47,7 @@ struct TParametrosPesquisa {
     bool utilizaMultiplasSelecao = false;
 };
 
-class TF_PesquisaGlobal5Report : public zerva::ui::Guarded<QDialog> {
+class TF_PesquisaGlobal5Report : public TF_PesquisaBase {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5Report(QWidget *parent = nullptr);
@@ -69,8 +69,6 @@ public:
 
     // Components, by their design names.
     QFrame *Panel_ToolBar = nullptr;
-    QToolButton *B_OK = nullptr;
-    QToolButton *B_Cancela = nullptr;
     QToolButton *B_Localiza = nullptr;
     QFrame *Panel1 = nullptr;
     QComboBox *ComboBox1 = nullptr;
@@ -87,15 +85,7 @@ public:
     QToolButton *b_SelecionarTodos = nullptr;
     QToolButton *b_DesmarcarTodos = nullptr;
     QToolButton *b_InverterSelecao = nullptr;
-    zerva::data::DataSource *DataSource1 = nullptr;
-    zerva::data::Query *Query = nullptr;
     zerva::data::UpdateSql *UPD_Query = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QAction *Pesquisar1 = nullptr;
-    QAction *N1 = nullptr;
-    QAction *OK1 = nullptr;
-    QAction *Cancela1 = nullptr;
-    QMenu *PopupMenu2 = nullptr;
     QAction *Localizar1 = nullptr;
 
     // The grid's columns: the tick column, nine for the statement's columns, the active flag.
@@ -104,15 +94,11 @@ public:
     zerva::ui::DataGridColumn *grdAtivo() const;
 
     // Event handlers.
-    virtual void FormShow(QObject *Sender);
-    virtual void B_OKClick(QObject *Sender);
-    virtual void B_CancelaClick(QObject *Sender);
+    void FormShow(QObject *Sender) override;
     virtual void B_LocalizaClick(QObject *Sender);
     virtual void chkAtivosClick(QObject *Sender);
     virtual void chkInativosClick(QObject *Sender);
     virtual void cxGrid1DblClick(QObject *Sender);
-    virtual void OK1Click(QObject *Sender);
-    virtual void Cancela1Click(QObject *Sender);
     virtual void Pesquisar1Click(QObject *Sender);
     virtual void Localizar1Click(QObject *Sender);
     virtual void Word_SearchChange(QObject *Sender);
@@ -120,13 +106,10 @@ public:
     virtual void b_DesmarcarTodosClick(QObject *Sender);
     virtual void b_InverterSelecaoClick(QObject *Sender);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
-
 private:
     void build();
-    void retranslate();
+    void retranslateDesign() override;
+    void retranslate() override;
     void MontaConsulta();
     void ligaColunas();
     QStringList resultado() const;
