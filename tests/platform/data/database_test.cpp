@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include "TestDatabase.h"
 #include "data/Database.h"
+#include "data/EngineSetup.h"
 
 using namespace zerva;
 using namespace zerva::data;
@@ -287,3 +288,50 @@ TEST(DatabaseValues, BindAndReadConventions)
 }
 
 } // namespace
+
+namespace {
+
+// Whether a statement naming one of the data layer's SQLite functions runs on a connection.
+bool hasOurFunctions(const QString &connection)
+{
+    QSqlQuery q(QSqlDatabase::database(connection, false));
+    return q.exec(QStringLiteral("SELECT lpad('1', 3, '0')")) && q.next() && q.value(0).toString() == "001";
+}
+
+} // namespace
+
+TEST(DatabaseSqliteFunctions, TheLastDetachTakesBackWhatTheAttachesRegisteredAndNothingElse)
+{
+    if (usingPostgres())
+        GTEST_SKIP() << "only SQLite connections carry functions of the program";
+    TestDatabase tdb;
+    // A connection its owner never prepared: the attaches register the functions.
+    const QString bare = tdb.openAnotherConnection();
+    ASSERT_FALSE(hasOurFunctions(bare));
+    {
+        Database first(QStringLiteral("first_holder"));
+        Database second(QStringLiteral("second_holder"));
+        first.attach(bare);
+        second.attach(bare);
+        EXPECT_TRUE(hasOurFunctions(bare));
+        first.detach();
+        EXPECT_TRUE(hasOurFunctions(bare)) << "the second still holds the connection";
+        second.attach(bare);   // attached again: still one hold
+        second.detach();
+        EXPECT_FALSE(hasOurFunctions(bare)) << "the last one took them back";
+        second.attach(bare);
+        EXPECT_TRUE(hasOurFunctions(bare));
+    }   // destroyed while attached: it lets go too
+    EXPECT_FALSE(hasOurFunctions(bare));
+
+    // A connection its owner prepared keeps its functions, whoever attaches and detaches.
+    QSqlDatabase owned = tdb.qt();
+    prepareConnection(owned, Dialect::SQLite);
+    ASSERT_TRUE(hasOurFunctions(tdb.connectionName()));
+    {
+        Database guest(QStringLiteral("guest"));
+        guest.attach(tdb.connectionName());
+        guest.detach();
+    }
+    EXPECT_TRUE(hasOurFunctions(tdb.connectionName()));
+}
