@@ -20,12 +20,13 @@ inline QStringList pdfPages(const QString &path)
     return pages;
 }
 
-// The page's lines with runs of blanks made one, so tests do not depend on column widths.
+// The page's lines with runs of blanks made one, so tests do not depend on column widths,
+// and typographic ligatures ("ﬁ") spelled out as the letters they join.
 inline QStringList pageLines(const QString &page)
 {
     QStringList lines;
     for (const QString &line : page.split(QLatin1Char('\n'))) {
-        const QString simple = line.simplified();
+        const QString simple = line.normalized(QString::NormalizationForm_KC).simplified();
         if (!simple.isEmpty())
             lines << simple;
     }
