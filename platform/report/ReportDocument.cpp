@@ -213,20 +213,14 @@ void ReportDocument::paintPage(QPainter &painter, int index, double devicePixels
                     break;
                 const QFont font = fontOf(e.font);
                 painter.setFont(font);
-                const QFontMetricsF fm(font);
-                const double h = e.height > 0 ? e.height * kUnitsPerMm : fm.height();
+                const double h = e.height > 0 ? e.height * kUnitsPerMm : QFontMetricsF(font).height();
                 const QRectF box(e.left * kUnitsPerMm, (top + e.top) * kUnitsPerMm, width * kUnitsPerMm, h);
-                const int flags = int((e.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine);
-                // A field's text wider than its box is cut at the box, as a fixed-size field
-                // is; a label shows whole.
-                const bool cut = e.kind == ElementKind::DataText && fm.horizontalAdvance(text) > box.width();
-                if (cut) {
-                    painter.save();
-                    painter.setClipRect(box, Qt::IntersectClip);
-                }
+                // A field's text is cut at its box, as a fixed-size field is; a label or a
+                // system text shows whole.
+                int flags = int((e.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine);
+                if (e.kind != ElementKind::DataText)
+                    flags |= Qt::TextDontClip;
                 painter.drawText(box, flags, text);
-                if (cut)
-                    painter.restore();
                 break;
             }
             }

@@ -200,3 +200,37 @@ TEST(ReportDocument, TextsAlignInTheirBoxesAndImagesStretch)
     EXPECT_LE(inkRight, 190 * 4);
     EXPECT_GT(inkRight, 185 * 4);
 }
+
+TEST(ReportDocument, ALabelShowsWholeAFieldIsCutAtItsBox)
+{
+    ReportLayout L;
+    L.pageHeader.height = 20;
+    ReportElement wide = label(QStringLiteral("Propriedade Rural:"), 100, 0, 5);
+    wide.alignment = Qt::AlignRight;
+    L.pageHeader.add(wide);
+    L.detail.height = 10;
+    L.detail.add(data(QStringLiteral("NOME"), 100, 2, 5));
+    const ReportDocument doc(L, rowsOf({{"1", "ABCDEFGHIJKLMNOP"}}));
+
+    QImage page(int(L.pageWidth() * 4), int(L.pageHeight() * 4), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter p(&page);
+    doc.paintPage(p, 0, 4.0);
+    p.end();
+    auto ink = [&](int top, int bottom) {
+        int left = page.width(), right = -1;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (page.pixelColor(x, y).lightness() < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return std::pair(left, right);
+    };
+    const auto [labelLeft, labelRight] = ink(0, 16);
+    EXPECT_LT(labelLeft, 85 * 4) << "right-aligned, running out to the left";
+    EXPECT_LE(labelRight, 105 * 4);
+    const auto [fieldLeft, fieldRight] = ink(80, 120);
+    EXPECT_GE(fieldLeft, 100 * 4);
+    EXPECT_LE(fieldRight, 105 * 4 + 1);
+}
