@@ -16,6 +16,7 @@
 #include "PdfText.h"
 #include "framework/NumEdit.h"
 #include "framework/U_Preview.h"
+#include "i18n/LanguageDispatcher.h"
 #include "report/Report.h"
 #include "report/ReportDocument.h"
 #include "report/ReportViewer.h"
@@ -211,4 +212,26 @@ TEST(Preview, PrintsThroughThePrinterDialogToReportPdfInTheDocumentsFolder)
     ASSERT_EQ(pages.size(), 3);
     EXPECT_EQ(zerva::test::pageLines(pages[1]), QStringList({"Segundo grupo"}));
     EXPECT_EQ(generations, 1) << "printing prints the pages already generated";
+}
+
+TEST(Preview, TextsFollowTheLanguage)
+{
+    zerva::i18n::LanguageDispatcher dispatcher;
+    TF_Preview w;
+    struct Case { zerva::i18n::Language lang; QStringList texts; };
+    const Case cases[] = {
+        {zerva::i18n::English, {"Preview", "&Print", "Page Width", "Normal Size", "Go to page ...", "Page 1 of 2"}},
+        {zerva::i18n::Spanish, {"Vista previa", "&Imprimir", QString::fromUtf8("Ancho de página"), QString::fromUtf8("Tamaño normal"),
+                                QString::fromUtf8("Ir a página ..."), QString::fromUtf8("Página 1 de 2")}},
+        {zerva::i18n::Portuguese, {QString::fromUtf8("Visualização"), "&Imprime", QString::fromUtf8("Largura da Página"),
+                                   "Tamanho Normal", QString::fromUtf8("Ir para página ..."),
+                                   QString::fromUtf8("Página 1 de 2")}},
+    };
+    for (const Case &c : cases) {
+        dispatcher.setActiveLanguage(c.lang);
+        const QStringList texts = {w.windowTitle(), w.B_Imprime->text(), w.AdrockComboBox1->itemText(0),
+                                   w.AdrockComboBox1->itemText(2), w.IrParaPagina1->text(),
+                                   QCoreApplication::translate("zerva::report", "Página %1 de %2").arg(1).arg(2)};
+        EXPECT_EQ(texts, c.texts);
+    }
 }
