@@ -95,18 +95,22 @@ void TF_Relatorio_Default5::QRBand2BeforePrint()
     CarregaLogotipo();
 }
 
-void TF_Relatorio_Default5::CarregaLogotipo()
+void loadCompanyLogoOnce(ReportElement &image, int &tag)
 {
-    ReportElement &image = QRImage1();
-    if (!image.visible || m_logoTag != 0)
+    if (!image.visible || tag != 0)
         return;
-    m_logoTag = 1;
+    tag = 1;
     try {
         std::unique_ptr<QImage> logo = zerva::db::LogotipoEmpresa();
         image.image = logo ? std::make_shared<QImage>(std::move(*logo)) : nullptr;
     } catch (...) {
-        // A logo that cannot be read leaves the picture as it was; the report still prints.
+        // The picture stays as it was.
     }
+}
+
+void TF_Relatorio_Default5::CarregaLogotipo()
+{
+    loadCompanyLogoOnce(QRImage1(), m_logoTag);
 }
 
 void TF_Relatorio_Default5::Preview(QWidget *parent)

@@ -10,6 +10,11 @@
 
 class QWidget;
 
+// Loads the current company's logo into a report's image once: when the image is visible and
+// its tag is 0, the tag becomes 1 and the image takes the logo (none: empty). An error while
+// loading leaves the image as it was; the report still prints.
+void loadCompanyLogoOnce(zerva::report::ReportElement &image, int &tag);
+
 class TF_Relatorio_Default5 {
     Q_DECLARE_TR_FUNCTIONS(TF_Relatorio_Default5)
 public:

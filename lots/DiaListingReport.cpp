@@ -3,7 +3,7 @@
 #include "framework/FormStatements.h"
 #include "LotsForms.h"
 #include "data/Query.h"
-#include "U_ZERVA.h"
+#include "framework/U_Relatorio_Default5.h"
 #include "report/ReportDocument.h"
 
 using namespace zerva::report;
@@ -88,17 +88,7 @@ void DiaListingReport::ppReport1BeforePrint()
     ppReport1.layout = design();
     ppImage2().image = std::move(loaded);
 
-    ReportElement &image = ppImage2();
-    if (!image.visible || m_logoTag != 0)
-        return;
-    m_logoTag = 1;
-    try {
-        std::unique_ptr<QImage> logo = zerva::db::LogotipoEmpresa();
-        if (logo)
-            image.image = std::make_shared<QImage>(std::move(*logo));
-    } catch (...) {
-        // A logo that cannot be read leaves the header without one; the listing still prints.
-    }
+    loadCompanyLogoOnce(ppImage2(), m_logoTag);
 }
 
 ReportLayout DiaListingReport::design()

@@ -75,6 +75,30 @@ ReportRows rowsOf(const std::vector<std::pair<QString, QString>> &rows)
     return r;
 }
 
+// The page drawn at 4 pixels per millimetre on white.
+QImage rasterOf(const ReportDocument &doc)
+{
+    const ReportLayout &L = doc.layout();
+    QImage page(int(L.pageWidth() * 4), int(L.pageHeight() * 4), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter p(&page);
+    doc.paintPage(p, 0, 4.0);
+    return page;
+}
+
+// Leftmost and rightmost dark pixel between two pixel rows.
+std::pair<int, int> inkSpan(const QImage &page, int top, int bottom)
+{
+    int left = page.width(), right = -1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixelColor(x, y).lightness() < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
+
 QStringList writeAndRead(const ReportDocument &doc)
 {
     QTemporaryDir dir;
@@ -178,24 +202,13 @@ TEST(ReportDocument, TextsAlignInTheirBoxesAndImagesStretch)
     image.image->fill(Qt::red);
     L.pageHeader.add(image);
     const ReportDocument doc(L, ReportRows());
-
-    QImage page(int(L.pageWidth() * 4), int(L.pageHeight() * 4), QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter p(&page);
-    doc.paintPage(p, 0, 4.0);
-    p.end();
+    const QImage page = rasterOf(doc);
     // The 4x4 picture fills the whole 40 x 10 mm box, not a square of it.
     EXPECT_EQ(page.pixelColor(2, 42), QColor(Qt::red));
     EXPECT_EQ(page.pixelColor(158, 78), QColor(Qt::red));
     EXPECT_EQ(page.pixelColor(162, 78), QColor(Qt::white));
     // Right-aligned: the text ends at the box's right edge (190 mm), far from its left (100 mm).
-    int inkLeft = page.width(), inkRight = -1;
-    for (int x = 0; x < page.width(); ++x)
-        for (int y = 0; y < 20; ++y)
-            if (page.pixelColor(x, y).lightness() < 128) {
-                inkLeft = std::min(inkLeft, x);
-                inkRight = std::max(inkRight, x);
-            }
+    const auto [inkLeft, inkRight] = inkSpan(page, 0, 20);
     EXPECT_GT(inkLeft, 150 * 4);
     EXPECT_LE(inkRight, 190 * 4);
     EXPECT_GT(inkRight, 185 * 4);
@@ -211,26 +224,11 @@ TEST(ReportDocument, ALabelShowsWholeAFieldIsCutAtItsBox)
     L.detail.height = 10;
     L.detail.add(data(QStringLiteral("NOME"), 100, 2, 5));
     const ReportDocument doc(L, rowsOf({{"1", "ABCDEFGHIJKLMNOP"}}));
-
-    QImage page(int(L.pageWidth() * 4), int(L.pageHeight() * 4), QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter p(&page);
-    doc.paintPage(p, 0, 4.0);
-    p.end();
-    auto ink = [&](int top, int bottom) {
-        int left = page.width(), right = -1;
-        for (int y = top; y < bottom; ++y)
-            for (int x = 0; x < page.width(); ++x)
-                if (page.pixelColor(x, y).lightness() < 128) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
-        return std::pair(left, right);
-    };
-    const auto [labelLeft, labelRight] = ink(0, 16);
+    const QImage page = rasterOf(doc);
+    const auto [labelLeft, labelRight] = inkSpan(page, 0, 16);
     EXPECT_LT(labelLeft, 85 * 4) << "right-aligned, running out to the left";
     EXPECT_LE(labelRight, 105 * 4);
-    const auto [fieldLeft, fieldRight] = ink(80, 120);
+    const auto [fieldLeft, fieldRight] = inkSpan(page, 80, 120);
     EXPECT_GE(fieldLeft, 100 * 4);
     EXPECT_LE(fieldRight, 105 * 4 + 1);
 }
