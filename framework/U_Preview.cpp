@@ -149,9 +149,11 @@ void TF_Preview::FormShow(QObject *)
         const QSignalBlocker blocker(AdrockComboBox1);
         AdrockComboBox1->setCurrentIndex(PageWidth);
     }
+    // The page field takes the focus, which generates the report. A window that is not
+    // active yet gets its focus only later: the report is generated here all the same, so
+    // the first page shows at once.
     NumEdit1->setFocus(Qt::ActiveWindowFocusReason);
-    if (NumEdit1->hasFocus() || !isActiveWindow())
-        NumEdit1Enter(NumEdit1);   // the window is not active yet: its first focus comes later
+    NumEdit1Enter(NumEdit1);
 }
 
 void TF_Preview::generate()
