@@ -25,6 +25,16 @@ ReportElement element(ElementKind kind, const QString &name, double leftUnits, d
     return e;
 }
 
+// A footer text at top 8, font size 10: a caption, or system data when text is empty.
+ReportElement footerText(const QString &name, double leftUnits, double widthUnits, const QString &text,
+                         SysDataKind sysData = SysDataKind::Date)
+{
+    ReportElement e = element(text.isEmpty() ? ElementKind::SysData : ElementKind::Label, name, leftUnits, 8, widthUnits);
+    e.text = text;
+    e.sysData = sysData;
+    return e;
+}
+
 } // namespace
 
 TF_Relatorio_Default5::TF_Relatorio_Default5()
@@ -54,20 +64,11 @@ TF_Relatorio_Default5::TF_Relatorio_Default5()
     ReportBand &footer = QRBand4();
     footer.name = QStringLiteral("QRBand4");
     footer.height = screenUnitsToMm(33);
-    ReportElement system = element(ElementKind::Label, QStringLiteral("QRLabel4"), 0, 8, 300);
-    system.text = QStringLiteral(" ZERVA - Sistemas Corporativos");
-    footer.add(system);
-    ReportElement issued = element(ElementKind::Label, QStringLiteral("QRLabel5"), 388, 8, 56);
-    issued.text = tr("Emissão:");
-    footer.add(issued);
-    ReportElement when = element(ElementKind::SysData, QStringLiteral("QRSysData1"), 446, 8, 170);
-    when.sysData = SysDataKind::DateTime;
-    footer.add(when);
-    ReportElement page = element(ElementKind::Label, QStringLiteral("QRLabel6"), 624, 8, 50);
-    page.text = tr("Página:");
-    footer.add(page);
-    ReportElement number = element(ElementKind::SysData, QStringLiteral("QRSysData2"), 0, 8, 0);
-    number.sysData = SysDataKind::PageNumber;
+    footer.add(footerText(QStringLiteral("QRLabel4"), 0, 300, QStringLiteral(" ZERVA - Sistemas Corporativos")));
+    footer.add(footerText(QStringLiteral("QRLabel5"), 388, 56, tr("Emissão:")));
+    footer.add(footerText(QStringLiteral("QRSysData1"), 446, 170, {}, SysDataKind::DateTime));
+    footer.add(footerText(QStringLiteral("QRLabel6"), 624, 50, tr("Página:")));
+    ReportElement number = footerText(QStringLiteral("QRSysData2"), 0, 0, {}, SysDataKind::PageNumber);
     number.alignment = Qt::AlignRight;
     footer.add(number);
     footer.add(element(ElementKind::Line, QStringLiteral("ShapeRodape"), 0, 4, 0));
