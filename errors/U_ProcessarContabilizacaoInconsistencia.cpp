@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QToolButton>
 
+#include "InconsistencyReport.h"
 #include "data/DataSource.h"
 #include "data/Database.h"
 #include "data/Errors.h"
@@ -88,6 +89,9 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1->setFooterVisible(true);
     cxGrid1->setDataSource(DS_Inconsistencia);
 
+    m_relatorio = std::make_unique<InconsistencyReport>(Q_Inconsistencia);
+    ui::connectGuarded(B_Imprime, &QToolButton::clicked, this, [this] { B_ImprimeClick(B_Imprime); });
+
     FormCreate(this);
 }
 
@@ -111,7 +115,7 @@ void TF_ProcessarContabilizacaoInconsistencia::atualizaTitulos()
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject *Sender)
 {
     TF_Single_Form5::FormCreate(Sender);
-    // Header texts of the accounting report (printing comes with the report engine).
+    // Header texts of the accounting report.
     sEmpresaContabil = db::NomeEmpresa(db::EmpresaAtual().toDouble());
     const QString hoje = data::formatDateTime(QStringLiteral("dd/mm/yyyy"), db::DataServidor());
     sPeriodoContabil = hoje + QStringLiteral(" a ") + hoje;
@@ -120,6 +124,15 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject *Sender)
 void TF_ProcessarContabilizacaoInconsistencia::FormShow(QObject *Sender)
 {
     TF_Single_Form5::FormShow(Sender);
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject *)
+{
+    InconsistencyReport &r = *m_relatorio;
+    r.empresa = sEmpresaContabil;
+    r.periodo = sPeriodoContabil;
+    r.Relatorio.deviceType = zerva::report::Report::Device::Printer;
+    r.Relatorio.print(this);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::changeEvent(QEvent *event)

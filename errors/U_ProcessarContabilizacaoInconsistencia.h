@@ -8,6 +8,7 @@
 #include "framework/C_Form5.h"
 
 class QToolButton;
+class InconsistencyReport;
 class QWidget;
 
 namespace zerva::data {
@@ -27,7 +28,7 @@ public:
     zerva::data::Query *Q_Inconsistencia = nullptr;
     zerva::data::DataSource *DS_Inconsistencia = nullptr;
     zerva::ui::DataGrid *cxGrid1 = nullptr;   // footer: row count under "Empresa"
-    QToolButton *B_Imprime = nullptr;  // printing comes with the report engine: disabled
+    QToolButton *B_Imprime = nullptr;
 
     // Header texts of the report: company name and period (server date " a " server date).
     QString sEmpresaContabil;
@@ -35,7 +36,9 @@ public:
 
     void FormCreate(QObject *Sender) override;
     void FormShow(QObject *Sender) override;
-
+    // Prints the report at once on the printer chosen in the printer dialog, no preview.
+    virtual void B_ImprimeClick(QObject *Sender);
+    InconsistencyReport &relatorio() { return *m_relatorio; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -44,6 +47,7 @@ private:
     void atualizaTitulos();
 
     std::unique_ptr<Ui::TF_ProcessarContabilizacaoInconsistencia> ui;
+    std::unique_ptr<InconsistencyReport> m_relatorio;
 };
 
 // The window of the running pass (nullptr outside a pass).

@@ -15,6 +15,7 @@
 
 #include "C_FiltroGlobal2.h"
 #include "FormStatements.h"
+#include "U_Listagem5.h"
 #include "data/DataSource.h"
 #include "data/Errors.h"
 #include "data/Query.h"
@@ -48,9 +49,22 @@ QStringList statement(const QString &component)
     return zerva::forms::formStatement(kUnit, component);
 }
 
+// The listing of the grid, titled, in the preview window.
+void printListing(TF_EntryGrid5 &window, DataGrid *grid, TF_EntryGrid5::ListingSource source, const QString &title)
+{
+    TF_Listagem5 listing;
+    switch (source) {
+    case TF_EntryGrid5::ListingSource::PlainGrid: listing.CriaRelatorio(TF_Listagem5::PlainGrid{grid}); break;
+    case TF_EntryGrid5::ListingSource::TableView: listing.CriaRelatorio(TF_Listagem5::TableView{grid}); break;
+    case TF_EntryGrid5::ListingSource::BandedView: listing.CriaRelatorio(TF_Listagem5::BandedView{grid}); break;
+    }
+    listing.QRLabel1().text = title;
+    listing.Preview(&window);
+}
+
 TF_EntryGrid5::ListingPrinter &listingPrinter()
 {
-    static TF_EntryGrid5::ListingPrinter printer;
+    static TF_EntryGrid5::ListingPrinter printer = printListing;
     return printer;
 }
 

@@ -152,8 +152,8 @@ public:
     virtual void MainTableAfterPost(zerva::data::Query &DataSet);
     virtual void MainTableAfterDelete(zerva::data::Query &DataSet);
 
-    // Listing of a grid (B_PrintClick). Until the listing report is linked in, no printer is
-    // set and printing does nothing; the report installs itself here.
+    // Listing of a grid (B_PrintClick): TF_Listagem5 in the preview window, unless another
+    // printer is set here.
     enum class ListingSource { PlainGrid, TableView, BandedView };
     using ListingPrinter = std::function<void(TF_EntryGrid5 &window, zerva::ui::DataGrid *grid,
                                               ListingSource source, const QString &title)>;

@@ -15,7 +15,9 @@
 
 #include "Features.h"
 #include "LotsForms.h"
+#include "DiaListingReport.h"
 #include "U_LotesRastreadosD7Detalhe.h"
+#include "framework/U_Preview.h"
 #include "U_ZERVA.h"
 #include "data/DataSource.h"
 #include "data/Errors.h"
@@ -190,6 +192,8 @@ void TF_LotesRastreadosD7::build()
     DS_Empresa->setObjectName(QStringLiteral("DS_Empresa"));
     DS_Empresa->setAutoEdit(false);
 
+    m_relacaoDia = std::make_unique<DiaListingReport>(this);
+
     Q_Parametros = new Query(this);
     Q_Parametros->setObjectName(QStringLiteral("Q_Parametros"));
     Q_Parametros->setDatabaseName(QStringLiteral("Data_Base"));
@@ -281,8 +285,6 @@ void TF_LotesRastreadosD7::buildGrid()
     });
     connectGuarded(grid, &QAbstractItemView::doubleClicked, this,
                    [this] { cxGrid3DBBandedTableView1DblClick(cxGrid3DBBandedTableView1); });
-    // The inherited listing prints this view.
-    cxGridBandTV = grid;
 }
 
 void TF_LotesRastreadosD7::retranslate()
@@ -748,6 +750,34 @@ void TF_LotesRastreadosD7::MainTableBeforePost(Query &DataSet)
     // 8.
     if (cadastraGtaPorLote() == 0)
         f("ID_LOTE_ABATE").clear();
+}
+
+// ---------------------------------------------------------------------------------------
+// Printing the DIA listing of the ticked GTAs
+
+void TF_LotesRastreadosD7::B_PrintClick(QObject *Sender)
+{
+    // 1. The base lists no grid here: this window sets none of its grid references.
+    TF_EntryGrid5::B_PrintClick(Sender);
+    // 2. A row being edited is saved first; a save check that refuses stops the printing.
+    if (MainTable->state() == DataSetState::Edit || MainTable->state() == DataSetState::Insert)
+        MainTable->post();
+    // 3, 4.
+    zerva::db::LimpaClausulaIn(0);
+    MainTable->first();
+    while (!MainTable->eof()) {
+        if (inteiro(MainTable->fieldByName(QStringLiteral("FLAG"))) == 1)
+            zerva::db::GravaClausulaIn(0, int(MainTable->fieldByName(QStringLiteral("ID_GTA")).asInteger()));
+        MainTable->next();
+    }
+    // 5, 6.
+    DiaListingReport &relatorio = *m_relacaoDia;
+    relatorio.Q_Relatorio->close();
+    relatorio.Q_Relatorio->open();
+    relatorio.ppReport1.deviceType = zerva::report::Report::Device::Screen;
+    // 7. The preview lives for this printing only, released however it ends.
+    auto preview = std::make_unique<TF_Preview>(this);
+    preview->Execute(relatorio.ppReport1);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@ class QLineEdit;
 class QToolButton;
 class QWidget;
 class TF_LotesRastreadosD7Detalhe;
+class DiaListingReport;
 
 namespace zerva::data {
 class DataSource;
@@ -62,6 +63,9 @@ public:
     zerva::data::DataSource *DS_Empresa = nullptr;
     zerva::data::Query *Q_Parametros = nullptr;
 
+    // The DIA listing of the ticked GTAs (Q_Relatorio, ppReport1).
+    DiaListingReport &relacaoDia() const { return *m_relacaoDia; }
+
     // The GTA editor this window made and owns (also F_LotesRastreadosD7Detalhe).
     TF_LotesRastreadosD7Detalhe *detalhe() const;
 
@@ -85,6 +89,7 @@ public:
     void B_NovoClick(QObject *Sender) override;
     void B_AlteraClick(QObject *Sender) override;
     void B_ExcluiClick(QObject *Sender) override;
+    void B_PrintClick(QObject *Sender) override;
     virtual void b_SelecionarTodosClick(QObject *Sender);
     virtual void b_DesmarcarTodosClick(QObject *Sender);
     virtual void b_InverterSelecaoClick(QObject *Sender);
@@ -119,6 +124,7 @@ private:
 
     std::unique_ptr<Ui::TF_LotesRastreadosD7> ui;
     QPointer<TF_LotesRastreadosD7Detalhe> m_detalhe;
+    std::unique_ptr<DiaListingReport> m_relacaoDia;
     // What the row current when an insert began gives the new row.
     QVariant m_recebimento;
     QVariant m_ordemCompra;

@@ -6,11 +6,16 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QToolButton>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
 #include "../suite/SuiteTestSupport.h"
 #include "GuiTestSupport.h"
+#include "PdfText.h"
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/DatasetModel.h"
@@ -200,6 +205,13 @@ TEST_F(ErrosFixture, PassListsItsOwnRowsThenClears)
                 {{"R", QString::fromUtf8("Frigorífico Boi Gordo")}});
     db->execute("BEGIN ZERVA.PKG_ZERVA.SET_EMPRESA(7); END;");
     const QString hoje = data::formatDateTime("dd/mm/yyyy", db->selectValue("select sysdate from dual").toDateTime());
+    // Printing with no printer installed goes to Report.pdf in the documents folder.
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", oldHome); });
+    QDir(home.path()).mkpath("Documents");
+    const QString pdf = QDir(home.path()).filePath("Documents/Report.pdf");
 
     struct Pass { QStringList chaves; };
     const Pass passes[] = {{{"B2", "A1"}}, {{"C3"}}};
@@ -211,7 +223,9 @@ TEST_F(ErrosFixture, PassListsItsOwnRowsThenClears)
         ScriptedMessages boxes;
         QStringList seen, headers;
         QString footer, empresa, periodo;
-        bool printable = true;
+        bool printable = false;
+        QStringList printed;
+        QFile::remove(pdf);
         boxes.expectModal("TF_ProcessarContabilizacaoInconsistencia", [&](QDialog *d) {
             auto *w = F_ProcessarContabilizacaoInconsistencia;
             ASSERT_EQ(d, w);
@@ -237,6 +251,13 @@ TEST_F(ErrosFixture, PassListsItsOwnRowsThenClears)
             printable = w->B_Imprime->isEnabled();
             EXPECT_EQ(w->B_Imprime->text(), "&Imprime");
             EXPECT_EQ(w->B_Imprime->toolTip(), QString::fromUtf8("Imprimir o relatório"));
+            // "&Imprime" prints the report at once on the printer chosen in Qt's dialog: with
+            // no printer installed, the file Report.pdf of the documents folder.
+            ScriptedMessages printing;
+            printing.expectModal("PrintDialog", [](QDialog *pd) { pd->accept(); });
+            w->B_Imprime->click();
+            for (const QString &page : zerva::test::pdfPages(pdf))
+                printed << zerva::test::pageLines(page);
             // Esc closes the list.
             EXPECT_TRUE(pressKey(w->cxGrid1, Qt::Key_Escape));
         }, mrOk);
@@ -250,7 +271,21 @@ TEST_F(ErrosFixture, PassListsItsOwnRowsThenClears)
         EXPECT_EQ(footer, "Total:" + QString::number(p.chaves.size()));
         EXPECT_EQ(empresa, QString::fromUtf8("FRIGORÍFICO BOI GORDO"));
         EXPECT_EQ(periodo, hoje + " a " + hoje);
-        EXPECT_FALSE(printable);
+        EXPECT_TRUE(printable);
+        ASSERT_GE(printed.size(), 6);
+        EXPECT_EQ(printed[0], QString::fromUtf8("Relação Inconsistências Contabilização"));
+        EXPECT_EQ(printed[1], QString::fromUtf8("Empresa: FRIGORÍFICO BOI GORDO"));
+        EXPECT_EQ(printed[2], QString::fromUtf8("Período: ") + hoje + " a " + hoje);
+        EXPECT_EQ(printed[3], QString::fromUtf8("Empresa Data Chave Espécie Documento Descrição"));
+        EXPECT_TRUE(printed[4].startsWith(QString("7 %1/03/2026 %2 NFE NF %2 Conta contábil inexistente")
+                                              .arg(11 - int(p.chaves.size()), 2, 10, QChar('0'))
+                                              .arg(expected.first())))
+            << printed[4].toStdString();
+        // The whole error text, wrapped over the lines under its document.
+        EXPECT_TRUE(printed.join(' ').contains("inexistente " + expected.last()));
+        EXPECT_TRUE(printed.last().startsWith(QString::fromUtf8("Zerva - Sistemas Corporativos - RB Emissão: ") + hoje))
+            << printed.last().toStdString();
+        EXPECT_TRUE(printed.last().endsWith("Pag.: 1"));
         ASSERT_EQ(boxes.records().size(), 1);
         EXPECT_EQ(boxes.records().first().answer, mrCancel);
         EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);

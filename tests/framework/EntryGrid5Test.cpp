@@ -20,6 +20,10 @@
 #include "data/UpdateSql.h"
 #include "framework/C_EntryGrid5.h"
 #include "framework/C_FiltroGlobal2.h"
+#include "framework/U_Preview.h"
+#include "ListingTexts.h"
+#include "report/ReportDocument.h"
+#include "report/ReportViewer.h"
 #include "i18n/LanguageDispatcher.h"
 #include "ui/KeyPreview.h"
 #include "ui/MessageDlg.h"
@@ -576,10 +580,21 @@ TEST_F(EntryGrid5, PrintListsTheFirstGridSetWithTheTitle)
     }
     TF_EntryGrid5::setListingPrinter(previous);
 
-    // Without a listing linked in, printing does nothing.
+    // The listing itself: the grid's rows under the title, in the preview window.
+    ScriptedMessages boxes;
+    QStringList shown;
+    boxes.expectModal("TF_Preview", [&](QDialog *d) {
+        const report::ReportDocument *doc = qobject_cast<TF_Preview *>(d)->ppViewer1->document();
+        ASSERT_NE(doc, nullptr);
+        shown = listingTexts(*doc);
+    });
     w.Grid = w.DBGrid1;
     w.B_Print->click();
     EXPECT_EQ(w.clicks.count("Print"), 5);
+    EXPECT_TRUE(shown.contains("Listagem Itens"));
+    EXPECT_TRUE(shown.contains("Id Nome Valor"));
+    EXPECT_TRUE(shown.contains("1 BOI 30")) << shown.join('\n').toStdString();
+    EXPECT_EQ(w.findChildren<TF_Preview *>().size(), 0) << "the preview is released";
 }
 
 // --- texts --------------------------------------------------------------------------------
