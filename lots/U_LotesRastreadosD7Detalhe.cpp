@@ -337,6 +337,8 @@ void TF_LotesRastreadosD7Detalhe::build()
     upd_Dia->setInsertSql(statement(QStringLiteral("upd_Dia.InsertSQL")));
     upd_Dia->setDeleteSql(statement(QStringLiteral("upd_Dia.DeleteSQL")));
     Q_Dia->setCachedUpdates(true);
+    // The ".." tick chooses DIAs to delete or transfer: it is no change of the DIA.
+    Q_Dia->setSelectionFields({QStringLiteral("TRANSFERIR")});
     Q_Dia->setUpdateObject(upd_Dia);
     ds_Dia = new DataSource(Q_Dia, this);
     ds_Dia->setObjectName(QStringLiteral("ds_Dia"));
@@ -1267,9 +1269,7 @@ void TF_LotesRastreadosD7Detalhe::MarcaTodosDIA(int valor)
         const QVariant id = cxGrid3->valueAt(linha, colunaId);
         if (!Q_Dia->locate(QStringLiteral("id_dia"), id))
             continue;
-        Q_Dia->edit();
         Q_Dia->fieldByName(QStringLiteral("TRANSFERIR")).setAsInteger(valor);
-        Q_Dia->post();
     }
 }
 
@@ -1285,9 +1285,7 @@ void TF_LotesRastreadosD7Detalhe::InverteSelecao()
         Q_Dia->setRecNo(registro + 1);   // the view's focused record follows
         Field &transferir = Q_Dia->fieldByName(QStringLiteral("TRANSFERIR"));
         const bool marcado = !transferir.isNull() && transferir.asFloat() != 0;
-        Q_Dia->edit();
         transferir.setAsInteger(marcado ? 0 : 1);
-        Q_Dia->post();
     }
 }
 

@@ -321,7 +321,10 @@ TEST_F(DiaListFixture, ARowPostedInTheListIsWrittenAtOnce)
     editor().AlteraRegistro(mt());
 }
 
-TEST_F(DiaListFixture, TickingAllAndInvertingTouchOnlyTheShownRowsAndWriteNothing)
+// Ticks choose DIAs; they are no change of a DIA. They run no check and leave nothing to
+// save, so a later save of another DIA writes that DIA alone: a correction that another
+// clerk stored meanwhile, on a connection of its own, stands.
+TEST_F(DiaListFixture, TicksRunNoCheckAndALaterSaveKeepsAnotherClerksCorrection)
 {
     const Recebimento r = recebimento(1);
     gta(801, r);
@@ -335,17 +338,22 @@ TEST_F(DiaListFixture, TickingAllAndInvertingTouchOnlyTheShownRowsAndWriteNothin
         TF_LotesRastreadosD7Detalhe &e = editor();
         paginaDia();
         ASSERT_EQ(qdia().recordCount(), 3);
-        // Another clerk changes a DIA meanwhile: a write from here would undo it.
-        db->execute("UPDATE ZERVA_PEC.DIA SET SEXO = 'F' WHERE ID_DIA = 2");
+
+        // One by one by the ".." box, the row with the wrong length included.
+        for (qint64 id : {1, 3})
+            guarded([&] { e.cxGrid3->toggleCheck(linhaDe(id), coluna("DTVDiaColumn10")); });
+        EXPECT_EQ(marca(1), 1);
+        EXPECT_EQ(marca(3), 1);
+        EXPECT_EQ(qdia().state(), DataSetState::Browse);
+
+        // All, none and inverted: only the rows the view shows.
         e.cxGrid3->setColumnFilter(coluna("DTVDiaColumn1"), {ColumnFilter::Kind::NotEquals, "60000000000003"});
         ASSERT_EQ(e.cxGrid3->visibleRowCount(), 2);
-
         struct Passo { QToolButton *botao; int m1, m2, m3; };
         const Passo passos[] = {
-            {e.b_SelecionarTodos, 1, 1, 0},
-            {e.b_InverterSelecao, 0, 0, 0},
-            {e.b_InverterSelecao, 1, 1, 0},
-            {e.b_DesmarcarTodos, 0, 0, 0},
+            {e.b_DesmarcarTodos, 0, 0, 1},
+            {e.b_SelecionarTodos, 1, 1, 1},
+            {e.b_InverterSelecao, 0, 0, 1},
         };
         for (const Passo &p : passos) {
             SCOPED_TRACE(p.botao->objectName().toStdString());
@@ -356,20 +364,30 @@ TEST_F(DiaListFixture, TickingAllAndInvertingTouchOnlyTheShownRowsAndWriteNothin
             EXPECT_FALSE(e.vDesabilitaScroll);
             EXPECT_EQ(qdia().state(), DataSetState::Browse);
         }
-        // Unfiltered, inverting reaches the third row too.
         e.cxGrid3->clearFilters();
         e.b_InverterSelecao->click();
-        EXPECT_EQ(marca(3), 1);
-        EXPECT_TRUE(boxes.boxTexts().isEmpty()) << "no check ran";
-        EXPECT_EQ(db->selectValue("SELECT SEXO FROM ZERVA_PEC.DIA WHERE ID_DIA = 2").toString(), "F");
-
-        // The box of one row is an ordinary post: its checks run.
-        ASSERT_EQ(marca(1), 1);
-        boxes.expect(mtWarning, kTamanho, mbOK, mrOk);
-        guarded([&] { e.cxGrid3->toggleCheck(linhaDe(1), coluna("DTVDiaColumn10")); });
-        EXPECT_NE(qdia().state(), DataSetState::Browse) << "the refused tick is not posted";
-        qdia().cancel();
         EXPECT_EQ(marca(1), 1);
+        EXPECT_EQ(marca(3), 0) << "unfiltered, inverting reaches the third row too";
+        EXPECT_TRUE(boxes.boxTexts().isEmpty()) << "no check ran";
+        EXPECT_FALSE(qdia().updatesPending()) << "a tick is nothing to save";
+
+        // The other clerk corrects DIA 2 on a connection of its own.
+        data::Database outro(QStringLiteral("Outro_Balconista"));
+        outro.attach(suite->another().connectionName());
+        outro.execute("UPDATE ZERVA_PEC.DIA SET SEXO = 'F', IDADE_MESES = 20 WHERE ID_DIA = 2");
+
+        // This clerk changes DIA 3 in the list: the post writes it at once, and only it.
+        ASSERT_TRUE(qdia().locate("ID_DIA", 3));
+        qdia().edit();
+        poeDia("IDADE_MESES", 12);
+        qdia().post();
+        EXPECT_EQ(db->selectValue("SELECT IDADE_MESES FROM ZERVA_PEC.DIA WHERE ID_DIA = 3").toInt(), 12);
+        EXPECT_EQ(db->selectValue("SELECT SEXO FROM ZERVA_PEC.DIA WHERE ID_DIA = 2").toString(), "F");
+        EXPECT_EQ(db->selectValue("SELECT IDADE_MESES FROM ZERVA_PEC.DIA WHERE ID_DIA = 2").toInt(), 20);
+        // The ticks are still there.
+        EXPECT_EQ(marca(1), 1);
+        EXPECT_EQ(marca(2), 1);
+        EXPECT_EQ(marca(3), 0);
     });
     editor().AlteraRegistro(mt());
     EXPECT_EQ(db->selectValue("SELECT NUMERO_DIA FROM ZERVA_PEC.DIA WHERE ID_DIA = 1").toString(), "6000000000001");
@@ -396,7 +414,7 @@ TEST_F(DiaListFixture, DeleteRemovesOnlyTheTickedDiasOfThisGtaAndAsksForATickFir
         e.B_Exclui->click();
         EXPECT_EQ(diasDaGta(801), 3);
 
-        // Ticked by their boxes (ordinary posts that write the rows again unchanged).
+        // Ticked by their boxes.
         for (qint64 id : {1, 3})
             e.cxGrid3->toggleCheck(linhaDe(id), coluna("DTVDiaColumn10"));
         EXPECT_EQ(marca(1), 1);
