@@ -1120,10 +1120,14 @@ void TF_LotesRastreadosD7Detalhe::Q_DiaBeforePost(Query &DataSet)
             focusIfPossible(edit);
     };
 
-    // 1. The sex as a posted row shows it.
+    // 1. The sex as a posted row shows it; no sex shows blank, as the list reads it back.
     const QString sexo = DataSet.fieldByName(QStringLiteral("SEXO")).asString();
-    DataSet.fieldByName(QStringLiteral("DESCRICAO_SEXO")).setAsString(
-        sexo == QLatin1String("F") ? QStringLiteral("Fêmea") : QStringLiteral("Macho"));
+    QString descricaoSexo;
+    if (sexo == QLatin1String("F"))
+        descricaoSexo = QStringLiteral("Fêmea");
+    else if (!sexo.isEmpty())
+        descricaoSexo = QStringLiteral("Macho");
+    DataSet.fieldByName(QStringLiteral("DESCRICAO_SEXO")).setAsString(descricaoSexo);
 
     // 2. The breed's name; an unknown breed is only a warning.
     const Field &raca = DataSet.fieldByName(QStringLiteral("ID_RACA"));

@@ -179,6 +179,40 @@ TEST_F(DiaListFixture, NewNumberStoredUnderAnyGtaIsRefusedAChangedDiaIsNotChecke
     editor().AlteraRegistro(mt());
 }
 
+// A posted DIA's sex shows as the list reads it back, save the accent: no sex is blank.
+TEST_F(DiaListFixture, PostedDiaWithoutSexShowsBlankAsWhenReadAgain)
+{
+    const Recebimento r = recebimento(1);
+    gta(801, r);
+    struct Caso { const char *numero; QVariant sexo; QString postado, relido; };
+    const Caso casos[] = {
+        {"35000000000001", QStringLiteral("F"), QString::fromUtf8("Fêmea"), QStringLiteral("Femea")},
+        {"35000000000002", QVariant(), QString(), QString()},
+        {"35000000000003", QStringLiteral("M"), QStringLiteral("Macho"), QStringLiteral("Macho")},
+    };
+    ScriptedMessages boxes;
+    abre();
+    ASSERT_TRUE(vaiPara(801));
+    boxes.expectModal(kEditor, [&](QDialog *) {
+        paginaDia();
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.numero);
+            novoDia(boxes, c.numero, [&] { poeDia("SEXO", c.sexo); });
+            ASSERT_TRUE(qdia().locate("NUMERO_DIA", c.numero));
+            EXPECT_EQ(valorDia("DESCRICAO_SEXO").toString(), c.postado);
+            EXPECT_EQ(db->selectValue("SELECT SEXO FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :n", {{"N", c.numero}}).toString(), c.sexo.toString());
+        }
+        editor().PageControlGTA->setCurrentIndex(editor().PageControlGTA->indexOf(editor().TabGuia072006));
+        paginaDia();
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.numero);
+            ASSERT_TRUE(qdia().locate("NUMERO_DIA", c.numero));
+            EXPECT_EQ(valorDia("DESCRICAO_SEXO").toString(), c.relido);
+        }
+    });
+    editor().AlteraRegistro(mt());
+}
+
 TEST_F(DiaListFixture, AgeThatDiffersFromTheBirthDateAsksAndNoKeepsTheRowUnsaved)
 {
     const Recebimento r = recebimento(1);
