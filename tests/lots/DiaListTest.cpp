@@ -50,6 +50,17 @@ protected:
         });
         editor().B_Adiciona->click();
     }
+    // The clerk opens the GTA in the editor, selects the DIA page and takes these steps there.
+    void naPaginaDia(ScriptedMessages &boxes, qint64 idGta, const std::function<void()> &passos)
+    {
+        abre();
+        ASSERT_TRUE(vaiPara(idGta));
+        boxes.expectModal(kEditor, [&](QDialog *) {
+            paginaDia();
+            passos();
+        });
+        editor().AlteraRegistro(mt());
+    }
     int coluna(const char *name) { return editor().cxGrid3->indexOf(editor().cxGrid3->columnByName(QString::fromLatin1(name))); }
     // TRANSFERIR of the DIA with this id, as the list holds it.
     int marca(qint64 idDia)
@@ -191,10 +202,7 @@ TEST_F(DiaListFixture, PostedDiaWithoutSexShowsBlankAsWhenReadAgain)
         {"35000000000003", QStringLiteral("M"), QStringLiteral("Macho"), QStringLiteral("Macho")},
     };
     ScriptedMessages boxes;
-    abre();
-    ASSERT_TRUE(vaiPara(801));
-    boxes.expectModal(kEditor, [&](QDialog *) {
-        paginaDia();
+    naPaginaDia(boxes, 801, [&] {
         for (const Caso &c : casos) {
             SCOPED_TRACE(c.numero);
             novoDia(boxes, c.numero, [&] { poeDia("SEXO", c.sexo); });
@@ -210,7 +218,6 @@ TEST_F(DiaListFixture, PostedDiaWithoutSexShowsBlankAsWhenReadAgain)
             EXPECT_EQ(valorDia("DESCRICAO_SEXO").toString(), c.relido);
         }
     });
-    editor().AlteraRegistro(mt());
 }
 
 TEST_F(DiaListFixture, AgeThatDiffersFromTheBirthDateAsksAndNoKeepsTheRowUnsaved)
@@ -366,11 +373,8 @@ TEST_F(DiaListFixture, TicksRunNoCheckAndALaterSaveKeepsAnotherClerksCorrection)
     diaGravado(2, 801, "60000000000002");
     diaGravado(3, 801, "60000000000003");
     ScriptedMessages boxes;
-    abre();
-    ASSERT_TRUE(vaiPara(801));
-    boxes.expectModal(kEditor, [&](QDialog *) {
+    naPaginaDia(boxes, 801, [&] {
         TF_LotesRastreadosD7Detalhe &e = editor();
-        paginaDia();
         ASSERT_EQ(qdia().recordCount(), 3);
 
         // One by one by the ".." box, the row with the wrong length included.
@@ -423,7 +427,6 @@ TEST_F(DiaListFixture, TicksRunNoCheckAndALaterSaveKeepsAnotherClerksCorrection)
         EXPECT_EQ(marca(2), 1);
         EXPECT_EQ(marca(3), 0);
     });
-    editor().AlteraRegistro(mt());
     EXPECT_EQ(db->selectValue("SELECT NUMERO_DIA FROM ZERVA_PEC.DIA WHERE ID_DIA = 1").toString(), "6000000000001");
 }
 
