@@ -14,6 +14,9 @@
 -- plan from an EXISTS). Each gives the same rows as the condition it stands for: an order
 -- with a lot on the date (distinct orders, so no row repeats); a GTA among those that hold
 -- the DIA (the inner join drops the rows without GTA, as the condition on G did).
+-- What is only shown (property, owners, postal code, town) and the company's parameters are
+-- outer joins: a receipt whose master data is incomplete is still listed, blank where data is
+-- missing; hidden, it could never get its GTA.
 -- [MainTable]
 SELECT /*PRG# 7386*/ V1.*,
        V1.TOTAL_GERAL_RECEBIDO TOTAL_RECEBIDO,
@@ -83,7 +86,7 @@ SELECT /*PRG# 7386*/ V1.*,
                          WHERE lo.DATA = :DATA) LD
                     ON LD.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO
                   /*P_DATA_ABATE(F)*/
-                  JOIN ZERVA_PEC.PARAMETROS PA
+                  LEFT JOIN ZERVA_PEC.PARAMETROS PA
                     ON PA.CODIGO_EMPRESA = O.CODIGO_EMPRESA
                   LEFT JOIN ZERVA_PEC.GTA G
                     ON G.ID_RECEBIMENTO_GADO = R.ID_RECEBIMENTO_GADO
@@ -95,19 +98,19 @@ SELECT /*PRG# 7386*/ V1.*,
                   /*P_NUMERO_DIA(F)*/
                   LEFT JOIN ZERVA_PEC.NOTA_FISCAL_PRODUTOR NE
                     ON NE.ID_NOTA_FISCAL_PRODUTOR = G.ID_NOTA_FISCAL_PRODUTOR
-                  JOIN ZERVA_PEC.PROPRIEDADE_RURAL PR
+                  LEFT JOIN ZERVA_PEC.PROPRIEDADE_RURAL PR
                     ON PR.ID_PROPRIEDADE_RURAL = NVL(NE.ID_PROPRIEDADE_RURAL, O.ID_PROPRIEDADE_RURAL)
-                  JOIN ZERVA_VEN.ENTIDADE P
+                  LEFT JOIN ZERVA_VEN.ENTIDADE P
                     ON P.ID_ENTIDADE = NVL(NE.ID_ENTIDADE, O.ID_ENTIDADE_PROPRIETARIO)
-                  JOIN ZERVA_VEN.ENTIDADE E
+                  LEFT JOIN ZERVA_VEN.ENTIDADE E
                     ON E.ID_ENTIDADE = R.ID_ENTIDADE_PROPRIETARIO
                   LEFT JOIN ZERVA_PEC.MOTIVO_DESCLASSIFICACAO M
                     ON M.SIGLA = G.MOTIVO_DESCLASSIFICACAO
                   LEFT JOIN ZERVA_PEC.LOTE_ABATE LA
                     ON LA.ID_LOTE_ABATE = G.ID_LOTE_ABATE
-                  JOIN ZERVA_FIN.CEP CEP
+                  LEFT JOIN ZERVA_FIN.CEP CEP
                     ON CEP.CEP = PR.CEP
-                  JOIN ZERVA_FIN.CIDADE CI
+                  LEFT JOIN ZERVA_FIN.CIDADE CI
                     ON CI.ID_CIDADE = CEP.CODIGO_CIDADE
                  WHERE O.CODIGO_EMPRESA = NVL(G.CODIGO_EMPRESA, O.CODIGO_EMPRESA)
                    AND O.CODIGO_EMPRESA = :EMPRESA

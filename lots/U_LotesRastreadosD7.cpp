@@ -13,6 +13,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "Features.h"
 #include "LotsForms.h"
 #include "U_LotesRastreadosD7Detalhe.h"
 #include "U_ZERVA.h"
@@ -59,11 +60,12 @@ const QStringList kEscalaFechada = {
     QStringLiteral("    and l.data_fechamento is not null "),
 };
 
-// Issue date of the purchase order's receipts (the first the database gives).
+// Issue date of the GTA's own receipt. An order may have several receipts on different
+// days: the first of the order's would check the GTA against another receipt's date.
 const QStringList kDataRecebimento = {
     QStringLiteral("SELECT R.DATA_EMISSAO DATA_RECEBIMENTO"),
     QStringLiteral("  FROM ZERVA_PEC.RECEBIMENTO_GADO R"),
-    QStringLiteral(" WHERE R.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"),
+    QStringLiteral(" WHERE R.ID_RECEBIMENTO_GADO = :ID_RECEBIMENTO_GADO"),
 };
 
 const QString kSetTela = QStringLiteral("BEGIN ZERVA.PKG_ZERVA.SET_TELA(:tela); END;");
@@ -506,6 +508,15 @@ void TF_LotesRastreadosD7::edtDIAExit(QObject *)
         B_Localiza->click();
 }
 
+void TF_LotesRastreadosD7::Ativa_Desativa_Botoes()
+{
+    TF_EntryGrid5::Ativa_Desativa_Botoes();
+    if (!zerva::lots::features::kListagemDia) {
+        B_Print->setEnabled(false);
+        Imprime1->setEnabled(false);
+    }
+}
+
 void TF_LotesRastreadosD7::MainTableAfterOpen(Query &DataSet)
 {
     TF_EntryGrid5::MainTableAfterOpen(DataSet);
@@ -576,21 +587,22 @@ bool TF_LotesRastreadosD7::EscalaAbateFechada()
     return !q.isEmpty();
 }
 
-void TF_LotesRastreadosD7::avisaEscalaFechada()
+bool TF_LotesRastreadosD7::recusaEscalaFechada()
 {
+    if (!EscalaAbateFechada())
+        return false;
     MessageDlg(tr("Atenção! Operação não permitida! Escala de Abate está Fechada! "
                   "Reabra a escala para realizar esta operação!"),
                mtWarning, mbOK);
+    return true;
 }
 
 void TF_LotesRastreadosD7::B_NovoClick(QObject *Sender)
 {
     TF_EntryGrid5::B_NovoClick(Sender);
     // 1.
-    if (EscalaAbateFechada()) {
-        avisaEscalaFechada();
+    if (recusaEscalaFechada())
         return;
-    }
     // 2.
     if (MainTable->state() == DataSetState::Edit || MainTable->state() == DataSetState::Insert)
         MainTable->cancel();
@@ -607,10 +619,8 @@ void TF_LotesRastreadosD7::B_AlteraClick(QObject *Sender)
 void TF_LotesRastreadosD7::B_ExcluiClick(QObject *Sender)
 {
     TF_EntryGrid5::B_ExcluiClick(Sender);
-    if (EscalaAbateFechada()) {
-        avisaEscalaFechada();
+    if (recusaEscalaFechada())
         return;
-    }
     m_detalhe->ExcluiRegistro(*MainTable, true, 0);
     B_Localiza->click();
 }
@@ -711,7 +721,11 @@ void TF_LotesRastreadosD7::MainTableBeforePost(Query &DataSet)
         Query q;
         q.setDatabaseName(QStringLiteral("data_base"));
         q.setSql(kDataRecebimento);
-        q.paramByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(f("ID_ORDEM_COMPRA_GADO").value());
+        // A GTA names its receipt; the row of a receipt without GTA has it in RECEBIMENTO.
+        const Field &receb = f("ID_RECEBIMENTO_GADO");
+        zerva::data::Param &p = q.paramByName(QStringLiteral("ID_RECEBIMENTO_GADO"));
+        p.setDataType(zerva::data::Param::Type::Float);
+        p.setValue(receb.isNull() ? f("RECEBIMENTO").value() : receb.value());
         q.open();
         f("DATA_RECEBIMENTO").setValue(q.isEmpty() ? QVariant() : q.fieldByName(QStringLiteral("DATA_RECEBIMENTO")).value());
     }

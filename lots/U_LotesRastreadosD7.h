@@ -67,6 +67,11 @@ public:
 
     // The company chosen in DBLookupComboBox1 (null when none).
     QVariant empresaEscolhida() const;
+    // CADASTRAR_GTA_LOTE_ABATE of the chosen company (P): 1 registers a GTA per lot.
+    int cadastraGtaPorLote() const;
+    // When the slaughter schedule of the chosen date is closed: warns and returns true.
+    // New and delete ask it first, here and in the GTA editor.
+    bool recusaEscalaFechada();
 
     // Handlers.
     void FormCreate(QObject *Sender) override;
@@ -92,6 +97,8 @@ public:
     void MainTableAfterOpen(zerva::data::Query &DataSet) override;
     // The base's button rule, then the row's own (as after a scroll).
     void MainTableAfterPost(zerva::data::Query &DataSet) override;
+    // The base's rule, then the print button stays off until the DIA listing exists.
+    void Ativa_Desativa_Botoes() override;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -101,12 +108,9 @@ private:
     void build();
     void buildGrid();
     void retranslate();
-    // CADASTRAR_GTA_LOTE_ABATE of the chosen company (P): 1 registers a GTA per lot.
-    int cadastraGtaPorLote() const;
     bool temRegistro() const;
     // The slaughter schedule of the chosen date is closed.
     bool EscalaAbateFechada();
-    void avisaEscalaFechada();
     // The scroll rule, for the current row.
     void aplicaRegraRolagem();
     void moveEmpresa();

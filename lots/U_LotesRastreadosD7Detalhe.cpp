@@ -5,10 +5,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
+#include "Features.h"
 #include "LotsForms.h"
 #include "U_LotesRastreadosD7.h"
 #include "U_LotesRastreadosD7DetalheDia.h"
@@ -475,11 +477,13 @@ void TF_LotesRastreadosD7Detalhe::buildGridColumns()
     desclassificado.name = QStringLiteral("DTVDiaColumn2");
     desclassificado.editor = ColumnEditor::CheckBox;
     desclassificado.immediatePost = true;
+    desclassificado.editing = zerva::lots::features::kDesclassificacao;
     auto &codigo = cxGrid3->addColumn(QStringLiteral("CODIGO"), QString(), 60);
     codigo.name = QStringLiteral("DTVDiaColumn3");
     codigo.editor = ColumnEditor::Button;
     codigo.buttonKey = QKeySequence(Qt::Key_F3);
     codigo.visible = false;
+    codigo.editing = false;
     auto &motivo = cxGrid3->addColumn(QStringLiteral("MOTIVOS_DESCLAS"), QString(), 140);
     motivo.name = QStringLiteral("DTVDiaColumn4");
     motivo.editor = ColumnEditor::Memo;
@@ -732,6 +736,41 @@ void TF_LotesRastreadosD7Detalhe::FormShow(QObject *Sender)
     if (!Q_Transsacao->active())
         Q_Transsacao->open();
     AtualizaBotoesFechamento();
+    atualizaNovaGta();
+}
+
+void TF_LotesRastreadosD7Detalhe::atualizaNovaGta()
+{
+    // Ins saves this GTA and starts another of the same receipt: allowed where the browser's
+    // New would allow it on the saved row. A company registering one GTA per receipt never
+    // gets a second one; one registering per lot only while this GTA has its lot and the
+    // receipt has another lot without GTA.
+    bool pode = !NO_Insert && MainTable && F_LotesRastreadosD7 && F_LotesRastreadosD7->cadastraGtaPorLote() == 1;
+    const Field *lote = pode ? &campo(QStringLiteral("ID_LOTE_ABATE")) : nullptr;
+    if (lote && lote->isNull())
+        pode = false;
+    if (pode) {
+        Query q;
+        q.setSql(statement(QStringLiteral("LotesSemGta")));
+        setNumber(q.paramByName(QStringLiteral("ID_RECEBIMENTO_GADO")), campo(QStringLiteral("ID_RECEBIMENTO_GADO")).value());
+        setNumber(q.paramByName(QStringLiteral("ID_LOTE_ABATE")), lote->value());
+        setNumber(q.paramByName(QStringLiteral("ID_GTA")), campo(QStringLiteral("ID_GTA")).value());
+        q.open();
+        pode = q.fieldByName(QStringLiteral("QTDE_LOTE")).asFloat() > 0;
+    }
+    B_Novo->setEnabled(pode);
+    Novo1->setEnabled(pode);
+}
+
+void TF_LotesRastreadosD7Detalhe::B_NovoClick(QObject *Sender)
+{
+    // Ins reaches here through its menu item only while allowed; the closed schedule is
+    // refused before anything is saved, as the browser's New refuses it.
+    if (!Novo1->isEnabled())
+        return;
+    if (F_LotesRastreadosD7 && F_LotesRastreadosD7->recusaEscalaFechada())
+        return;
+    TF_DetailGrid5::B_NovoClick(Sender);
 }
 
 void TF_LotesRastreadosD7Detalhe::B_GravaClick(QObject *Sender)
@@ -744,6 +783,7 @@ void TF_LotesRastreadosD7Detalhe::B_GravaClick(QObject *Sender)
 
 void TF_LotesRastreadosD7Detalhe::B_SairClick(QObject *Sender)
 {
+    QScopedValueRollback<bool> fechando(m_fechando, true);
     if (Q_Dia->state() == DataSetState::Edit)
         Q_Dia->post();
     // Leaving writes what is typed; a refusing check shows its message, and the closing
@@ -755,7 +795,11 @@ void TF_LotesRastreadosD7Detalhe::B_SairClick(QObject *Sender)
 
 void TF_LotesRastreadosD7Detalhe::FormClose(QObject *Sender, bool &CanClose)
 {
-    TF_DetailGrid5::FormClose(Sender, CanClose);
+    {
+        // The close box closes without Sair: a field left invalid must not hold it either.
+        QScopedValueRollback<bool> fechando(m_fechando, true);
+        TF_DetailGrid5::FormClose(Sender, CanClose);
+    }
     if (!CanClose)
         return;
     // The browser searches again and shows the GTA as saved.
@@ -788,8 +832,13 @@ void TF_LotesRastreadosD7Detalhe::AtualizaBotoesFechamento()
                                static_cast<QWidget *>(Panel2)})
         zerva::db::HabilitaControles(container, aberta);
     DTVDia->setEditable(aberta);
-    for (QToolButton *b : {B_Adiciona, B_AlteraDIA, B_Exclui, b_tranferir, b_Desclassifica, B_ImportarPreSumario})
+    for (QToolButton *b : {B_Adiciona, B_AlteraDIA, B_Exclui})
         b->setEnabled(aberta);
+    // Features not built yet keep their buttons disabled whatever the GTA's state.
+    namespace features = zerva::lots::features;
+    b_tranferir->setEnabled(aberta && features::kTransferenciaDia);
+    b_Desclassifica->setEnabled(aberta && features::kDesclassificacao);
+    B_ImportarPreSumario->setEnabled(aberta && features::kImportacaoPreSumario);
 }
 
 bool TF_LotesRastreadosD7Detalhe::AtualizaBotoesFaixaEtaria(const QVariant &p_id_gta)
@@ -820,6 +869,7 @@ void TF_LotesRastreadosD7Detalhe::PageControlGTAChange(QObject *)
     zerva::ui::DataGridColumn *codigo = colunaDia("DTVDiaColumn3");
     desclassificado->readOnly = false;
     codigo->readOnly = false;
+    m_diasTravados = false;
 
     // Slaughter has begun for the receipt: the company's parameter decides.
     Q_Rastreabilidade->close();
@@ -837,6 +887,9 @@ void TF_LotesRastreadosD7Detalhe::PageControlGTAChange(QObject *)
         Exclui1->setEnabled(pode);
         desclassificado->readOnly = !pode;
         codigo->readOnly = !pode;
+        // Changing and deleting stay off for every row too, not only adding: the row rule
+        // below and on each move obeys this.
+        m_diasTravados = !pode;
     }
     Q_Rastreabilidade->close();
     cxGrid3->columnsChanged();
@@ -846,12 +899,12 @@ void TF_LotesRastreadosD7Detalhe::PageControlGTAChange(QObject *)
 
 void TF_LotesRastreadosD7Detalhe::b_DesclassificaClick(QObject *)
 {
-    // Disqualification comes with its own work.
+    // Disqualification comes with its own work; until then its button stays disabled.
 }
 
 void TF_LotesRastreadosD7Detalhe::B_ImportarPreSumarioClick(QObject *)
 {
-    // The pre-summary import comes with its own work.
+    // The pre-summary import comes with its own work; until then its button stays disabled.
 }
 
 // ---------------------------------------------------------------------------------------
@@ -908,6 +961,7 @@ void TF_LotesRastreadosD7Detalhe::cmbSeqLoteCloseUp(QObject *)
         return;
     garanteEdicao();
     campo(QStringLiteral("ID_LOTE_ABATE")).setValue(Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).value());
+    atualizaNovaGta();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -933,8 +987,16 @@ void TF_LotesRastreadosD7Detalhe::b_NotaClick(QObject *Sender)
 void TF_LotesRastreadosD7Detalhe::DBEdit19Exit(QObject *)
 {
     Field &numero = campo(QStringLiteral("NUMERO_NOTA_FISCAL_PRODUTOR"));
-    if (numero.isNull())
+    if (numero.isNull()) {
+        // An emptied invoice number takes the stored invoice with it: the number is only
+        // shown, the GTA keeps the invoice's id, and a save would keep the old invoice.
+        Field &nota = campo(QStringLiteral("ID_NOTA_FISCAL_PRODUTOR"));
+        if (!nota.isNull()) {
+            garanteEdicao();
+            nota.clear();
+        }
         return;
+    }
     Q_Pesquisa->close();
     Q_Pesquisa->setSql(statement(QStringLiteral("VerificaNotaFiscal")));
     setNumber(Q_Pesquisa->paramByName(QStringLiteral("NOTA")), numero.value());
@@ -955,8 +1017,11 @@ void TF_LotesRastreadosD7Detalhe::DBEdit19Exit(QObject *)
     garanteEdicao();
     for (const char *name : {"PECUARISTA", "PROPRIEDADE_RURAL", "CIDADE", "UF"})
         campo(QString::fromLatin1(name)).setAsString(QString());
+    // While the clerk stays, the focus stays and what the leaving was part of (a save) stops;
+    // a window being closed goes on to its save question, where No discards.
+    if (m_fechando)
+        return;
     focusIfPossible(DBEdit19);
-    // A refused invoice stops what the leaving was part of (a save).
     zerva::Abort();
 }
 
@@ -982,6 +1047,8 @@ void TF_LotesRastreadosD7Detalhe::DBEdit35Exit(QObject *)
     if (!achado.isNull() && achado.isValid())
         return;
     MessageDlg(tr("Estado Inválido ou não cadastrado no Sistema! "), mtInformation, mbOK);
+    if (m_fechando)
+        return;   // closing goes on to the save question, as for the invoice
     focusIfPossible(DBEdit35);
     zerva::Abort();
 }
@@ -1067,8 +1134,9 @@ void TF_LotesRastreadosD7Detalhe::regraLinhaDia(bool comModifica1)
 
     zerva::ui::DataGridColumn *desclassificado = colunaDia("DTVDiaColumn2");
     zerva::ui::DataGridColumn *codigo = colunaDia("DTVDiaColumn3");
-    if (abatido) {
-        // A DIA with a slaughter record can no longer be changed or deleted from here.
+    if (abatido || m_diasTravados) {
+        // A DIA with a slaughter record can no longer be changed or deleted from here, nor
+        // any DIA of a slaughtered receipt whose company does not let DIAs change.
         codigo->editing = false;
         desclassificado->editing = false;
         B_Exclui->setEnabled(false);
@@ -1079,13 +1147,14 @@ void TF_LotesRastreadosD7Detalhe::regraLinhaDia(bool comModifica1)
     } else {
         if (campo(QStringLiteral("FECHADO")).asInteger() != 0)
             return;
-        desclassificado->editing = true;
+        desclassificado->editing = zerva::lots::features::kDesclassificacao;
         B_Exclui->setEnabled(true);
         B_AlteraDIA->setEnabled(true);
         Exclui1->setEnabled(true);
         if (comModifica1)
             Modifica1->setEnabled(true);
-        codigo->editing = temLinha && Q_Dia->fieldByName(QStringLiteral("DESCLASSIFICADO")).asInteger() == 1;
+        codigo->editing = zerva::lots::features::kDesclassificacao && temLinha
+            && Q_Dia->fieldByName(QStringLiteral("DESCLASSIFICADO")).asInteger() == 1;
     }
     cxGrid3->viewport()->update();
 }

@@ -208,6 +208,8 @@ public:
     void FormShow(QObject *Sender) override;
     // The base's question first; when the window really closes, the browser searches again.
     void FormClose(QObject *Sender, bool &CanClose) override;
+    // Ins (through Novo1; B_Novo is hidden): only where the browser's New would allow it.
+    void B_NovoClick(QObject *Sender) override;
     void B_GravaClick(QObject *Sender) override;
     void B_SairClick(QObject *Sender) override;
     virtual void b_NotaClick(QObject *Sender);
@@ -284,6 +286,8 @@ private:
     void regraLinhaDia(bool comModifica1);
     zerva::ui::DataGridColumn *colunaDia(const char *name) const;
     void executaBlocoGta(const QString &procedimento);
+    // Enables Ins when another GTA of the receipt may follow this one.
+    void atualizaNovaGta();
 
     std::unique_ptr<Ui::TF_LotesRastreadosD7Detalhe> ui;
     QPointer<zerva::data::DataSource> m_fonteLocal;
@@ -291,6 +295,10 @@ private:
     bool m_paginaPorCodigo = false;   // a page made current by the program, not by the user
     bool m_loteDesclassificado = false;
     bool m_gtaFechada = false;
+    // The window is being closed: a refused invoice or state informs, and holds nothing.
+    bool m_fechando = false;
+    // Slaughter has begun for the receipt and the company does not let DIAs change.
+    bool m_diasTravados = false;
 };
 
 // The GTA editor of the newest browser.

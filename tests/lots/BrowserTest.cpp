@@ -270,9 +270,17 @@ TEST_F(BrowserFixture, NewGtaIsSavedWhenItsChecksPass)
     TF_LotesRastreadosD7 &w = abre();
     ASSERT_TRUE(vaiPara(mt(), recebidos(16, false)));
     const QVariant recebimento = mt().fieldByName("RECEBIMENTO").value();
+    // A lot of the receipt, which the company (one GTA per receipt) does not register.
+    const QVariant lote = db->selectValue(
+        QStringLiteral("SELECT MIN(LAC.ID_LOTE_ABATE) FROM ZERVA_PEC.ITEM_RECEBIMENTO_GADO IR "
+                       "JOIN ZERVA_PEC.LOTE_ABATE_CURRAL LAC ON LAC.ID_ITEM_RECEBIMENTO_GADO = IR.ID_ITEM_RECEBIMENTO_GADO "
+                       "WHERE IR.ID_RECEBIMENTO_GADO = :r"),
+        {{"R", recebimento}});
+    ASSERT_FALSE(lote.isNull());
     qint64 id = 0;
     boxes.expectModal(kEditor, [&](QDialog *dialog) {
         id = mt().fieldByName("ID_GTA").asInteger();
+        campo("ID_LOTE_ABATE", lote);
         campo("NUMERO_GTA", 445566);
         campo("FAIXA2_M", 10);
         campo("FAIXA2_F", 6);
@@ -288,7 +296,7 @@ TEST_F(BrowserFixture, NewGtaIsSavedWhenItsChecksPass)
     ASSERT_EQ(gtasDoRecebimento(recebimento), 1);
     EXPECT_EQ(gta(id, "ID_RECEBIMENTO_GADO").toLongLong(), recebimento.toLongLong());
     EXPECT_EQ(gta(id, "VACINA_OUTRA").toInt(), 1) << "a description ticks the vaccine";
-    EXPECT_TRUE(gta(id, "ID_LOTE_ABATE").isNull());
+    EXPECT_TRUE(gta(id, "ID_LOTE_ABATE").isNull()) << "the save cleared the lot";
     // The editor's closing searched again: the receipt's row now has its GTA.
     ASSERT_TRUE(vaiPara(mt(), [&](Query &q) { return q.fieldByName("ID_GTA").asInteger() == id; }));
 }

@@ -15,6 +15,7 @@
 
 #include "../suite/SuiteTestSupport.h"
 #include "GuiTestSupport.h"
+#include "Features.h"
 #include "U_LotesRastreadosD7.h"
 #include "U_LotesRastreadosD7Detalhe.h"
 #include "data/Database.h"
@@ -44,6 +45,8 @@ const QString kEditor = QStringLiteral("TF_LotesRastreadosD7Detalhe");
 const QString kNota = QString::fromUtf8("É necessário selecionar uma nota fiscal válida para esta GTA !");
 const QString kEstado = QString::fromUtf8("Estado Inválido ou não cadastrado no Sistema! ");
 const QString kGravar = QStringLiteral("Dados alterados. Deseja gravar o registro?");
+const QString kEscala = QString::fromUtf8(
+    "Atenção! Operação não permitida! Escala de Abate está Fechada! Reabra a escala para realizar esta operação!");
 
 QVariant dia(const QDate &d)
 {
@@ -250,6 +253,38 @@ protected:
         EXPECT_NE(control->window()->focusWidget(), control);
     }
     void espera(QDialog *dialog) { EXPECT_TRUE(QTest::qWaitForWindowActive(dialog)); }
+    // The browser on the company with the receipt's row current (its GTA idGta, or none), and
+    // the editor opened on that GTA or on a new one; `passos` runs inside the modal editor.
+    using Passos = std::function<void(QDialog *, TF_LotesRastreadosD7Detalhe &)>;
+    void editaGta(ScriptedMessages &boxes, const Recebimento &r, int empresa, qint64 idGta, const Passos &passos)
+    {
+        abre(empresa);
+        ASSERT_TRUE(vaiPara(r.recebimento, idGta));
+        boxes.expectModal(kEditor, [&](QDialog *d) {
+            espera(d);
+            passos(d, editor());
+        });
+        if (idGta)
+            editor().AlteraRegistro(mt());
+        else
+            editor().NovoRegistro(mt());
+    }
+    void novaGta(ScriptedMessages &boxes, const Recebimento &r, int empresa, const Passos &passos)
+    {
+        editaGta(boxes, r, empresa, 0, passos);
+    }
+    // The clerk picks a slaughter lot in the editor's lot list.
+    void escolheLote(qint64 lote)
+    {
+        DbLookupComboBox *lista = editor().cmbSeqLote;
+        for (int i = 0; i < lista->count(); ++i)
+            if (lista->keyOfRow(i).toLongLong() == lote) {
+                lista->setCurrentIndex(i);
+                emit lista->activated(i);
+                return;
+            }
+        ADD_FAILURE() << "lot " << lote << " not offered";
+    }
 
     std::unique_ptr<SuiteDb> suite;
     std::unique_ptr<data::Database> db;
@@ -827,21 +862,25 @@ TEST_F(DetailEditorFixture, SlaughterStartedInTheReceiptsLotsAndTheDiaPageLoadsW
 
 TEST_F(DetailEditorFixture, InsOutsideTheGridsSavesAndStartsAnotherGtaOfTheReceipt)
 {
-    const Recebimento r = recebimento(1, 1, {10});
+    // Company 2 registers a GTA per lot; this receipt has two lots.
+    const Recebimento r = recebimento(1, 2, {10, 10});
     ScriptedMessages boxes;
-    abre();
+    abre(2);
     ASSERT_TRUE(vaiPara(r.recebimento));
     boxes.expectModal(kEditor, [&](QDialog *d) {
         espera(d);
         TF_LotesRastreadosD7Detalhe &e = editor();
-        preencheValida(10);
+        preencheValida(20);
+        escolheLote(r.lotes.first());
         QTest::mouseClick(e.DBRadioGroup3->button(0), Qt::LeftButton);
         const qint64 primeira = valor("ID_GTA").toLongLong();
         e.registroDIA.sexo = "M";
         // B_Novo is hidden; Ins reaches it through its menu item.
         ASSERT_FALSE(e.B_Novo->isVisible());
+        ASSERT_TRUE(e.Novo1->isEnabled());
         ASSERT_TRUE(test::pressKey(e.DBEdit1, Qt::Key_Insert));
         EXPECT_EQ(gta(primeira, "ID_RECEBIMENTO_GADO").toLongLong(), r.recebimento) << "the GTA was saved";
+        EXPECT_EQ(gta(primeira, "ID_LOTE_ABATE").toLongLong(), r.lotes.first());
         EXPECT_EQ(mt().state(), DataSetState::Insert);
         EXPECT_NE(valor("ID_GTA").toLongLong(), primeira);
         EXPECT_EQ(valor("ID_RECEBIMENTO_GADO").toLongLong(), r.recebimento) << "the next GTA is of the same receipt";
@@ -850,6 +889,7 @@ TEST_F(DetailEditorFixture, InsOutsideTheGridsSavesAndStartsAnotherGtaOfTheRecei
         EXPECT_EQ(e.PageControlGTA->currentWidget(), e.TabGuia072006);
         EXPECT_TRUE(e.registroDIA.sexo.isNull());
         EXPECT_TRUE(d->isVisible());
+        EXPECT_FALSE(e.Novo1->isEnabled()) << "the new GTA has no lot yet";
         poe("NUMERO_GTA", 2);
         boxes.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
         e.B_Sair->click();
@@ -857,6 +897,258 @@ TEST_F(DetailEditorFixture, InsOutsideTheGridsSavesAndStartsAnotherGtaOfTheRecei
     });
     editor().NovoRegistro(mt());
     EXPECT_EQ(gtasDoRecebimento(r.recebimento), 1);
+}
+
+TEST_F(DetailEditorFixture, InsObeysWhatTheBrowsersNewObeys)
+{
+    struct Caso {
+        const char *what;
+        int empresa;
+        QList<int> cabecas;
+        bool escolheLote;     // the GTA takes the receipt's first lot
+        bool semDireito;      // the session may not insert
+        bool escalaFechada;
+        bool habilitado;      // Ins is offered
+    };
+    const Caso casos[] = {
+        {"one GTA per receipt", 1, {10}, false, false, false, false},
+        {"per lot, the only lot taken", 2, {10}, false, false, false, false},
+        {"per lot, the GTA without its lot", 2, {10, 10}, false, false, false, false},
+        {"inserting forbidden", 2, {10, 10}, true, true, false, false},
+        {"closed slaughter schedule", 2, {10, 10}, true, false, true, true},
+    };
+    int k = 1;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.what);
+        const Recebimento r = recebimento(k++, c.empresa, c.cabecas);
+        int cabecas = 0;
+        for (int n : c.cabecas)
+            cabecas += n;
+        if (c.semDireito)
+            db->execute("INSERT INTO ZERVA.PERMISSAO_TELA (USUARIO, TELA, NO_INSERT, NO_UPDATE, NO_DELETE) "
+                        "VALUES (USER, 7386, 1, 0, 0)");
+        if (c.escalaFechada)
+            db->execute("UPDATE ZERVA_PEC.LOTE_ABATE SET DATA_FECHAMENTO = :D WHERE ID_LOTE_ABATE = :L",
+                        {{"D", dia(today)}, {"L", r.lotes.last()}});
+        ScriptedMessages boxes;
+        novaGta(boxes, r, c.empresa, [&](QDialog *d, TF_LotesRastreadosD7Detalhe &e) {
+            preencheValida(cabecas);
+            if (c.escolheLote)
+                escolheLote(r.lotes.first());
+            const qint64 primeira = valor("ID_GTA").toLongLong();
+            EXPECT_EQ(e.Novo1->isEnabled(), c.habilitado);
+            if (c.escalaFechada)
+                boxes.expect(mtWarning, kEscala, mbOK, mrOk);
+            ASSERT_TRUE(test::pressKey(e.DBEdit1, Qt::Key_Insert));
+            // Refused: nothing saved, the same new GTA still being typed.
+            EXPECT_EQ(gtasDoRecebimento(r.recebimento), 0);
+            EXPECT_EQ(valor("ID_GTA").toLongLong(), primeira);
+            EXPECT_EQ(mt().state(), DataSetState::Insert);
+            EXPECT_TRUE(d->isVisible());
+            boxes.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
+            e.B_Sair->click();
+        });
+        EXPECT_EQ(gtasDoRecebimento(r.recebimento), 0);
+        db->execute("DELETE FROM ZERVA.PERMISSAO_TELA");
+        window.reset();
+    }
+}
+
+TEST_F(DetailEditorFixture, AnInvalidInvoiceOrStateNeverHoldsTheWindowWhenItCloses)
+{
+    const Recebimento r = recebimento(1, 1, {10});
+    const Recebimento outra = recebimento(2, 1, {10});
+    enum class Fecho { Sair, Esc, CaixaDeFechar };
+    struct Caso { const char *what; bool nota; Fecho fecho; };
+    const Caso casos[] = {
+        {"invoice, Sair", true, Fecho::Sair},
+        {"invoice, Esc", true, Fecho::Esc},
+        {"invoice, close box", true, Fecho::CaixaDeFechar},
+        {"state, Sair", false, Fecho::Sair},
+        {"state, Esc", false, Fecho::Esc},
+        {"state, close box", false, Fecho::CaixaDeFechar},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.what);
+        ScriptedMessages boxes;
+        novaGta(boxes, r, 1, [&](QDialog *d, TF_LotesRastreadosD7Detalhe &e) {
+            preencheValida(10);
+            DbEdit *edit = c.nota ? e.DBEdit19 : e.DBEdit35;
+            const QString mensagem = c.nota ? kNota : kEstado;
+            // While the clerk stays, the check keeps the focus in the field.
+            digita(edit, c.nota ? QString::number(outra.notaNumero) : QStringLiteral("ZZ"));
+            boxes.expect(mtInformation, mensagem, mbOK, mrOk);
+            QTest::keyClick(edit, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(e.focusWidget(), edit);
+            // Closing informs once more, then asks; No discards and the window goes.
+            boxes.expect(mtInformation, mensagem, mbOK, mrOk);
+            boxes.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
+            switch (c.fecho) {
+            case Fecho::Sair: e.B_Sair->click(); break;
+            case Fecho::Esc: QTest::keyClick(edit, Qt::Key_Escape); break;
+            case Fecho::CaixaDeFechar: d->close(); break;
+            }
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(d->isVisible());
+        });
+        EXPECT_EQ(boxes.records().size(), 4);
+        EXPECT_EQ(gtasDoRecebimento(r.recebimento), 0);
+        window.reset();
+    }
+}
+
+TEST_F(DetailEditorFixture, EmptyingTheInvoiceNumberClearsTheStoredInvoice)
+{
+    const Recebimento r = recebimento(1, 1, {10});
+    gtaGravada(701, r, 1, {{"FAIXA1_M", 10}, {"ID_NOTA_FISCAL_PRODUTOR", r.notaId},
+                           {"DATA_VALIDADE", dia(abate.addDays(5))}});
+    ScriptedMessages boxes;
+    editaGta(boxes, r, 1, 701, [&](QDialog *d, TF_LotesRastreadosD7Detalhe &e) {
+        EXPECT_EQ(e.DBEdit19->text(), QString::number(r.notaNumero));
+        e.DBEdit19->setFocus(Qt::OtherFocusReason);
+        e.DBEdit19->selectAll();
+        QTest::keyClick(e.DBEdit19, Qt::Key_Delete);
+        e.B_Grava->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(boxes.records().size(), 1);
+    EXPECT_TRUE(gta(701, "ID_NOTA_FISCAL_PRODUTOR").isNull());
+    // The browser's row is the order's again: its producer, no invoice.
+    ASSERT_TRUE(vaiPara(r.recebimento, 701));
+    EXPECT_TRUE(valor("NUMERO_NOTA_FISCAL_PRODUTOR").isNull());
+    EXPECT_EQ(valor("PECUARISTA").toString(), QString::fromUtf8("João da Silva"));
+}
+
+TEST_F(DetailEditorFixture, InvoiceWithoutProducerOrPropertyIsStillTheOrdersInvoice)
+{
+    const Recebimento r = recebimento(1, 1, {10});
+    db->execute("INSERT INTO ZERVA_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, NUMERO_NOTA_FISCAL_PRODUTOR, "
+                "ID_ORDEM_COMPRA_GADO, ID_PROPRIEDADE_RURAL, ID_ENTIDADE, DATA_EMISSAO) VALUES (77, 8800, :O, NULL, NULL, :D)",
+                {{"O", r.ordem}, {"D", dia(today)}});
+    ScriptedMessages boxes;
+    novaGta(boxes, r, 1, [&](QDialog *, TF_LotesRastreadosD7Detalhe &e) {
+        digita(e.DBEdit19, QStringLiteral("8800"));
+        sai(e.DBEdit19);
+        EXPECT_EQ(valor("ID_NOTA_FISCAL_PRODUTOR").toLongLong(), 77);
+        for (const char *origem : {"PECUARISTA", "PROPRIEDADE_RURAL", "CIDADE", "UF"})
+            EXPECT_TRUE(valor(origem).isNull()) << origem;
+    });
+    EXPECT_EQ(boxes.records().size(), 1) << "the editor alone: no invoice message";
+}
+
+TEST_F(DetailEditorFixture, ValidityIsCheckedAgainstTheGtasOwnReceiptNotTheOrdersFirst)
+{
+    // One order, two receipts on different days: ten days ago and two days ago.
+    const Recebimento antigo = recebimento(1, 1, {10});
+    Recebimento recente = antigo;
+    recente.recebimento = antigo.ordem + 2;
+    db->execute("UPDATE ZERVA_PEC.RECEBIMENTO_GADO SET DATA_EMISSAO = :D WHERE ID_RECEBIMENTO_GADO = :R",
+                {{"D", dia(today.addDays(-10))}, {"R", antigo.recebimento}});
+    db->execute("INSERT INTO ZERVA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, "
+                "ID_ENTIDADE_PROPRIETARIO, ID_PROPRIEDADE_RURAL, DATA_EMISSAO) VALUES (:R, :O, 1001, 501, :D)",
+                {{"R", recente.recebimento}, {"O", antigo.ordem}, {"D", dia(today.addDays(-2))}});
+    db->execute("INSERT INTO ZERVA_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO, ID_RECEBIMENTO_GADO, QUANTIDADE) "
+                "VALUES (:I, :R, 10)", {{"I", antigo.ordem + 50}, {"R", recente.recebimento}});
+    gtaGravada(901, antigo, 1, {{"FAIXA1_M", 10}, {"DATA_VALIDADE", dia(abate.addDays(5))}});
+    gtaGravada(902, recente, 1, {{"FAIXA1_M", 10}, {"DATA_VALIDADE", dia(abate.addDays(5))}});
+    const QDate validade = today.addDays(-5);   // between the two receipts
+    struct Caso { const char *what; Recebimento r; qint64 id; bool aceita; };
+    const Caso casos[] = {
+        {"GTA of the older receipt", antigo, 901, true},
+        {"GTA of the later receipt", recente, 902, false},
+    };
+    ScriptedMessages boxes;
+    abre();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(vaiPara(c.r.recebimento, c.id));
+        boxes.expectModal(kEditor, [&](QDialog *d) {
+            espera(d);
+            TF_LotesRastreadosD7Detalhe &e = editor();
+            poe("DATA_VALIDADE", dia(validade));
+            if (!c.aceita)
+                boxes.expect(mtWarning,
+                             QString::fromUtf8("Data de validade não pode ser menor que data de recebimento! ")
+                                 + today.addDays(-2).toString("dd/MM/yyyy") + ".",
+                             mbOK, mrOk);
+            e.B_Grava->click();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(d->isVisible(), !c.aceita);
+            if (!c.aceita) {
+                boxes.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
+                e.B_Sair->click();
+            }
+        });
+        editor().AlteraRegistro(mt());
+        EXPECT_EQ(gta(c.id, "DATA_VALIDADE").toDateTime().date(), c.aceita ? validade : abate.addDays(5));
+    }
+}
+
+TEST_F(DetailEditorFixture, SavingClearsTheLotUnlessTheCompanyRegistersPerLot)
+{
+    struct Caso { const char *what; int empresa; QVariant cadastrar; bool guarda; };
+    const Caso casos[] = {
+        {"per receipt", 1, 0, false},
+        {"not set", 1, QVariant(), false},
+        {"per lot", 2, 1, true},
+    };
+    int k = 1;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.what);
+        db->execute("UPDATE ZERVA_PEC.PARAMETROS SET CADASTRAR_GTA_LOTE_ABATE = :P WHERE CODIGO_EMPRESA = :E",
+                    {{"P", c.cadastrar}, {"E", c.empresa}});
+        const Recebimento r = recebimento(k++, c.empresa, {10});
+        ScriptedMessages boxes;
+        novaGta(boxes, r, c.empresa, [&](QDialog *d, TF_LotesRastreadosD7Detalhe &e) {
+            preencheValida(10);
+            poe("ID_LOTE_ABATE", r.lotes.first());
+            e.B_Grava->click();
+            EXPECT_FALSE(d->isVisible());
+        });
+        const QVariant id = db->selectValue("SELECT ID_GTA FROM ZERVA_PEC.GTA WHERE ID_RECEBIMENTO_GADO = :r",
+                                            {{"R", r.recebimento}});
+        ASSERT_FALSE(id.isNull()) << "the GTA was saved";
+        const QVariant lote = gta(id.toLongLong(), "ID_LOTE_ABATE");
+        if (c.guarda)
+            EXPECT_EQ(lote.toLongLong(), r.lotes.first());
+        else
+            EXPECT_TRUE(lote.isNull());
+        window.reset();
+    }
+}
+
+TEST_F(DetailEditorFixture, ControlsOfFeaturesNotBuiltYetAreDisabledOnAnOpenGta)
+{
+    namespace features = lots::features;
+    const Recebimento r = recebimento(1, 1, {10});
+    gtaGravada(501, r, 1, {{"FAIXA1_M", 10}, {"DATA_VALIDADE", dia(abate.addDays(5))}});
+    db->execute("INSERT INTO ZERVA_PEC.DIA (ID_DIA, ID_GTA, NUMERO_DIA, SEXO) VALUES (1, 501, '105510000000017', 'M')");
+    ScriptedMessages boxes;
+    editaGta(boxes, r, 1, 501, [&](QDialog *, TF_LotesRastreadosD7Detalhe &e) {
+        // The browser's print (the DIA listing), with rows to print.
+        EXPECT_EQ(window->B_Print->isEnabled(), features::kListagemDia);
+        EXPECT_EQ(window->Imprime1->isEnabled(), features::kListagemDia);
+        ASSERT_EQ(valor("FECHADO").toInt(), 0);
+        struct Caso { QWidget *control; bool feito; };
+        const Caso casos[] = {
+            {e.b_Desclassifica, features::kDesclassificacao},
+            {e.B_ImportarPreSumario, features::kImportacaoPreSumario},
+            {e.b_tranferir, features::kTransferenciaDia},
+        };
+        for (const Caso &c : casos)
+            EXPECT_EQ(c.control->isEnabled(), c.feito) << c.control->objectName().toStdString();
+        // The DIA grid's "Desclassificado" box, on a DIA that could otherwise be changed.
+        e.PageControlGTA->setCurrentWidget(e.TabSheet2);
+        ASSERT_EQ(e.Q_Dia->recordCount(), 1);
+        EXPECT_TRUE(e.B_AlteraDIA->isEnabled());
+        const int desclassificado = e.cxGrid3->indexOf(e.cxGrid3->columnByName("DTVDiaColumn2"));
+        EXPECT_EQ(e.cxGrid3->canEditColumn(desclassificado), features::kDesclassificacao);
+        // The same after the GTA is closed and reopened.
+        e.AtualizaBotoesFechamento();
+        for (const Caso &c : casos)
+            EXPECT_EQ(c.control->isEnabled(), c.feito) << c.control->objectName().toStdString();
+    });
 }
 
 } // namespace

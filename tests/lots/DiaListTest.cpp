@@ -11,6 +11,7 @@
 #include <atomic>
 
 #include "DiaTestSupport.h"
+#include "Features.h"
 #include "errors/U_Erro.h"
 #include "ui/Guard.h"
 #include "ui/data/DataGrid.h"
@@ -505,13 +506,15 @@ TEST_F(DiaListFixture, SlaughteredReceiptAndSlaughteredDiaDisableTheirButtons)
             EXPECT_FALSE(e.cxGrid3->columnByName("DTVDiaColumn2")->editing);
             // Enter in the grid obeys the disabled button: no entry form.
             e.Modifica1->trigger();
-            // The next DIA has none.
+            // The next DIA has none: it may be changed and deleted only where the company
+            // lets DIAs change after slaughter; otherwise every DIA of the receipt stays put.
             qdia().next();
-            EXPECT_TRUE(e.B_AlteraDIA->isEnabled());
-            EXPECT_TRUE(e.B_Exclui->isEnabled());
-            EXPECT_TRUE(e.Exclui1->isEnabled());
-            EXPECT_TRUE(e.Modifica1->isEnabled());
-            EXPECT_TRUE(e.cxGrid3->columnByName("DTVDiaColumn2")->editing);
+            EXPECT_EQ(e.B_AlteraDIA->isEnabled(), c.adiciona);
+            EXPECT_EQ(e.B_Exclui->isEnabled(), c.adiciona);
+            EXPECT_EQ(e.Exclui1->isEnabled(), c.adiciona);
+            EXPECT_EQ(e.Modifica1->isEnabled(), c.adiciona);
+            EXPECT_EQ(e.cxGrid3->columnByName("DTVDiaColumn2")->editing,
+                      c.adiciona && lots::features::kDesclassificacao);
             EXPECT_FALSE(e.cxGrid3->columnByName("DTVDiaColumn3")->editing) << "not disqualified";
             qdia().prior();
             EXPECT_FALSE(e.Modifica1->isEnabled());

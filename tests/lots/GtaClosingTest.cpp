@@ -4,6 +4,7 @@
 #include <QToolButton>
 
 #include "DiaTestSupport.h"
+#include "Features.h"
 #include "db/U_ZERVA.h"
 #include "suite/SuiteRoutines.h"
 #include "ui/Guard.h"
@@ -30,8 +31,16 @@ protected:
         EXPECT_EQ(e.DBEdit1->isReadOnly(), !sim);
         EXPECT_EQ(e.DBEdit3->isReadOnly(), !sim);
         EXPECT_EQ(e.b_Nota->isEnabled(), sim);
-        for (QToolButton *b : {e.B_Adiciona, e.b_tranferir, e.b_Desclassifica, e.B_ImportarPreSumario})
-            EXPECT_EQ(b->isEnabled(), sim) << b->objectName().toStdString();
+        // The buttons of features not built yet stay disabled on an open GTA too.
+        namespace features = lots::features;
+        const std::pair<QToolButton *, bool> botoes[] = {
+            {e.B_Adiciona, true},
+            {e.b_tranferir, features::kTransferenciaDia},
+            {e.b_Desclassifica, features::kDesclassificacao},
+            {e.B_ImportarPreSumario, features::kImportacaoPreSumario},
+        };
+        for (const auto &[b, feito] : botoes)
+            EXPECT_EQ(b->isEnabled(), sim && feito) << b->objectName().toStdString();
         EXPECT_EQ(e.DTVDia->editable(), sim);
         EXPECT_TRUE(e.btnFechar->isEnabled());
     }

@@ -305,6 +305,56 @@ TEST_F(GtaQueries, LotRegisteringCompanyCountsLotsWithoutGta)
         EXPECT_EQ(num(row, "QTDE_LOTE"), 0);
 }
 
+TEST_F(GtaQueries, ReceiptsWithIncompleteMasterDataAreListedBlankWhereDataIsMissing)
+{
+    // Orders of the day whose master data is incomplete: no rural property (so no postal
+    // code and no town), no owner row on the order nor on the receipt, and a company
+    // without a parameters row. Each receipt is listed all the same: hidden, it could never
+    // get its GTA.
+    for (const char *sql : {
+             "INSERT INTO ZERVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, ID_PROPRIEDADE_RURAL, ID_ENTIDADE_PROPRIETARIO) VALUES (14, 1, NULL, 1)",
+             "INSERT INTO ZERVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, ID_PROPRIEDADE_RURAL, ID_ENTIDADE_PROPRIETARIO) VALUES (15, 1, 1, NULL)",
+             "INSERT INTO ZERVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, ID_PROPRIEDADE_RURAL, ID_ENTIDADE_PROPRIETARIO) VALUES (30, 3, 1, 1)",
+             "INSERT INTO ZERVA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, ID_ENTIDADE_PROPRIETARIO) VALUES (104, 14, 3)",
+             "INSERT INTO ZERVA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, ID_ENTIDADE_PROPRIETARIO) VALUES (105, 15, NULL)",
+             "INSERT INTO ZERVA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, ID_ENTIDADE_PROPRIETARIO) VALUES (300, 30, 3)",
+         })
+        database->execute(QString::fromUtf8(sql));
+    for (const auto &[lote, ordem] : {std::pair{505, 14}, std::pair{506, 15}, std::pair{700, 30}})
+        database->execute(QStringLiteral("INSERT INTO ZERVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, SEQUENCIA, DATA) "
+                                         "VALUES (:ID, :ORDEM, 1, :DATA)"),
+                          {{QStringLiteral("ID"), lote}, {QStringLiteral("ORDEM"), ordem}, {QStringLiteral("DATA"), at(kDay)}});
+
+    struct Case {
+        const char *what;
+        int empresa;
+        const char *key;
+        QStringList blank;
+        QStringList filled;
+    };
+    const Case cases[] = {
+        {"no rural property", 1, "R104", {"PROPRIEDADE_RURAL", "CIDADE", "UF"}, {"PECUARISTA", "PECUARISTA_RECEBIMENTO"}},
+        {"no owner row", 1, "R105", {"PECUARISTA", "PECUARISTA_RECEBIMENTO"}, {"PROPRIEDADE_RURAL", "CIDADE", "UF"}},
+        {"no company parameters", 3, "R300", {}, {"PECUARISTA", "PECUARISTA_RECEBIMENTO", "PROPRIEDADE_RURAL", "CIDADE"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Query q;
+        search(q, QStringLiteral("P_DATA_ABATE"), c.empresa, kDay);
+        const auto rows = rowsOf(q);
+        ASSERT_TRUE(rows.contains(QString::fromLatin1(c.key)));
+        const QVariantMap row = rows.value(QString::fromLatin1(c.key));
+        for (const QString &column : c.blank)
+            EXPECT_TRUE(row.value(column).isNull()) << qPrintable(column);
+        for (const QString &column : c.filled)
+            EXPECT_FALSE(row.value(column).isNull()) << qPrintable(column);
+        // The company's way of registering defaults to one GTA per receipt.
+        EXPECT_EQ(num(row, "CADASTRAR_GTA_LOTE_ABATE"), 0);
+        EXPECT_FALSE(isNull(row, "CADASTRAR_GTA_LOTE_ABATE"));
+        EXPECT_EQ(num(row, "QTDE_LOTE"), 0);
+    }
+}
+
 TEST_F(GtaQueries, DiaSearchAndMissingValues)
 {
     struct Case {

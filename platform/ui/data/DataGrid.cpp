@@ -14,6 +14,7 @@
 #include "ui/KeyPreview.h"
 #include "ui/MessageDlg.h"
 #include "ui/data/DataGridDelegate.h"
+#include "ui/data/DataGridFilterBar.h"
 #include "ui/data/DataGridFooter.h"
 #include "ui/data/DataGridHeader.h"
 
@@ -30,6 +31,7 @@ DataGrid::DataGrid(QWidget *parent)
       m_filter(new DataGridFilterModel(this)),
       m_header(new DataGridHeader(this)),
       m_footer(new DataGridFooter(this)),
+      m_filterBar(new DataGridFilterBar(this)),
       m_delegate(new DataGridDelegate(this))
 {
     setHorizontalHeader(m_header);
@@ -136,6 +138,7 @@ void DataGrid::clearColumns()
     if (m_model)
         m_model->setColumns({});
     rebuildModelColumns();
+    filtersChanged();
 }
 
 DataGridColumn *DataGrid::columnByName(const QString &name) const
@@ -331,15 +334,19 @@ void DataGrid::updateGeometries()
 {
     QTableView::updateGeometries();
     const int footerHeight = m_footerVisible ? m_footer->sizeHint().height() : 0;
+    const int barHeight = m_filterBar->isVisibleTo(this) ? m_filterBar->sizeHint().height() : 0;
     const QMargins m = viewportMargins();
-    if (m.bottom() != footerHeight)
-        setViewportMargins(m.left(), m.top(), m.right(), footerHeight);
+    if (m.bottom() != footerHeight + barHeight)
+        setViewportMargins(m.left(), m.top(), m.right(), footerHeight + barHeight);
+    const QRect vp = viewport()->geometry();
     if (m_footerVisible) {
-        const QRect vp = viewport()->geometry();
-        m_footer->setGeometry(0, vp.bottom() + 1 + (horizontalScrollBar()->isVisible() ? 0 : 0), width(),
-                              footerHeight);
+        m_footer->setGeometry(0, vp.bottom() + 1, width(), footerHeight);
         m_footer->raise();
         m_footer->update();
+    }
+    if (barHeight) {
+        m_filterBar->setGeometry(0, vp.bottom() + 1 + footerHeight, width(), barHeight);
+        m_filterBar->raise();
     }
 }
 
@@ -668,8 +675,7 @@ void DataGrid::setColumnFilter(int c, const ColumnFilter &filter)
     m_gridFilters.insert(c, filter);
     if (const int s = sectionOfColumn(c); s >= 0)
         m_filter->setFilter(s, filter);
-    m_header->viewport()->update();
-    syncViewToDataset();
+    filtersChanged();
 }
 
 void DataGrid::clearColumnFilter(int c)
@@ -677,15 +683,22 @@ void DataGrid::clearColumnFilter(int c)
     m_gridFilters.remove(c);
     if (const int s = sectionOfColumn(c); s >= 0)
         m_filter->clearFilter(s);
-    m_header->viewport()->update();
-    syncViewToDataset();
+    filtersChanged();
 }
 
 void DataGrid::clearFilters()
 {
     m_gridFilters.clear();
     m_filter->clearFilters();
+    filtersChanged();
+}
+
+void DataGrid::filtersChanged()
+{
+    // The header marks the filtered columns, the bar says what is filtered.
     m_header->viewport()->update();
+    m_filterBar->refresh();
+    updateGeometries();
     syncViewToDataset();
 }
 

@@ -29,6 +29,7 @@ namespace zerva::ui {
 
 class DataGridHeader;
 class DataGridFooter;
+class DataGridFilterBar;
 class DataGridDelegate;
 
 struct CellStyle {
@@ -119,6 +120,9 @@ public:
     void clearColumnFilter(int column);
     void clearFilters();
     const ColumnFilter *columnFilter(int column) const;
+    bool filtered() const { return !m_gridFilters.isEmpty(); }
+    // The bar under the grid that shows the filters and clears them (hidden without any).
+    DataGridFilterBar *filterBar() const { return m_filterBar; }
     // The filter list of a column: "(All)", "(Custom...)", blanks, non-blanks, the
     // column's distinct values. The caller owns the menu.
     QMenu *createFilterMenu(int column, QWidget *parent = nullptr);
@@ -163,6 +167,7 @@ private:
     void syncViewToDataset();
     void onViewRowChanged(const QModelIndex &current);
     void invalidateFooter();
+    void filtersChanged();
     void computeFooter() const;
     int nextVisibleColumn(int from, int step) const;
 
@@ -171,6 +176,7 @@ private:
     DataGridFilterModel *m_filter;
     DataGridHeader *m_header;
     DataGridFooter *m_footer;
+    DataGridFilterBar *m_filterBar;
     DataGridDelegate *m_delegate;
     std::vector<std::unique_ptr<DataGridColumn>> m_columns;
     std::vector<DataGridBand> m_bands;

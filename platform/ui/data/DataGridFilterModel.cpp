@@ -1,12 +1,65 @@
 #include "DataGridFilterModel.h"
 #include <QCollator>
+#include <QDateTime>
 #include <set>
 
 namespace zerva::ui {
 
+namespace {
+
+QDate dateOfText(const QString &text, std::initializer_list<const char *> formats)
+{
+    const QString t = text.trimmed();
+    // Most cells are no dates: a cheap look first spares the parse on every row.
+    if (t.size() < 8 || t.size() > 19 || !t.at(0).isDigit() || !(t.contains(QLatin1Char('/')) || t.contains(QLatin1Char('-'))))
+        return {};
+    for (const char *format : formats) {
+        const QDateTime dt = QDateTime::fromString(t, QLatin1String(format));
+        if (dt.isValid())
+            return dt.date();
+    }
+    return {};
+}
+
+// The day a cell holds: a date value, or a text in a date form. An expression's date comes
+// from some engines as text (SQLite has no date type), so the text counts too.
+QDate cellDate(const QString &cell, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDateTime: return value.toDateTime().date();
+    case QMetaType::QDate: return value.toDate();
+    case QMetaType::QString:
+        return dateOfText(value.toString(), {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd'T'HH:mm:ss", "yyyy-MM-dd",
+                                             "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy"});
+    default:
+        return value.isValid() ? QDate() : dateOfText(cell, {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy"});
+    }
+}
+
+// A date as the user types it in a condition (the short format, or the one the list shows).
+QDate typedDate(const QString &text)
+{
+    return dateOfText(text, {"dd/MM/yyyy", "d/M/yyyy", "dd/MM/yyyy HH:mm:ss", "yyyy-MM-dd"});
+}
+
+} // namespace
+
 bool ColumnFilter::matches(const QString &cell, const QVariant &value) const
 {
     const bool blank = cell.trimmed().isEmpty();
+    if (!blank && (kind == Kind::Equals || kind == Kind::NotEquals || kind == Kind::Less || kind == Kind::Greater)) {
+        // Dates compare as days, whatever type the engine gave the column.
+        const QDate typed = typedDate(text);
+        const QDate day = typed.isValid() ? cellDate(cell, value) : QDate();
+        if (day.isValid()) {
+            switch (kind) {
+            case Kind::Equals: return day == typed;
+            case Kind::NotEquals: return day != typed;
+            case Kind::Less: return day < typed;
+            default: return day > typed;
+            }
+        }
+    }
     switch (kind) {
     case Kind::Blanks: return blank;
     case Kind::NonBlanks: return !blank;

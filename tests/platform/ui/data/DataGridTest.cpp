@@ -10,10 +10,13 @@
 #include <QVBoxLayout>
 #include "DataFixture.h"
 #include "data/DatasetModel.h"
+#include "data/EngineSetup.h"
 #include "i18n/GridLocalizer.h"
 #include "ui/KeyPreview.h"
 #include "ui/data/DataGrid.h"
+#include "ui/data/DataGridFilterBar.h"
 #include "ui/data/DataGridHeader.h"
+#include <QToolButton>
 
 using namespace zerva;
 using namespace zerva::ui;
@@ -276,6 +279,84 @@ TEST_F(Grid, UserFilterNarrowsTheViewOnly)
     grid->customFilter(col(numero));
     EXPECT_EQ(grid->visibleRowCount(), 1);
     EXPECT_EQ(grid->textAt(0, col(numero)), "A-1");
+}
+
+TEST_F(Grid, AFilteredGridSaysSoAndItsBarClearsTheFilters)
+{
+    ASSERT_TRUE(showActive(&window));
+    DataGridFilterBar *bar = grid->filterBar();
+    EXPECT_FALSE(bar->isVisible());
+    const int semFiltro = grid->viewport()->height();
+    grid->setColumnFilter(col(numero), {ColumnFilter::Kind::Equals, "B-2"});
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->text(), "Filtro: GTA = B-2");
+    EXPECT_EQ(bar->clearButton()->text(), "Limpar filtro");
+    // The rows end above the footer and the bar: neither covers a row.
+    EXPECT_LT(grid->viewport()->geometry().bottom(), bar->geometry().top());
+    EXPECT_LE(bar->geometry().bottom(), grid->rect().bottom());
+
+    // A new search keeps the filter; the bar says so while the dataset is closed too.
+    q.close();
+    EXPECT_TRUE(bar->isVisible());
+    q.open();
+    EXPECT_EQ(grid->visibleRowCount(), 2);
+    EXPECT_TRUE(bar->isVisible());
+
+    grid->setColumnFilter(col(valor), {ColumnFilter::Kind::Blanks, {}});
+    EXPECT_EQ(bar->text(), "Filtro: GTA = B-2; Valor (Vazios)");
+    EXPECT_EQ(grid->visibleRowCount(), 1);
+    QTest::mouseClick(bar->clearButton(), Qt::LeftButton);
+    EXPECT_EQ(grid->visibleRowCount(), 3);
+    EXPECT_FALSE(grid->filtered());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(grid->viewport()->height(), semFiltro) << "the rows take the bar's room back";
+}
+
+TEST_F(Grid, ADateFilterComparesDaysWhateverTypeTheEngineGivesTheColumn)
+{
+    // A computed date, as the browser's slaughter date: an expression the engine may hand
+    // back as text (SQLite) or as a date (PostgreSQL).
+    QSqlDatabase qdb = tdb.qt();
+    data::installCompatObjects(qdb, db.dialect());
+    data::Query dias;
+    dias.setSql({"SELECT id, NVL(emissao, TRUNC(SYSDATE)) dia FROM t_gta ORDER BY id"});
+    dias.open();
+    data::DataSource fonte(&dias);
+    DataGrid g;
+    g.addColumn("ID", "Id", 40);
+    const int dia = g.indexOf(&g.addColumn("DIA", "Dia", 90));
+    g.setDataSource(&fonte);
+    const QDate hoje = db.selectValue(QStringLiteral("SELECT SYSDATE FROM t_emp WHERE codigo = 1")).toDateTime().date();
+    ASSERT_GT(hoje, QDate(2024, 3, 3));
+
+    struct Caso { ColumnFilter::Kind kind; QString text; QList<int> ids; };
+    const Caso casos[] = {
+        {ColumnFilter::Kind::Equals, "01/03/2024", {1}},
+        {ColumnFilter::Kind::Equals, hoje.toString("dd/MM/yyyy"), {2}},
+        {ColumnFilter::Kind::NotEquals, "01/03/2024", {2, 3}},
+        {ColumnFilter::Kind::Greater, "02/03/2024", {2, 3}},
+        {ColumnFilter::Kind::Less, "01/04/2024", {1, 3}},   // months, not the text, decide
+        {ColumnFilter::Kind::Less, "01/03/2024", {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.text.toStdString());
+        g.setColumnFilter(dia, {c.kind, c.text});
+        QList<int> ids;
+        for (int r = 0; r < g.visibleRowCount(); ++r)
+            ids << g.valueAt(r, 0).toInt();
+        EXPECT_EQ(ids, c.ids);
+    }
+    // The value list's own texts filter too.
+    g.clearFilters();
+    std::unique_ptr<QMenu> menu(g.createFilterMenu(dia));
+    QAction *primeiro = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text() == "01/03/2024")
+            primeiro = a;
+    ASSERT_NE(primeiro, nullptr) << "the list shows the days in the short format";
+    primeiro->trigger();
+    ASSERT_EQ(g.visibleRowCount(), 1);
+    EXPECT_EQ(g.valueAt(0, 0).toInt(), 1);
 }
 
 TEST_F(Grid, FilterMenuTextsComeFromTheLocalizer)

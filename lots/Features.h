@@ -1,0 +1,17 @@
+#pragma once
+// Features of the tracked-lot windows whose work is not built yet. Their buttons and boxes
+// stay disabled: a click that does nothing would pass for a fault. The work that builds a
+// feature turns its switch on here; the windows then enable its controls by their own rules.
+namespace zerva::lots::features {
+
+// Lot and DIA disqualification: the editor's b_Desclassifica, the DIA grid's
+// "Desclassificado" box and its motive code.
+inline constexpr bool kDesclassificacao = false;
+// The pre-summary import: the editor's B_ImportarPreSumario.
+inline constexpr bool kImportacaoPreSumario = false;
+// Moving DIAs to another receipt's GTA: the DIA page's b_tranferir.
+inline constexpr bool kTransferenciaDia = false;
+// The DIA listing of the ticked GTAs: the browser's B_Print and Imprime1.
+inline constexpr bool kListagemDia = false;
+
+} // namespace zerva::lots::features
