@@ -178,6 +178,8 @@ void TF_LotesRastreadosD7::build()
     UPD_MainTable->setInsertSql(zerva::forms::formStatement(kUnit, QStringLiteral("UPD_MainTable.InsertSQL")));
     UPD_MainTable->setDeleteSql(zerva::forms::formStatement(kUnit, QStringLiteral("UPD_MainTable.DeleteSQL")));
     MainTable->setCachedUpdates(true);
+    // The "Imprime" tick chooses rows to print: it is no change of the GTA.
+    MainTable->setSelectionFields({QStringLiteral("FLAG")});
     MainTable->setUpdateObject(UPD_MainTable);
     UPD_MainTable->setDataSet(MainTable);
     MainTable->paramByName(QStringLiteral("EMPRESA")).setDataType(zerva::data::Param::Type::Float);
@@ -525,6 +527,13 @@ void TF_LotesRastreadosD7::MainTableAfterOpen(Query &DataSet)
     MainTableAfterScroll(DataSet);
 }
 
+void TF_LotesRastreadosD7::MainTableAfterPost(Query &DataSet)
+{
+    // The base enables New for any row; a receipt that has its GTA keeps it off.
+    TF_EntryGrid5::MainTableAfterPost(DataSet);
+    aplicaRegraRolagem();
+}
+
 // ---------------------------------------------------------------------------------------
 // Buttons by row
 
@@ -797,11 +806,8 @@ void TF_LotesRastreadosD7::marcaLinhas(Marca marca)
             case Marca::Nenhum: novo = false; break;
             case Marca::Inverte: novo = !marcada; break;
             }
-            if (novo != marcada) {
-                MainTable->edit();
+            if (novo != marcada)
                 MainTable->fieldByName(QStringLiteral("FLAG")).setValue(novo ? 1 : 0);
-                MainTable->post();
-            }
         }
         MainTable->next();
     }

@@ -100,6 +100,8 @@ public:
     virtual void MainTableBeforePost(zerva::data::Query &DataSet);
     virtual void MainTableAfterScroll(zerva::data::Query &DataSet);
     void MainTableAfterOpen(zerva::data::Query &DataSet) override;
+    // The base's button rule, then the row's own (as after a scroll).
+    void MainTableAfterPost(zerva::data::Query &DataSet) override;
     // The base's rule, then the print button stays off until the DIA listing exists.
     void Ativa_Desativa_Botoes() override;
 

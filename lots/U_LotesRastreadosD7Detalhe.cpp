@@ -339,6 +339,8 @@ void TF_LotesRastreadosD7Detalhe::build()
     upd_Dia->setInsertSql(statement(QStringLiteral("upd_Dia.InsertSQL")));
     upd_Dia->setDeleteSql(statement(QStringLiteral("upd_Dia.DeleteSQL")));
     Q_Dia->setCachedUpdates(true);
+    // The ".." tick chooses DIAs to delete or transfer: it is no change of the DIA.
+    Q_Dia->setSelectionFields({QStringLiteral("TRANSFERIR")});
     Q_Dia->setUpdateObject(upd_Dia);
     ds_Dia = new DataSource(Q_Dia, this);
     ds_Dia->setObjectName(QStringLiteral("ds_Dia"));
@@ -1187,10 +1189,14 @@ void TF_LotesRastreadosD7Detalhe::Q_DiaBeforePost(Query &DataSet)
             focusIfPossible(edit);
     };
 
-    // 1. The sex as a posted row shows it.
+    // 1. The sex as a posted row shows it; no sex shows blank, as the list reads it back.
     const QString sexo = DataSet.fieldByName(QStringLiteral("SEXO")).asString();
-    DataSet.fieldByName(QStringLiteral("DESCRICAO_SEXO")).setAsString(
-        sexo == QLatin1String("F") ? QStringLiteral("Fêmea") : QStringLiteral("Macho"));
+    QString descricaoSexo;
+    if (sexo == QLatin1String("F"))
+        descricaoSexo = QStringLiteral("Fêmea");
+    else if (!sexo.isEmpty())
+        descricaoSexo = QStringLiteral("Macho");
+    DataSet.fieldByName(QStringLiteral("DESCRICAO_SEXO")).setAsString(descricaoSexo);
 
     // 2. The breed's name; an unknown breed is only a warning.
     const Field &raca = DataSet.fieldByName(QStringLiteral("ID_RACA"));
@@ -1336,9 +1342,7 @@ void TF_LotesRastreadosD7Detalhe::MarcaTodosDIA(int valor)
         const QVariant id = cxGrid3->valueAt(linha, colunaId);
         if (!Q_Dia->locate(QStringLiteral("id_dia"), id))
             continue;
-        Q_Dia->edit();
         Q_Dia->fieldByName(QStringLiteral("TRANSFERIR")).setAsInteger(valor);
-        Q_Dia->post();
     }
 }
 
@@ -1354,9 +1358,7 @@ void TF_LotesRastreadosD7Detalhe::InverteSelecao()
         Q_Dia->setRecNo(registro + 1);   // the view's focused record follows
         Field &transferir = Q_Dia->fieldByName(QStringLiteral("TRANSFERIR"));
         const bool marcado = !transferir.isNull() && transferir.asFloat() != 0;
-        Q_Dia->edit();
         transferir.setAsInteger(marcado ? 0 : 1);
-        Q_Dia->post();
     }
 }
 

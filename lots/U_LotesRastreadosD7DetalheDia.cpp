@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "LeiturasPendentes.h"
 #include "LotsForms.h"
 #include "U_LotesRastreadosD7Detalhe.h"
 #include "data/DataSource.h"
@@ -199,6 +200,8 @@ void TF_LotesRastreadosD7DetalheDia::build()
     ComPort->afterClose = [this](SerialPort &) { ComPortAfterClose(ComPort); };
     ComLed1->setPort(ComPort);
     ComLed1->setHint(tr("Leitor Desativado"));
+    m_leituras = new zerva::lots::LeiturasPendentes([this] { return janelaLivre(); },
+                                                    [this](const QString &numero) { gravaNumeroLido(numero); }, this);
     connectGuarded(ComDataPacket1, &PacketSplitter::packet, this,
                    [this](const QString &text) { ComDataPacket1Packet(ComDataPacket1, text); });
 
@@ -447,6 +450,7 @@ void TF_LotesRastreadosD7DetalheDia::abrePorta()
 void TF_LotesRastreadosD7DetalheDia::FormShow(QObject *Sender)
 {
     ligaControles();
+    m_modaisAoMostrar = zerva::ui::openModalCount();
     TF_DetailGrid5::FormShow(Sender);
     if (canFocus(DBEdit3))
         DBEdit3->setFocus(Qt::OtherFocusReason);
@@ -463,6 +467,8 @@ void TF_LotesRastreadosD7DetalheDia::FormClose(QObject *Sender, bool &CanClose)
     } catch (const std::exception &) {
     }
     TF_DetailGrid5::FormClose(Sender, CanClose);
+    if (CanClose && !editing(MainTable))
+        gravaLidosAoFechar();
 }
 
 void TF_LotesRastreadosD7DetalheDia::B_NovoClick(QObject *Sender)
@@ -510,6 +516,17 @@ void TF_LotesRastreadosD7DetalheDia::ComDataPacket1Packet(QObject *, const QStri
     const QString numero = semBrancosNasPontas(Str);
     if (numero.isEmpty())
         return;
+    m_leituras->chegou(numero);
+}
+
+bool TF_LotesRastreadosD7DetalheDia::janelaLivre() const
+{
+    return isVisible() && MainTable && MainTable->state() != DataSetState::Edit
+           && zerva::ui::openModalCount() <= m_modaisAoMostrar;
+}
+
+void TF_LotesRastreadosD7DetalheDia::gravaNumeroLido(const QString &numero)
+{
     // Into the edit as if typed: it reaches NUMERO_DIA when the row is posted.
     zerva::ui::FieldDataLink &link = DBEdit3->dataLink();
     if (!link.editing() && !link.edit())
@@ -519,17 +536,49 @@ void TF_LotesRastreadosD7DetalheDia::ComDataPacket1Packet(QObject *, const QStri
     GravaDIALido();
 }
 
+void TF_LotesRastreadosD7DetalheDia::gravaLidosAoFechar()
+{
+    if (!MainTable)
+        return;
+    for (const QString &numero : m_leituras->retira()) {
+        if (diaExiste(numero)) {
+            MessageDlg(tr("Já existe este Documento de Identificação Animal !"), mtWarning, mbOK);
+            continue;
+        }
+        if (!MainTable->active())
+            MainTable->open();
+        MainTable->append();
+        MainTable->fieldByName(QStringLiteral("NUMERO_DIA")).setAsString(numero);
+        try {
+            Grava();
+        } catch (const zerva::EAbort &) {
+            // Refused by a check, which said why: the next number still gets its turn.
+            if (editing(MainTable))
+                MainTable->cancel();
+        } catch (...) {
+            if (editing(MainTable))
+                MainTable->cancel();
+            throw;
+        }
+    }
+}
+
+bool TF_LotesRastreadosD7DetalheDia::diaExiste(const QString &numero)
+{
+    Q_Pesquisa->close();
+    Q_Pesquisa->setSql(statement(QStringLiteral("Q_Pesquisa.GravaDIALido")));
+    Q_Pesquisa->paramByName(QStringLiteral("DIA")).setAsString(numero);
+    Q_Pesquisa->open();
+    const bool existe = !Q_Pesquisa->isEmpty();
+    Q_Pesquisa->close();
+    return existe;
+}
+
 void TF_LotesRastreadosD7DetalheDia::GravaDIALido()
 {
     if (!MainTable)
         return;
-    Q_Pesquisa->close();
-    Q_Pesquisa->setSql(statement(QStringLiteral("Q_Pesquisa.GravaDIALido")));
-    Q_Pesquisa->paramByName(QStringLiteral("DIA")).setAsString(DBEdit3->text());
-    Q_Pesquisa->open();
-    const bool existe = !Q_Pesquisa->isEmpty();
-    Q_Pesquisa->close();
-    if (existe) {
+    if (diaExiste(DBEdit3->text())) {
         MessageDlg(tr("Já existe este Documento de Identificação Animal !"), mtWarning, mbOK);
         DBEdit3->clear();
         DBEdit3->dataLink().setModified();

@@ -40,6 +40,9 @@ class PacketSplitter;
 class SerialPort;
 class StatusLamp;
 }
+namespace zerva::lots {
+class LeiturasPendentes;
+}
 namespace Ui { class TF_LotesRastreadosD7DetalheDia; }
 
 class TF_LotesRastreadosD7DetalheDia : public TF_DetailGrid5 {
@@ -110,9 +113,17 @@ private:
     void focaSexo();
     void atualizaParadaSexo();
     void abrePorta();
+    // The reader's numbers wait while a box is up over the window or a stored DIA is being
+    // changed: the window takes them once it is free, in the order read.
+    bool janelaLivre() const;
+    void gravaNumeroLido(const QString &numero);
+    void gravaLidosAoFechar();
+    bool diaExiste(const QString &numero);
 
     std::unique_ptr<Ui::TF_LotesRastreadosD7DetalheDia> ui;
     zerva::data::DataSource *m_fonteLocal = nullptr;
+    zerva::lots::LeiturasPendentes *m_leituras = nullptr;
+    int m_modaisAoMostrar = 0;   // boxes and modal windows open when the window was shown
 };
 
 // The DIA entry form of the newest GTA editor.

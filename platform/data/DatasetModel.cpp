@@ -179,7 +179,13 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
         return false;
     if (index.row() != currentRow())
         setCurrentRow(index.row());
-    if (index.row() != currentRow() || !m_source->edit())
+    if (index.row() != currentRow())
+        return false;
+    if (f->isSelection()) {   // a tick is no edit of the record
+        f->setValue(value);
+        return true;
+    }
+    if (!m_source->edit())
         return false;
     f->setValue(value);
     if (m_autoPost)

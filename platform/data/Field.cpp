@@ -335,7 +335,10 @@ QVariant Field::coerce(const QVariant &v) const
 
 void Field::setValue(const QVariant &value)
 {
-    m_dataSet->storeValue(m_index, coerce(value));
+    if (m_selection)
+        m_dataSet->storeSelection(m_index, coerce(value));
+    else
+        m_dataSet->storeValue(m_index, coerce(value));
 }
 
 void Field::setAsString(const QString &text)

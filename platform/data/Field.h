@@ -43,6 +43,10 @@ public:
     FieldType dataType() const { return m_type; }
     ColumnKind kind() const { return m_kind; }
     bool isLocal() const { return m_local; }   // not from the statement: never read or written
+    // A selection field holds the user's choice of rows (a tick), not data: setting it needs
+    // no edit state, never marks the record as changed and never reaches the update
+    // statements. The value stays with its row until the dataset is read again.
+    bool isSelection() const { return m_selection; }
 
     QString displayLabel() const { return m_label.isEmpty() ? m_name : m_label; }
     void setDisplayLabel(const QString &label) { m_label = label; }
@@ -96,6 +100,7 @@ private:
     ColumnKind m_kind;
     int m_index;
     bool m_local;
+    bool m_selection = false;
     bool m_required = false;
     bool m_readOnly = false;
     bool m_visible = true;

@@ -22,6 +22,18 @@ bool isNumber(const QVariant &v)
     }
 }
 
+// Whether two values of a field are the same value: numbers as numbers, others by type.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    if (isNumber(a) && isNumber(b))
+        return a.toDouble() == b.toDouble();
+    if (a.typeId() == b.typeId())
+        return a == b;
+    return a.toString() == b.toString();
+}
+
 // Locate's comparison: numbers as numbers, dates as dates, anything else as text.
 bool keyMatches(const QVariant &value, const QVariant &key, LocateOptions options)
 {
@@ -516,6 +528,18 @@ Field &Query::addLocalField(const QString &name, FieldType type)
     return *m_fields.back();
 }
 
+void Query::setSelectionFields(const QStringList &names)
+{
+    m_selectionFields = names;
+    markSelectionFields();
+}
+
+void Query::markSelectionFields()
+{
+    for (const auto &f : m_fields)
+        f->m_selection = m_selectionFields.contains(f->fieldName(), Qt::CaseInsensitive);
+}
+
 void Query::setupFields(const ResultShape &shape)
 {
     // Fields that keep their name keep their object and settings (labels, formats, handlers).
@@ -553,6 +577,7 @@ void Query::setupFields(const ResultShape &shape)
     m_kinds.clear();
     for (const auto &f : m_fields)
         m_kinds.push_back(f->kind());
+    markSelectionFields();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -922,6 +947,34 @@ void Query::storeValue(int field, QVariant value)
         f.onChange(f);
 }
 
+// A tick goes into the row as it is kept, as read and as changed alike, so that neither a
+// cancel nor a save takes it back or writes the row for it; a record being edited shows it
+// too. The record's state and its changed flag stay as they were.
+void Query::storeSelection(int field, QVariant value)
+{
+    requireActive();
+    if (m_cur < 0 || m_cur >= int(m_rows.size()))
+        throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    Field &f = *m_fields[size_t(field)];
+    if (f.onValidate)
+        f.onValidate(f, value);
+    Row &row = m_rows[size_t(m_cur)];
+    auto put = [&](RowValues &values) {
+        if (!values)
+            return;
+        if (!values.owned())
+            values = RowValues(copyValues(values));
+        values.owned()[field] = value;
+    };
+    put(row.values);
+    put(row.original);
+    if (m_state == DataSetState::Edit)
+        put(m_editBuffer);
+    notifyRecord(field);
+    if (f.onChange)
+        f.onChange(f);
+}
+
 // ---------------------------------------------------------------------------------------
 // Editing
 
@@ -1025,6 +1078,18 @@ void Query::edit()
     fire(afterEdit);
 }
 
+bool Query::editChangesRow(const Row &row) const
+{
+    if (!m_modified)
+        return false;
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (!m_fields[i]->isSelection()
+            && !sameValue(normalizeValue(valueAt(m_editBuffer, int(i)), m_kinds[i]),
+                          normalizeValue(valueAt(row.values, int(i)), m_kinds[i])))
+            return true;
+    return false;
+}
+
 void Query::executeUpdate(UpdateKind kind, const RowValues *values, const RowValues *oldValues)
 {
     Database &db = requireDatabase();
@@ -1055,7 +1120,10 @@ void Query::post()
         if (writeNow)   // throws before anything changes here
             executeUpdate(row.status == UpdateStatus::Inserted ? UpdateKind::Insert : UpdateKind::Modify,
                           &m_editBuffer, row.original ? &row.original : &row.values);
-        if (m_cachedUpdates && row.status == UpdateStatus::Unmodified) {
+        // A record posted without a change (a tick, a focus that came and went, a rule that
+        // set a value it already held) stays as read: a later save must not write it back
+        // over what others stored since.
+        if (m_cachedUpdates && row.status == UpdateStatus::Unmodified && editChangesRow(row)) {
             row.original = std::move(row.values);
             row.status = UpdateStatus::Modified;
         }

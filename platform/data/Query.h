@@ -83,6 +83,9 @@ public:
     // A field of the dataset's own, not read from the database and never written (a tick,
     // a computed text). Declared while the query is closed.
     Field &addLocalField(const QString &name, FieldType type);
+    // Fields, by name, that hold selection state (ticks): see Field::isSelection. Declared
+    // once; the fields of every later opening follow.
+    void setSelectionFields(const QStringList &names);
 
     // Values of any row (0-based) for views; the current row shows its pending edit.
     QVariant rowValue(int row, int field) const;
@@ -204,6 +207,10 @@ private:
     Row newRow() const;
     void executeUpdate(UpdateKind kind, const RowValues *values, const RowValues *oldValues);
     void storeValue(int field, QVariant value);
+    void storeSelection(int field, QVariant value);
+    // Whether the record being edited holds a value other than the row's (ticks aside).
+    bool editChangesRow(const Row &row) const;
+    void markSelectionFields();
     QVariant rawValue(int field) const;
     QVariant oldRawValue(int field) const;
     // Signals, unless controls are disabled.
@@ -218,6 +225,7 @@ private:
     std::vector<std::unique_ptr<Field>> m_fields;
     int m_sqlFieldCount = 0;
     std::vector<ColumnKind> m_kinds;
+    QStringList m_selectionFields;
 
     std::unique_ptr<PackedRows> m_packed;   // the rows as read
     std::vector<Row> m_rows;

@@ -238,25 +238,48 @@ MessageService *setMessageService(MessageService *service)
     return previous;
 }
 
+namespace {
+
+int g_openModal = 0;
+
+// Counts a box or modal window for as long as it is open.
+struct OpenModal {
+    OpenModal() { ++g_openModal; }
+    ~OpenModal() { --g_openModal; }
+    OpenModal(const OpenModal &) = delete;
+    OpenModal &operator=(const OpenModal &) = delete;
+};
+
+} // namespace
+
 TModalResult MessageDlg(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons)
 {
+    OpenModal open;
     return messageService().messageDlg({text, kind, buttons, {}});
 }
 
 TModalResult CaptionedMessageDlg(const QString &caption, const QString &text, TMsgDlgType kind,
                                  TMsgDlgButtons buttons)
 {
+    OpenModal open;
     return messageService().messageDlg({text, kind, buttons, caption});
 }
 
 void ShowMessage(const QString &text)
 {
+    OpenModal open;
     messageService().messageDlg({text, mtCustom, mbOK, {}});
 }
 
 TModalResult ShowModal(QDialog *dialog)
 {
+    OpenModal open;
     return messageService().showModal(dialog);
+}
+
+int openModalCount()
+{
+    return g_openModal;
 }
 
 } // namespace zerva::ui

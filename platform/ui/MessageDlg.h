@@ -106,5 +106,8 @@ TModalResult CaptionedMessageDlg(const QString &caption, const QString &text, TM
 // A plain box with the application's title and one OK button (kind mtCustom).
 void ShowMessage(const QString &text);
 TModalResult ShowModal(QDialog *dialog);
+// Boxes and modal windows open now through the calls above, nested ones counted each. A
+// window compares it with the count it runs at to know whether something is open over it.
+int openModalCount();
 
 } // namespace zerva::ui

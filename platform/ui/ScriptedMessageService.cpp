@@ -46,6 +46,15 @@ ScriptedMessageService &ScriptedMessageService::expect(TMsgDlgType kind, const Q
     return *this;
 }
 
+ScriptedMessageService &ScriptedMessageService::expect(TMsgDlgType kind, const QString &text,
+                                                       TMsgDlgButtons buttons, TModalResult answer,
+                                                       std::function<void()> whileOpen)
+{
+    expect(kind, text, buttons, answer);
+    m_script.last().whileOpen = std::move(whileOpen);
+    return *this;
+}
+
 ScriptedMessageService &ScriptedMessageService::expectModal(const QString &name,
                                                             ModalAction action,
                                                             TModalResult closeResult)
@@ -128,6 +137,8 @@ TModalResult ScriptedMessageService::messageDlg(const MessageRequest &request)
                          && (!step.checkButtons || step.buttons == record.buttons);
     if (matches) {
         record.answer = step.answer;
+        if (step.whileOpen)
+            step.whileOpen();
     } else {
         fail(QStringLiteral("unexpected %1; expected %2").arg(shown, describe(step)));
         record.answer = escapeResultOf(record.buttons);

@@ -43,6 +43,10 @@ public:
     // As expect(), also checking the buttons offered.
     ScriptedMessageService &expect(TMsgDlgType kind, const QString &text, TMsgDlgButtons buttons,
                                    TModalResult answer);
+    // As expect(), running `whileOpen` while the box is up (as if the user took a while to
+    // answer: what arrives meanwhile arrives under the box).
+    ScriptedMessageService &expect(TMsgDlgType kind, const QString &text, TMsgDlgButtons buttons,
+                                   TModalResult answer, std::function<void()> whileOpen);
     // Buttons without an answer would silently turn into a number: refuse them.
     ScriptedMessageService &expect(TMsgDlgType, const QString &, TMsgDlgBtn) = delete;
     ScriptedMessageService &expect(TMsgDlgType, const QString &, TMsgDlgButtons) = delete;
@@ -75,6 +79,7 @@ private:
         TModalResult answer = mrOk;
         QString name;
         ModalAction action;
+        std::function<void()> whileOpen;   // boxes
     };
     void fail(const QString &message);
     static QString describe(const Step &step);

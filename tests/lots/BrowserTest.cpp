@@ -509,6 +509,93 @@ TEST_F(BrowserFixture, SelectionTicksOnlyRowsWithAGta)
     EXPECT_EQ(boxes.records().size(), 0);
 }
 
+// The "Imprime" tick chooses GTAs to print; it is no change of a GTA. A tick runs no save
+// check, leaves nothing to save and keeps the row's buttons; opening an untouched GTA then
+// asks nothing; and saving another GTA writes that GTA alone: a GTA that another clerk closed
+// meanwhile, on a connection of its own, stays closed.
+TEST_F(BrowserFixture, TicksAreNoChangesAndAnotherClerksClosingStandsAfterASave)
+{
+    ScriptedMessages boxes;
+    TF_LotesRastreadosD7 &w = abre();
+    ASSERT_TRUE(vaiPara(mt(), recebidos(18, true)));
+    const qint64 alterada = mt().fieldByName("ID_GTA").asInteger();
+    ASSERT_TRUE(vaiPara(mt(), [&](Query &q) {
+        return !semGta(q) && q.fieldByName("ID_GTA").asInteger() != alterada && q.fieldByName("FECHADO").asInteger() == 0;
+    }));
+    const qint64 fechada = mt().fieldByName("ID_GTA").asInteger();
+    // Its dates would fail the save checks: it can be ticked all the same.
+    const QDateTime emissao = mt().fieldByName("DATA_EMISSAO").asDateTime();
+    ASSERT_TRUE(emissao.isValid());
+    db->execute("UPDATE ZERVA_PEC.GTA SET DATA_VALIDADE = :V WHERE ID_GTA = :ID",
+                {{"V", emissao.addDays(-1)}, {"ID", fechada}});
+    w.B_Localiza->click();
+
+    DataGrid *grid = w.cxGrid3DBBandedTableView1;
+    const int flag = grid->indexOf(grid->columnByField("FLAG"));
+    auto linhaDe = [&](qint64 id) {
+        const int f = mt().fieldByName("ID_GTA").index();
+        for (int r = 0; r < mt().recordCount(); ++r)
+            if (mt().rowValue(r, f).toLongLong() == id)
+                return r;
+        return -1;
+    };
+    auto marca = [&](qint64 id) { return mt().rowValue(linhaDe(id), mt().fieldByName("FLAG").index()).toInt(); };
+    // The buttons of a receipt that has its GTA: as the row rule gives them.
+    auto botoesDaLinhaComGta = [&](const char *what) {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(w.B_Novo->isEnabled());
+        EXPECT_FALSE(w.Novo1->isEnabled());
+        EXPECT_TRUE(w.B_Altera->isEnabled());
+        EXPECT_TRUE(w.B_Exclui->isEnabled());
+    };
+
+    grid->toggleCheck(linhaDe(fechada), flag);
+    EXPECT_EQ(marca(fechada), 1);
+    botoesDaLinhaComGta("after a tick by the box");
+    grid->toggleCheck(linhaDe(alterada), flag);
+    EXPECT_EQ(marca(alterada), 1);
+    w.b_InverterSelecao->click();
+    EXPECT_EQ(marca(fechada), 0);
+    w.b_SelecionarTodos->click();
+    EXPECT_EQ(marca(fechada), 1);
+    EXPECT_EQ(marca(alterada), 1);
+    EXPECT_TRUE(boxes.records().isEmpty()) << "no save check ran";
+    EXPECT_EQ(mt().state(), data::DataSetState::Browse);
+    EXPECT_FALSE(mt().updatesPending());
+    // A post of the ticked row, as a view that edits first makes it, keeps the row's rule.
+    ASSERT_TRUE(mt().locate("ID_GTA", alterada));
+    mt().edit();
+    campo("FLAG", 0);
+    mt().post();
+    botoesDaLinhaComGta("after a post");
+
+    // Opening the untouched GTA and leaving it asks nothing.
+    boxes.expectModal(kEditor, [&](QDialog *d) {
+        editor().B_Sair->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    w.B_Altera->click();
+    EXPECT_TRUE(boxes.records().size() == 1) << "only the editor was shown";
+
+    // The other clerk closes the ticked GTA.
+    data::Database outro(QStringLiteral("Outro_Balconista"));
+    outro.attach(suite->another().connectionName());
+    outro.execute("BEGIN ZERVA_PEC.PKG_GTA.FECHAR_GTA(:ID); END;", {{"ID", fechada}});
+    ASSERT_EQ(gta(fechada, "FECHADO").toInt(), 1);
+
+    // This clerk saves a change of another GTA.
+    ASSERT_TRUE(mt().locate("ID_GTA", alterada));
+    boxes.expectModal(kEditor, [&](QDialog *d) {
+        campo("SERIE", "ZZ");
+        editor().B_Grava->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    w.B_Altera->click();
+    EXPECT_EQ(gta(alterada, "SERIE").toString(), "ZZ");
+    EXPECT_EQ(gta(fechada, "FECHADO").toInt(), 1);
+    EXPECT_FALSE(gta(fechada, "DATA_FECHAMENTO").isNull());
+}
+
 TEST_F(BrowserFixture, DeleteAsksFirstThenSearchesAgain)
 {
     ScriptedMessages boxes;

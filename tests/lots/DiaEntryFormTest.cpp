@@ -276,6 +276,68 @@ TEST_F(DiaEntryFormTest, NumbersReadFromTheReader)
     EXPECT_EQ(editor->Q_Dia->recordCount(), 3);
 }
 
+// Lines that arrive while a box of the clerk's own save is up wait: nothing is saved inside
+// that save and the typed number is not overwritten. Once the window is free they are
+// stored, in the order read.
+TEST_F(DiaEntryFormTest, LinesReadUnderABoxOfAnotherSaveAreStoredAfterItInOrder)
+{
+    test::PtyPair pty;
+    abre(pty.slavePath());
+    ScriptedMessages msgs;
+    novoDia(msgs, [&] {
+        ASSERT_TRUE(form->ComPort->connected());
+        digita(form->DBEdit3, QStringLiteral("105000000000009"));   // stored under another GTA
+        form->B_Novo->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return contaDias(kGta) == 2; }, 5000));
+        EXPECT_LT(valorDia(QStringLiteral("105000000000021"), "ID_DIA").toLongLong(),
+                  valorDia(QStringLiteral("105000000000022"), "ID_DIA").toLongLong());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return campo("NUMERO_DIA").isNull(); }, 2000));
+        EXPECT_EQ(editor->Q_Dia->state(), DataSetState::Insert);
+    });
+    // The refusal of the typed number is up while two lines arrive.
+    msgs.expect(mtWarning, kExiste, mbOK, mrOk, [&] {
+        const qint64 antes = form->ComDataPacket1->deliveredCount();
+        pty.write("105000000000021\r\n105000000000022\r\n");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->ComDataPacket1->deliveredCount() == antes + 2; }, 5000));
+        EXPECT_EQ(contaDias(kGta), 0) << "nothing is saved inside the other save";
+        EXPECT_EQ(form->DBEdit3->text(), QStringLiteral("105000000000009"));
+    });
+    msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
+    form->NovoRegistro(*editor->Q_Dia);
+    EXPECT_EQ(contaDias(kGta), 2);
+}
+
+// A line that arrives while a stored DIA is being changed never lands in that DIA: it is
+// stored as a new DIA once the change is done.
+TEST_F(DiaEntryFormTest, LineReadWhileAStoredDiaIsChangedBecomesANewDia)
+{
+    db->execute(QStringLiteral("INSERT INTO ZERVA_PEC.DIA (ID_DIA, ID_GTA, NUMERO_DIA, SEXO) "
+                               "VALUES (901, 1, '105000000000030', 'M')"));
+    test::PtyPair pty;
+    abre(pty.slavePath());
+    ASSERT_TRUE(editor->Q_Dia->locate(QStringLiteral("ID_DIA"), 901));
+    ScriptedMessages msgs;
+    msgs.expectModal(kForm, [&](QDialog *d) {
+        ASSERT_EQ(editor->Q_Dia->state(), DataSetState::Edit);
+        ASSERT_TRUE(form->ComPort->connected());
+        const qint64 antes = form->ComDataPacket1->deliveredCount();
+        pty.write("105000000000031\r\n");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->ComDataPacket1->deliveredCount() == antes + 1; }, 5000));
+        EXPECT_EQ(form->DBEdit3->text(), QStringLiteral("105000000000030"));
+        EXPECT_EQ(campo("NUMERO_DIA").asString(), QStringLiteral("105000000000030"));
+        EXPECT_EQ(contaDias(kGta), 1);
+        campo("SEXO").setAsString(QStringLiteral("F"));
+        form->B_Grava->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    form->AlteraRegistro(*editor->Q_Dia);
+    EXPECT_EQ(valorDia(QStringLiteral("105000000000030"), "ID_DIA").toInt(), 901);
+    EXPECT_EQ(valorDia(QStringLiteral("105000000000030"), "SEXO").toString(), QStringLiteral("F"));
+    EXPECT_EQ(valorDia(QStringLiteral("105000000000031"), "ID_GTA").toInt(), kGta);
+    EXPECT_EQ(contaDias(kGta), 2);
+    EXPECT_NE(editor->Q_Dia->state(), DataSetState::Insert);
+}
+
 // Typed by hand and confirmed through the breed list, a 15-character number gets a leading
 // "0"; closing the list without a choice still saves; Enter in the list confirms too.
 TEST_F(DiaEntryFormTest, BreedListSavesAndStartsTheNextDia)

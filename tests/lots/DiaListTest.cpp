@@ -51,6 +51,17 @@ protected:
         });
         editor().B_Adiciona->click();
     }
+    // The clerk opens the GTA in the editor, selects the DIA page and takes these steps there.
+    void naPaginaDia(ScriptedMessages &boxes, qint64 idGta, const std::function<void()> &passos)
+    {
+        abre();
+        ASSERT_TRUE(vaiPara(idGta));
+        boxes.expectModal(kEditor, [&](QDialog *) {
+            paginaDia();
+            passos();
+        });
+        editor().AlteraRegistro(mt());
+    }
     int coluna(const char *name) { return editor().cxGrid3->indexOf(editor().cxGrid3->columnByName(QString::fromLatin1(name))); }
     // TRANSFERIR of the DIA with this id, as the list holds it.
     int marca(qint64 idDia)
@@ -178,6 +189,36 @@ TEST_F(DiaListFixture, NewNumberStoredUnderAnyGtaIsRefusedAChangedDiaIsNotChecke
         EXPECT_EQ(valorDia("DESCRICAO_SEXO").toString(), "Femea");
     });
     editor().AlteraRegistro(mt());
+}
+
+// A posted DIA's sex shows as the list reads it back, save the accent: no sex is blank.
+TEST_F(DiaListFixture, PostedDiaWithoutSexShowsBlankAsWhenReadAgain)
+{
+    const Recebimento r = recebimento(1);
+    gta(801, r);
+    struct Caso { const char *numero; QVariant sexo; QString postado, relido; };
+    const Caso casos[] = {
+        {"35000000000001", QStringLiteral("F"), QString::fromUtf8("Fêmea"), QStringLiteral("Femea")},
+        {"35000000000002", QVariant(), QString(), QString()},
+        {"35000000000003", QStringLiteral("M"), QStringLiteral("Macho"), QStringLiteral("Macho")},
+    };
+    ScriptedMessages boxes;
+    naPaginaDia(boxes, 801, [&] {
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.numero);
+            novoDia(boxes, c.numero, [&] { poeDia("SEXO", c.sexo); });
+            ASSERT_TRUE(qdia().locate("NUMERO_DIA", c.numero));
+            EXPECT_EQ(valorDia("DESCRICAO_SEXO").toString(), c.postado);
+            EXPECT_EQ(db->selectValue("SELECT SEXO FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :n", {{"N", c.numero}}).toString(), c.sexo.toString());
+        }
+        editor().PageControlGTA->setCurrentIndex(editor().PageControlGTA->indexOf(editor().TabGuia072006));
+        paginaDia();
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.numero);
+            ASSERT_TRUE(qdia().locate("NUMERO_DIA", c.numero));
+            EXPECT_EQ(valorDia("DESCRICAO_SEXO").toString(), c.relido);
+        }
+    });
 }
 
 TEST_F(DiaListFixture, AgeThatDiffersFromTheBirthDateAsksAndNoKeepsTheRowUnsaved)
@@ -322,7 +363,10 @@ TEST_F(DiaListFixture, ARowPostedInTheListIsWrittenAtOnce)
     editor().AlteraRegistro(mt());
 }
 
-TEST_F(DiaListFixture, TickingAllAndInvertingTouchOnlyTheShownRowsAndWriteNothing)
+// Ticks choose DIAs; they are no change of a DIA. They run no check and leave nothing to
+// save, so a later save of another DIA writes that DIA alone: a correction that another
+// clerk stored meanwhile, on a connection of its own, stands.
+TEST_F(DiaListFixture, TicksRunNoCheckAndALaterSaveKeepsAnotherClerksCorrection)
 {
     const Recebimento r = recebimento(1);
     gta(801, r);
@@ -330,23 +374,25 @@ TEST_F(DiaListFixture, TickingAllAndInvertingTouchOnlyTheShownRowsAndWriteNothin
     diaGravado(2, 801, "60000000000002");
     diaGravado(3, 801, "60000000000003");
     ScriptedMessages boxes;
-    abre();
-    ASSERT_TRUE(vaiPara(801));
-    boxes.expectModal(kEditor, [&](QDialog *) {
+    naPaginaDia(boxes, 801, [&] {
         TF_LotesRastreadosD7Detalhe &e = editor();
-        paginaDia();
         ASSERT_EQ(qdia().recordCount(), 3);
-        // Another clerk changes a DIA meanwhile: a write from here would undo it.
-        db->execute("UPDATE ZERVA_PEC.DIA SET SEXO = 'F' WHERE ID_DIA = 2");
+
+        // One by one by the ".." box, the row with the wrong length included.
+        for (qint64 id : {1, 3})
+            guarded([&] { e.cxGrid3->toggleCheck(linhaDe(id), coluna("DTVDiaColumn10")); });
+        EXPECT_EQ(marca(1), 1);
+        EXPECT_EQ(marca(3), 1);
+        EXPECT_EQ(qdia().state(), DataSetState::Browse);
+
+        // All, none and inverted: only the rows the view shows.
         e.cxGrid3->setColumnFilter(coluna("DTVDiaColumn1"), {ColumnFilter::Kind::NotEquals, "60000000000003"});
         ASSERT_EQ(e.cxGrid3->visibleRowCount(), 2);
-
         struct Passo { QToolButton *botao; int m1, m2, m3; };
         const Passo passos[] = {
-            {e.b_SelecionarTodos, 1, 1, 0},
-            {e.b_InverterSelecao, 0, 0, 0},
-            {e.b_InverterSelecao, 1, 1, 0},
-            {e.b_DesmarcarTodos, 0, 0, 0},
+            {e.b_DesmarcarTodos, 0, 0, 1},
+            {e.b_SelecionarTodos, 1, 1, 1},
+            {e.b_InverterSelecao, 0, 0, 1},
         };
         for (const Passo &p : passos) {
             SCOPED_TRACE(p.botao->objectName().toStdString());
@@ -357,22 +403,31 @@ TEST_F(DiaListFixture, TickingAllAndInvertingTouchOnlyTheShownRowsAndWriteNothin
             EXPECT_FALSE(e.vDesabilitaScroll);
             EXPECT_EQ(qdia().state(), DataSetState::Browse);
         }
-        // Unfiltered, inverting reaches the third row too.
         e.cxGrid3->clearFilters();
         e.b_InverterSelecao->click();
-        EXPECT_EQ(marca(3), 1);
-        EXPECT_TRUE(boxes.boxTexts().isEmpty()) << "no check ran";
-        EXPECT_EQ(db->selectValue("SELECT SEXO FROM ZERVA_PEC.DIA WHERE ID_DIA = 2").toString(), "F");
-
-        // The box of one row is an ordinary post: its checks run.
-        ASSERT_EQ(marca(1), 1);
-        boxes.expect(mtWarning, kTamanho, mbOK, mrOk);
-        guarded([&] { e.cxGrid3->toggleCheck(linhaDe(1), coluna("DTVDiaColumn10")); });
-        EXPECT_NE(qdia().state(), DataSetState::Browse) << "the refused tick is not posted";
-        qdia().cancel();
         EXPECT_EQ(marca(1), 1);
+        EXPECT_EQ(marca(3), 0) << "unfiltered, inverting reaches the third row too";
+        EXPECT_TRUE(boxes.boxTexts().isEmpty()) << "no check ran";
+        EXPECT_FALSE(qdia().updatesPending()) << "a tick is nothing to save";
+
+        // The other clerk corrects DIA 2 on a connection of its own.
+        data::Database outro(QStringLiteral("Outro_Balconista"));
+        outro.attach(suite->another().connectionName());
+        outro.execute("UPDATE ZERVA_PEC.DIA SET SEXO = 'F', IDADE_MESES = 20 WHERE ID_DIA = 2");
+
+        // This clerk changes DIA 3 in the list: the post writes it at once, and only it.
+        ASSERT_TRUE(qdia().locate("ID_DIA", 3));
+        qdia().edit();
+        poeDia("IDADE_MESES", 12);
+        qdia().post();
+        EXPECT_EQ(db->selectValue("SELECT IDADE_MESES FROM ZERVA_PEC.DIA WHERE ID_DIA = 3").toInt(), 12);
+        EXPECT_EQ(db->selectValue("SELECT SEXO FROM ZERVA_PEC.DIA WHERE ID_DIA = 2").toString(), "F");
+        EXPECT_EQ(db->selectValue("SELECT IDADE_MESES FROM ZERVA_PEC.DIA WHERE ID_DIA = 2").toInt(), 20);
+        // The ticks are still there.
+        EXPECT_EQ(marca(1), 1);
+        EXPECT_EQ(marca(2), 1);
+        EXPECT_EQ(marca(3), 0);
     });
-    editor().AlteraRegistro(mt());
     EXPECT_EQ(db->selectValue("SELECT NUMERO_DIA FROM ZERVA_PEC.DIA WHERE ID_DIA = 1").toString(), "6000000000001");
 }
 
@@ -397,7 +452,7 @@ TEST_F(DiaListFixture, DeleteRemovesOnlyTheTickedDiasOfThisGtaAndAsksForATickFir
         e.B_Exclui->click();
         EXPECT_EQ(diasDaGta(801), 3);
 
-        // Ticked by their boxes (ordinary posts that write the rows again unchanged).
+        // Ticked by their boxes.
         for (qint64 id : {1, 3})
             e.cxGrid3->toggleCheck(linhaDe(id), coluna("DTVDiaColumn10"));
         EXPECT_EQ(marca(1), 1);

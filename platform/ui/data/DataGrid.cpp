@@ -468,7 +468,8 @@ void DataGrid::toggleCheck(int row, int c)
     const QString value = (on ? col.valueUnchecked : col.valueChecked).section(QLatin1Char(';'), 0, 0);
     if (!m_model->setData(src, value, Qt::EditRole))
         return;
-    if (col.immediatePost)
+    const data::Field *field = dataSet()->findField(col.fieldName);
+    if (col.immediatePost && !(field && field->isSelection()))
         dataSet()->post();
     if (col.onChange)
         col.onChange(col);

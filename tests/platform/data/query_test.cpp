@@ -489,6 +489,91 @@ TEST_F(QueryTest, LocalFieldsAreKeptPerRowAndNeverWritten)
     EXPECT_EQ(stored(), (QStringList{"1:A-1:1234.5", "2:B-2:10", "3:c-3:"}));
 }
 
+// A tick is selection state, not data: it needs no edit state, marks nothing as changed,
+// and a later save writes only what was changed. Another clerk's correction of a ticked
+// row, made meanwhile on a connection of its own, stands.
+TEST_F(QueryTest, SelectionFieldTicksAreNeverChangesOfTheirRows)
+{
+    q.setSelectionFields({"flag"});
+    int edits = 0, posts = 0;
+    q.beforeEdit = [&](Query &) { ++edits; };
+    q.beforePost = [&](Query &) { ++posts; };
+    q.open();
+    Field &flag = q.fieldByName("FLAG");
+    ASSERT_TRUE(flag.isSelection());
+    EXPECT_FALSE(q.fieldByName("NUMERO").isSelection());
+
+    flag.setAsInteger(1);   // row 1, in browse state
+    EXPECT_EQ(q.state(), DataSetState::Browse);
+    EXPECT_EQ(edits + posts, 0) << "no row rule runs for a tick";
+    q.next();
+    q.edit();               // row 2, as a view that puts the record in edit state first
+    flag.setAsInteger(1);
+    q.fieldByName("NUMERO").setAsString("B-2");   // a rule that sets the value it holds
+    q.post();
+    EXPECT_FALSE(q.updatesPending()) << "a post without a change is nothing to save";
+    EXPECT_EQ(q.rowStatus(0), UpdateStatus::Unmodified);
+    EXPECT_EQ(q.rowStatus(1), UpdateStatus::Unmodified);
+    EXPECT_EQ(flag.oldValue().toInt(), 1) << "the tick is no new value of the row";
+
+    // The other clerk corrects rows 1 and 2.
+    QSqlQuery other(QSqlDatabase::database(tdb.openAnotherConnection(), false));
+    ASSERT_TRUE(other.exec("UPDATE t_gta SET numero = 'X-' || numero WHERE id IN (1, 2)")) << other.lastError().text().toStdString();
+
+    // Row 3: ticked while being edited, then changed for real; the edit is what gets saved.
+    q.next();
+    q.edit();
+    flag.setAsInteger(1);
+    EXPECT_FALSE(q.modified());
+    q.fieldByName("VALOR").setAsFloat(7);
+    q.post();
+    q.applyUpdates();
+    q.commitUpdates();
+    EXPECT_EQ(stored(), (QStringList{"1:X-A-1:1234.5", "2:X-B-2:10", "3:c-3:7"}));
+
+    // Ticks survive in the rows: a cancelled edit and cancelled updates keep them.
+    q.first();
+    q.edit();
+    flag.setAsInteger(0);
+    q.fieldByName("NUMERO").setAsString("dropped");
+    q.cancel();
+    EXPECT_EQ(flag.asInteger(), 0);
+    q.next();
+    q.edit();
+    q.fieldByName("NUMERO").setAsString("dropped too");
+    q.post();
+    flag.setAsInteger(0);
+    q.cancelUpdates();
+    const int f = flag.index();
+    EXPECT_EQ(q.rowValue(0, f).toInt(), 0);
+    EXPECT_EQ(q.rowValue(1, f).toInt(), 0);
+    EXPECT_EQ(q.rowValue(2, f).toInt(), 1);
+    EXPECT_EQ(q.fieldByName("NUMERO").asString(), QStringLiteral("B-2")) << "the real change is cancelled";
+
+    // A new record's tick belongs to the record being inserted.
+    q.append();
+    flag.setAsInteger(1);
+    q.fieldByName("ID").setAsInteger(8);
+    q.post();
+    EXPECT_EQ(q.updateStatus(), UpdateStatus::Inserted);
+    EXPECT_EQ(flag.asInteger(), 1);
+
+    // Reading again drops the ticks.
+    q.cancelUpdates();
+    q.close();
+    q.open();
+    EXPECT_EQ(flag.asInteger(), 0);
+    EXPECT_TRUE(flag.isSelection()) << "the declaration holds for every opening";
+}
+
+TEST_F(QueryTest, SelectionFieldOfAnEmptyDatasetIsRefused)
+{
+    q.setSelectionFields({"FLAG"});
+    q.paramByName("MinId").setAsFloat(100);
+    q.open();
+    EXPECT_THROW(q.fieldByName("FLAG").setAsInteger(1), EDatabaseError);
+}
+
 // Rows are held packed as read and become values only when asked for: every kind of value
 // (texts short and long, Latin-1 or not, empty; whole and fractional numbers; dates; NULL)
 // must come back as the database gives it, across many rows and after edits are undone.
