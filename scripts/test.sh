@@ -24,7 +24,8 @@ rm -f "$build"/ctest-*.log "$build"/ctest-*.xml
 # A count of the first <testsuite> element of a JUnit report (0 when absent).
 junit_count() {  # attribute, report
   local n
-  n=$(grep -o '<testsuite [^>]*>' "$2" | head -1 | sed -nE "s/.* $1=\"([0-9]+)\".*/\1/p")
+  # ctest puts the element's attributes on lines of their own
+  n=$(tr '\n\t' '  ' <"$2" | grep -o '<testsuite [^>]*>' | head -1 | sed -nE "s/.* $1=\"([0-9]+)\".*/\1/p")
   echo "${n:-0}"
 }
 

@@ -30,21 +30,6 @@ Preparers &preparers()
     return p;
 }
 
-QString errorText(const QSqlError &e)
-{
-    QString t = e.databaseText().trimmed();
-    if (t.isEmpty())
-        t = e.text().trimmed();
-    return t;
-}
-
-void exec(QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        throw EDatabaseError(errorText(q.lastError()), sql, q.lastError().nativeErrorCode());
-}
-
 QStringList compatStatements(const QString &resource)
 {
     initCompatResources();
@@ -69,6 +54,21 @@ QStringList compatStatements(const QString &resource)
 }
 
 } // namespace
+
+QString setupErrorText(const QSqlError &e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.text().trimmed();
+    return t;
+}
+
+void execSetupStatement(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw EDatabaseError(setupErrorText(q.lastError()), sql, q.lastError().nativeErrorCode());
+}
 
 sqlite3 *sqliteHandle(const QSqlDatabase &db)
 {
@@ -164,7 +164,7 @@ void installCompatObjects(QSqlDatabase &db, Dialect dialect)
     const QStringList statements = compatStatements(QString::fromLatin1(script));
     const QuietNotices quiet(db, dialect);
     for (const QString &stmt : statements)
-        exec(db, stmt);
+        execSetupStatement(db, stmt);
 }
 
 void createSequence(QSqlDatabase &db, Dialect dialect, const QString &oracleName, qint64 startWith,

@@ -6,42 +6,12 @@
 #include <sqlite3.h>
 #include "EngineSetup.h"
 #include "Errors.h"
+#include "SqlTokenizer.h"
 #include "SqliteFunctions.h"
 
 namespace zerva::data {
 
 namespace {
-
-// Only ASCII words can be keywords; upper case for the sorted lists.
-bool upperAscii(QStringView word, char (&buf)[20], std::string_view &out)
-{
-    const qsizetype n = word.size();
-    if (n < 2 || n >= qsizetype(sizeof buf))
-        return false;
-    for (qsizetype k = 0; k < n; ++k) {
-        const char16_t c = word[k].unicode();
-        if (c >= 128)
-            return false;
-        buf[k] = (c >= 'a' && c <= 'z') ? char(c - 32) : char(c);
-    }
-    out = std::string_view(buf, size_t(n));
-    return true;
-}
-
-QString engineErrorText(const QSqlError &e)
-{
-    QString t = e.databaseText().trimmed();
-    if (t.isEmpty())
-        t = e.text().trimmed();
-    return t;
-}
-
-void execOrThrow(QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        throw EDatabaseError(engineErrorText(q.lastError()), sql, q.lastError().nativeErrorCode());
-}
 
 QString joinedParts(const QStringList &parts, QLatin1String separator)
 {
@@ -117,11 +87,11 @@ void sqliteConcat(ConcatChain &chain)
 
 void prepareSqlite(QSqlDatabase &db)
 {
-    execOrThrow(db, QStringLiteral("PRAGMA journal_mode=WAL"));
-    execOrThrow(db, QStringLiteral("PRAGMA synchronous=FULL"));
-    execOrThrow(db, QStringLiteral("PRAGMA foreign_keys=ON"));
-    execOrThrow(db, QStringLiteral("PRAGMA busy_timeout=10000"));
-    execOrThrow(db, QStringLiteral("PRAGMA case_sensitive_like=ON"));
+    execSetupStatement(db, QStringLiteral("PRAGMA journal_mode=WAL"));
+    execSetupStatement(db, QStringLiteral("PRAGMA synchronous=FULL"));
+    execSetupStatement(db, QStringLiteral("PRAGMA foreign_keys=ON"));
+    execSetupStatement(db, QStringLiteral("PRAGMA busy_timeout=10000"));
+    execSetupStatement(db, QStringLiteral("PRAGMA case_sensitive_like=ON"));
     sqlite3 *h = sqliteHandle(db);
     // As on Oracle, a double-quoted word in a statement is a name and never a text, so
     // an unknown column is refused instead of read as a string.
@@ -129,7 +99,7 @@ void prepareSqlite(QSqlDatabase &db)
     QString error;
     if (!registerSqliteFunctions(h, &error))
         throw EDatabaseError(error);
-    execOrThrow(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS zerva_session_state "
+    execSetupStatement(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS zerva_session_state "
                                    "(name TEXT PRIMARY KEY, value)"));
 }
 
@@ -141,7 +111,7 @@ void createSqliteSequence(QSqlDatabase &db, const QString &name, qint64 startWit
     q.addBindValue(startWith - incrementBy);
     q.addBindValue(incrementBy);
     if (!q.exec())
-        throw EDatabaseError(engineErrorText(q.lastError()), QString(), q.lastError().nativeErrorCode());
+        throw EDatabaseError(setupErrorText(q.lastError()), QString(), q.lastError().nativeErrorCode());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -227,7 +197,7 @@ void postgresConcat(ConcatChain &chain)
 
 void createPostgresSequence(QSqlDatabase &db, const QString &name, qint64 startWith, qint64 incrementBy)
 {
-    execOrThrow(db, QStringLiteral("CREATE SEQUENCE IF NOT EXISTS %1 START WITH %2 INCREMENT BY %3")
+    execSetupStatement(db, QStringLiteral("CREATE SEQUENCE IF NOT EXISTS %1 START WITH %2 INCREMENT BY %3")
                         .arg(postgresSequenceName(name)).arg(startWith).arg(incrementBy));
 }
 
@@ -354,7 +324,7 @@ bool EngineTraits::isReservedName(QStringView word) const
         return false;
     char buf[20];
     std::string_view upper;
-    if (!upperAscii(word, buf, upper))
+    if (word.size() < 2 || !sql::asciiUpper(word, buf, upper))
         return false;
     return std::binary_search(reservedNames.begin(), reservedNames.end(), upper);
 }

@@ -78,17 +78,11 @@ const std::unordered_map<std::string_view, Kw> &keywordTable()
 Kw classify(QStringView w)
 {
     char buf[20];
-    const qsizetype n = w.size();
-    if (n >= qsizetype(sizeof buf))
+    std::string_view upper;
+    if (!sql::asciiUpper(w, buf, upper))
         return K_NONE;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = w[i].unicode();
-        if (c >= 128)
-            return K_NONE;
-        buf[i] = (c >= 'a' && c <= 'z') ? char(c - 32) : char(c);
-    }
     const auto &t = keywordTable();
-    const auto it = t.find(std::string_view(buf, size_t(n)));
+    const auto it = t.find(upper);
     return it == t.end() ? K_NONE : it->second;
 }
 
@@ -158,6 +152,7 @@ private:
     using Args = std::vector<std::pair<int, int>>;   // token ranges [first, end)
     Args splitArgs(int open, int close) const;
     bool isNullLiteral(int a, int b) const;
+    void emitArgAsText(std::pair<int, int> arg, bool cast, QString &out, int depth);
     bool isTextual(int a, int b) const;
 
     // --- emission
@@ -996,20 +991,22 @@ bool Translator::isNullLiteral(int a, int b) const
     return s >= 0 && (isKeyword(s, K_NULL) || (m_tokens[s].kind == TokKind::String && m_tokens[s].len == 2));
 }
 
+// An argument, cast to text when Oracle would convert it (a result beside a text one).
+void Translator::emitArgAsText(std::pair<int, int> arg, bool cast, QString &out, int depth)
+{
+    if (cast)
+        out += QLatin1String("CAST(");
+    emitRange(arg.first, arg.second, out, depth + 1);
+    if (cast)
+        out += QLatin1String(" AS text)");
+}
+
 // NVL(a, b): COALESCE; a text first value makes the second text too, as Oracle converts.
 int Translator::emitNvl(const Args &args, int close, QString &out, int depth)
 {
     auto arg = [&](size_t n) { emitRange(args[n].first, args[n].second, out, depth + 1); };
     auto isNullArg = [&](size_t n) { return isNullLiteral(args[n].first, args[n].second); };
-    auto emitAsText = [&](size_t n, bool cast) {
-        if (cast) {
-            out += QLatin1String("CAST(");
-            arg(n);
-            out += QLatin1String(" AS text)");
-        } else {
-            arg(n);
-        }
-    };
+    auto emitAsText = [&](size_t n, bool cast) { emitArgAsText(args[n], cast, out, depth); };
     if (args.size() != 2)
         return -1;
     const bool textual = isTextual(args[0].first, args[0].second);
@@ -1050,15 +1047,7 @@ int Translator::emitDecode(const Args &args, int close, QString &out, int depth)
 {
     auto arg = [&](size_t n) { emitRange(args[n].first, args[n].second, out, depth + 1); };
     auto isNullArg = [&](size_t n) { return isNullLiteral(args[n].first, args[n].second); };
-    auto emitAsText = [&](size_t n, bool cast) {
-        if (cast) {
-            out += QLatin1String("CAST(");
-            arg(n);
-            out += QLatin1String(" AS text)");
-        } else {
-            arg(n);
-        }
-    };
+    auto emitAsText = [&](size_t n, bool cast) { emitArgAsText(args[n], cast, out, depth); };
     if (args.size() < 3)
         return -1;
     const size_t n = args.size();

@@ -147,18 +147,22 @@ std::shared_ptr<const Translation> translate(const QString &oracleSql, Dialect d
     const quint64 fp = fingerprint(oracleSql);
     TextEntry &entry = byText[fp % kTextSlots];
     std::shared_ptr<const Translation> result;
+    // The per-buffer shortcut learns the answer, wherever it came from.
+    auto remember = [&](FastEntry *shortcut) {
+        if (!shortcut)
+            return;
+        shortcut->data = oracleSql.constData();
+        shortcut->size = oracleSql.size();
+        shortcut->dialect = dialect;
+        shortcut->generation = gen;
+        shortcut->keepAlive = oracleSql;
+        shortcut->value = result;
+    };
     if (entry.fingerprint == fp && entry.dialect == dialect && entry.generation == gen && entry.value
         && entry.text.size() == oracleSql.size()
         && std::memcmp(entry.text.constData(), oracleSql.constData(), size_t(oracleSql.size()) * sizeof(QChar)) == 0) {
         result = entry.value;
-        if (slot) {
-            slot->data = oracleSql.constData();
-            slot->size = oracleSql.size();
-            slot->dialect = dialect;
-            slot->generation = gen;
-            slot->keepAlive = oracleSql;
-            slot->value = result;
-        }
+        remember(slot);
         return result;
     }
 
@@ -179,14 +183,7 @@ std::shared_ptr<const Translation> translate(const QString &oracleSql, Dialect d
             map.emplace(owned ? oracleSql : QString(oracleSql.constData(), oracleSql.size()), result);
         }
     }
-    if (slot) {
-        slot->data = oracleSql.constData();
-        slot->size = oracleSql.size();
-        slot->dialect = dialect;
-        slot->generation = gen;
-        slot->keepAlive = oracleSql;
-        slot->value = result;
-    }
+    remember(slot);
     if (g_generation.load(std::memory_order_acquire) == gen) {
         entry.fingerprint = fp;
         entry.dialect = dialect;
