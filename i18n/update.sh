@@ -14,9 +14,17 @@ lupdate=${LUPDATE:-$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)}
 declare -A sources=(
     [zerva]="-no-recursive platform/ui platform/i18n"
     [serial]="platform/serial"
-    [errors]="errors forms/U_Erro.ui forms/U_ProcessarContabilizacaoInconsistencia.ui
+    [errors]="errors/U_Erro.h errors/U_Erro.cpp forms/U_Erro.ui
+              errors/U_ProcessarContabilizacaoInconsistencia.h
+              errors/U_ProcessarContabilizacaoInconsistencia.cpp
+              forms/U_ProcessarContabilizacaoInconsistencia.ui
               framework/C_Form5.h framework/C_Form5.cpp forms/C_Form5.ui
               framework/C_Global_Form5.h framework/C_Global_Form5.cpp forms/C_Global_Form5.ui"
+    [reports]="platform/report framework/U_Listagem5.h framework/U_Listagem5.cpp
+               framework/U_Preview.h framework/U_Preview.cpp forms/U_Preview.ui
+               framework/U_Relatorio_Default5.h framework/U_Relatorio_Default5.cpp
+               lots/DiaListingReport.h lots/DiaListingReport.cpp
+               errors/InconsistencyReport.h errors/InconsistencyReport.cpp"
     [lots]="lots/U_LotesRastreadosD7.h lots/U_LotesRastreadosD7.cpp lots/LotsForms.h
             lots/LotsForms.cpp forms/U_LotesRastreadosD7.ui"
 )
