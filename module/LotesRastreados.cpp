@@ -22,9 +22,7 @@
 #include "suite/SuiteRoutines.h"
 #include "ui/MessageDlg.h"
 
-#ifdef ZERVA_HAVE_ERROR_DIALOG
 #include "errors/U_Erro.h"
-#endif
 
 namespace {
 
@@ -93,9 +91,7 @@ __attribute__((constructor)) void LotesRastreadosLoad()
     // F_PesquisaGlobal, F_PesquisaGlobal2 and F_PesquisaGlobal5Report take their places
     // around F_PesquisaGlobal5 as their classes join the module.
     F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
-#ifdef ZERVA_HAVE_ERROR_DIALOG
     F_Erro = new TF_Erro(nullptr);
-#endif
     DataModule_Library = new TDataModule_Library(QCoreApplication::instance());
     // Every date the screens show or parse as text.
     zerva::data::FormatSettings::current().shortDateFormat = QStringLiteral("dd/mm/yyyy");
@@ -125,9 +121,7 @@ __attribute__((destructor)) void LotesRastreadosUnload()
         delete window.data();
     ownedWindows().clear();
     destroyReference(F_PesquisaGlobal5);
-#ifdef ZERVA_HAVE_ERROR_DIALOG
     destroyReference(F_Erro);
-#endif
     destroyReference(DataModule_Library);
     F_LotesRastreadosD7 = nullptr;
     zerva::ui::setMessageService(nullptr);
@@ -185,9 +179,7 @@ void DBSync(quint32, void *Handle, quint32)
 
     // 1. A Qt application needs no window handle of its own.
     // 2. Errors no window handles go to the error dialog.
-#ifdef ZERVA_HAVE_ERROR_DIALOG
     installErrorDialog(F_Erro);
-#endif
     // 3.
     db.closeDatasets();
     db.detach();
@@ -234,9 +226,7 @@ void LibExit()
 {
     // F_PesquisaGlobal and F_PesquisaGlobal2 go before F_PesquisaGlobal5 as they join.
     destroyReference(F_PesquisaGlobal5);
-#ifdef ZERVA_HAVE_ERROR_DIALOG
     destroyReference(F_Erro);
-#endif
     destroyReference(DataModule_Library);
 }
 
@@ -245,10 +235,8 @@ QObject *ZervaModule_Reference(const char *Name)
     const QByteArray name(Name ? Name : "");
     if (name == "F_PesquisaGlobal5")
         return F_PesquisaGlobal5;
-#ifdef ZERVA_HAVE_ERROR_DIALOG
     if (name == "F_Erro")
         return F_Erro;
-#endif
     if (name == "DataModule_Library")
         return DataModule_Library;
     if (name == "F_LotesRastreadosD7")
