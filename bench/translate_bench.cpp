@@ -17,6 +17,7 @@
 #include <QStringList>
 #include "data/SqlTranslator.h"
 #include "framework/FormStatements.h"
+#include "suite/SuiteRoutines.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ int main()
 {
     const Dialect dialect = qgetenv("ZERVA_TEST_DATABASE").toLower() == "postgresql"
         ? Dialect::PostgreSQL : Dialect::SQLite;
+    zerva::suite::registerSchemas();
     const QString mainTable = readMainTable();
 
     // Sanity: the statement must come out whole, or the figures time an error path.

@@ -40,6 +40,14 @@ void check(const QString &text, Dialect dialect, const QStringList &scannedNames
 }
 } // namespace
 
+// Schemas as a suite registers them, so that schema objects are translated too.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    for (const char *schema : {"ZERVA", "ZERVA_FIS", "ZERVA_PEC"})
+        zerva::data::registerSchema(QString::fromLatin1(schema));
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));

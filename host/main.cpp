@@ -81,20 +81,15 @@ QString demoDatabaseUrl()
 // What the module may know of the connection: never the password.
 QList<QPair<QString, QString>> sessionParameters(const Options &o)
 {
+    const auto url = zerva::data::ConnectionUrl::parse(o.url);
     QString server, user;
-    if (o.url.startsWith(QLatin1String("sqlite:"))) {
-        server = o.url.mid(7);
+    if (url.driver == QLatin1String("QSQLITE")) {
+        server = url.rest;
     } else {
-        QString host, port, dbname;
-        for (const QString &pair : o.url.mid(11).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const QString key = pair.section(QLatin1Char('='), 0, 0).trimmed();
-            const QString value = pair.section(QLatin1Char('='), 1);
-            if (key == QLatin1String("host")) host = value;
-            else if (key == QLatin1String("port")) port = value;
-            else if (key == QLatin1String("dbname")) dbname = value;
-            else if (key == QLatin1String("user")) user = value;
-        }
-        server = host + (port.isEmpty() ? QString() : QLatin1Char(':') + port) + QLatin1Char('/') + dbname;
+        const QString port = url.value(QStringLiteral("port"));
+        server = url.value(QStringLiteral("host")) + (port.isEmpty() ? QString() : QLatin1Char(':') + port)
+                 + QLatin1Char('/') + url.value(QStringLiteral("dbname"));
+        user = url.value(QStringLiteral("user"));
     }
     return {
         {QStringLiteral("SERVER NAME"), server},
@@ -328,8 +323,7 @@ int main(int argc, char **argv)
         } else if (a == QLatin1String("--database")) {
             if (!value(&o.url))
                 return usageError(QStringLiteral("--database needs a URL"));
-            if (!(o.url.startsWith(QLatin1String("sqlite:")) && o.url.size() > 7)
-                && !o.url.startsWith(QLatin1String("postgresql:")))
+            if (!zerva::data::isSuiteDatabaseUrl(o.url))
                 return usageError(QStringLiteral("the URL must be sqlite:PATH or postgresql:CONNINFO, got \"%1\"").arg(o.url));
         } else if (a == QLatin1String("--language")) {
             if (!value(&o.language))

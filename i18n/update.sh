@@ -2,10 +2,50 @@
 # Collects the tr() texts of the module's sources into the translation files, keeping the
 # translations already made. Run after adding or changing texts, then translate the new
 # entries (Qt Linguist, or by hand: every <translation> filled, no type="unfinished").
+# Every pair <area>_es.ts / <area>_en.ts of this folder is updated from the sources of its
+# area (below); a pair with no sources named is an error, so a new pair cannot be forgotten.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 lupdate=${LUPDATE:-$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)}
-# Folders whose texts live in zerva_*.ts; more can be given as arguments.
-folders=(platform/ui platform/i18n "$@")
-"$lupdate" -silent -locations none -no-obsolete -source-language pt_BR \
-    "${folders[@]}" -ts i18n/zerva_es.ts i18n/zerva_en.ts
+
+# area -> its sources (folders are searched whole, unless -no-recursive). The data-aware
+# controls of platform/ui/data take their texts from traducaodevexpress.ini (GridLocalizer),
+# not from here.
+declare -A sources=(
+    [zerva]="-no-recursive platform/ui platform/i18n"
+    [serial]="platform/serial"
+    [errors]="errors/U_Erro.h errors/U_Erro.cpp forms/U_Erro.ui
+              errors/U_ProcessarContabilizacaoInconsistencia.h
+              errors/U_ProcessarContabilizacaoInconsistencia.cpp
+              forms/U_ProcessarContabilizacaoInconsistencia.ui
+              framework/C_Form5.h framework/C_Form5.cpp forms/C_Form5.ui
+              framework/C_Global_Form5.h framework/C_Global_Form5.cpp forms/C_Global_Form5.ui"
+    [reports]="platform/report framework/U_Listagem5.h framework/U_Listagem5.cpp
+               framework/U_Preview.h framework/U_Preview.cpp forms/U_Preview.ui
+               framework/U_Relatorio_Default5.h framework/U_Relatorio_Default5.cpp
+               lots/DiaListingReport.h lots/DiaListingReport.cpp
+               errors/InconsistencyReport.h errors/InconsistencyReport.cpp"
+    [lots]="lots/U_LotesRastreadosD7.h lots/U_LotesRastreadosD7.cpp lots/LotsForms.h
+            lots/LotsForms.cpp forms/U_LotesRastreadosD7.ui"
+)
+# One window, one pair: its class's files and its form.
+for unit in U_LotesRastreadosD7Detalhe U_LotesRastreadosD7DetalheDia; do
+    sources[$unit]="lots/$unit.h lots/$unit.cpp forms/$unit.ui"
+done
+for unit in C_DetailGrid5 C_EntryGrid5 C_FiltroGlobal2 C_PesquisaGlobal5; do
+    sources[$unit]="framework/$unit.h framework/$unit.cpp forms/$unit.ui"
+done
+
+status=0
+for es in i18n/*_es.ts; do
+    area=$(basename "$es" _es.ts)
+    if [ -z "${sources[$area]:-}" ]; then
+        echo "update.sh: no sources named for the pair $area (add them to the table)" >&2
+        status=1
+        continue
+    fi
+    # shellcheck disable=SC2086  # the lists are words
+    "$lupdate" -silent -locations none -no-obsolete -source-language pt_BR \
+        ${sources[$area]} -ts "i18n/${area}_es.ts" "i18n/${area}_en.ts"
+done
+exit $status

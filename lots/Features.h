@@ -11,7 +11,5 @@ inline constexpr bool kDesclassificacao = false;
 inline constexpr bool kImportacaoPreSumario = false;
 // Moving DIAs to another receipt's GTA: the DIA page's b_tranferir.
 inline constexpr bool kTransferenciaDia = false;
-// The DIA listing of the ticked GTAs: the browser's B_Print and Imprime1.
-inline constexpr bool kListagemDia = false;
 
 } // namespace zerva::lots::features

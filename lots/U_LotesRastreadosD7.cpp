@@ -13,7 +13,6 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-#include "Features.h"
 #include "LotsForms.h"
 #include "DiaListingReport.h"
 #include "U_LotesRastreadosD7Detalhe.h"
@@ -508,15 +507,6 @@ void TF_LotesRastreadosD7::edtDIAExit(QObject *)
 {
     if (!m_buscando && !edtDIA->text().isEmpty())
         B_Localiza->click();
-}
-
-void TF_LotesRastreadosD7::Ativa_Desativa_Botoes()
-{
-    TF_EntryGrid5::Ativa_Desativa_Botoes();
-    if (!zerva::lots::features::kListagemDia) {
-        B_Print->setEnabled(false);
-        Imprime1->setEnabled(false);
-    }
 }
 
 void TF_LotesRastreadosD7::MainTableAfterOpen(Query &DataSet)

@@ -103,7 +103,6 @@ public:
     // The base's button rule, then the row's own (as after a scroll).
     void MainTableAfterPost(zerva::data::Query &DataSet) override;
     // The base's rule, then the print button stays off until the DIA listing exists.
-    void Ativa_Desativa_Botoes() override;
 
 protected:
     void changeEvent(QEvent *event) override;

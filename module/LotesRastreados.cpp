@@ -27,9 +27,7 @@
 #include "suite/SuiteRoutines.h"
 #include "ui/MessageDlg.h"
 
-#ifdef ZERVA_HAVE_ERROR_DIALOG
 #include "errors/U_Erro.h"
-#endif
 
 namespace {
 
@@ -100,9 +98,7 @@ __attribute__((constructor)) void LotesRastreadosLoad()
     F_PesquisaGlobal2 = new TF_PesquisaGlobal2(nullptr);
     F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
     F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report(nullptr);
-#ifdef ZERVA_HAVE_ERROR_DIALOG
     F_Erro = new TF_Erro(nullptr);
-#endif
     DataModule_Library = new TDataModule_Library(QCoreApplication::instance());
     // Every date the screens show or parse as text.
     zerva::data::FormatSettings::current().shortDateFormat = QStringLiteral("dd/mm/yyyy");
@@ -167,9 +163,7 @@ __attribute__((destructor)) void LotesRastreadosUnload()
     destroyReference(F_PesquisaGlobal2);
     destroyReference(F_PesquisaGlobal5);
     destroyReference(F_PesquisaGlobal5Report);
-#ifdef ZERVA_HAVE_ERROR_DIALOG
     destroyReference(F_Erro);
-#endif
     destroyReference(DataModule_Library);
     zerva::data::releaseTranslationCaches();
     F_LotesRastreadosD7 = nullptr;
@@ -229,9 +223,7 @@ void DBSync(quint32, void *Handle, quint32)
 
     // 1. A Qt application needs no window handle of its own.
     // 2. Errors no window handles go to the error dialog.
-#ifdef ZERVA_HAVE_ERROR_DIALOG
     installErrorDialog(F_Erro);
-#endif
     // 3.
     db.closeDatasets();
     db.detach();
@@ -280,9 +272,7 @@ void LibExit()
     destroyReference(F_PesquisaGlobal);
     destroyReference(F_PesquisaGlobal2);
     destroyReference(F_PesquisaGlobal5);
-#ifdef ZERVA_HAVE_ERROR_DIALOG
     destroyReference(F_Erro);
-#endif
     destroyReference(DataModule_Library);
     // The data module let the host's connection go (the module's SQLite functions left it
     // with Database1); what the translator keeps goes too, so nothing holds the library
@@ -301,10 +291,8 @@ QObject *ZervaModule_Reference(const char *Name)
         return F_PesquisaGlobal5;
     if (name == "F_PesquisaGlobal5Report")
         return F_PesquisaGlobal5Report;
-#ifdef ZERVA_HAVE_ERROR_DIALOG
     if (name == "F_Erro")
         return F_Erro;
-#endif
     if (name == "DataModule_Library")
         return DataModule_Library;
     if (name == "F_LotesRastreadosD7")

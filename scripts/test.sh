@@ -17,23 +17,33 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 failed=0        # any failure at all: the exit status
 step_failures=0 # failed steps that are not tests (deps, build, server start)
+runs=()         # the ctest runs made, each with its JUnit report ctest-<name>.xml
 mkdir -p "$build"
-rm -f "$build"/ctest-*.log
+rm -f "$build"/ctest-*.log "$build"/ctest-*.xml
 
+# A count of the first <testsuite> element of a JUnit report (0 when absent).
+junit_count() {  # attribute, report
+  local n
+  # ctest puts the element's attributes on lines of their own
+  n=$(tr '\n\t' '  ' <"$2" | grep -o '<testsuite [^>]*>' | head -1 | sed -nE "s/.* $1=\"([0-9]+)\".*/\1/p")
+  echo "${n:-0}"
+}
+
+# From ctest's own JUnit reports: a skipped or disabled test is neither passed nor failed.
 summary() {
-  local passed=0 total_failed=$step_failures log line t f s
-  for log in "$build"/ctest-*.log; do
-    [ -f "$log" ] || continue
-    line=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log" | tail -1)
-    if [ -z "$line" ]; then
-      # ctest ran but gave no summary (crashed, or found no tests): count it as a failure.
+  local passed=0 total_failed=$step_failures what xml t f s d
+  for what in "${runs[@]}"; do
+    xml="$build/ctest-$what.xml"
+    t=0
+    [ -f "$xml" ] && t=$(junit_count tests "$xml")
+    if [ "$t" -eq 0 ]; then
+      # ctest ran but reported nothing (crashed, or found no tests): count it as a failure.
       total_failed=$((total_failed + 1)); continue
     fi
-    t=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
-    f=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$line")
-    # ctest counts a skipped test as passed; the summary does not.
-    s=$(grep -cE '^[[:space:]]*[0-9]+ - .* \((Skipped|Disabled)\)$' "$log")
-    passed=$((passed + t - f - s)); total_failed=$((total_failed + f))
+    f=$(junit_count failures "$xml")
+    s=$(junit_count skipped "$xml")
+    d=$(junit_count disabled "$xml")
+    passed=$((passed + t - f - s - d)); total_failed=$((total_failed + f))
   done
   echo "tests: $passed passed, $total_failed failed"
 }
@@ -45,7 +55,9 @@ step_failed() {  # message
 run_ctest() {  # name, directory, rest: ctest args
   local what=$1 dir=$2; shift 2
   echo "== tests on $what"
-  ctest --test-dir "$dir" --output-on-failure "$@" 2>&1 | tee "$build/ctest-$what.log"
+  runs+=("$what")
+  ctest --test-dir "$dir" --output-on-failure --output-junit "$build/ctest-$what.xml" "$@" 2>&1 \
+    | tee "$build/ctest-$what.log"
   [ "${PIPESTATUS[0]}" -eq 0 ] || failed=1
 }
 
@@ -72,16 +84,14 @@ else
 fi
 bash scripts/pg-throwaway.sh stop "$pgdir"
 
-if [ -f fuzz/CMakeLists.txt ]; then
-  echo "== fuzzing smoke run (clang, libFuzzer)"
-  if CC=clang CXX=clang++ cmake -S . -B "$fbuild" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+echo "== fuzzing smoke run (clang, libFuzzer)"
+if CC=clang CXX=clang++ cmake -S . -B "$fbuild" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DZERVA_BUILD_FUZZ=ON -DZERVA_BUILD_TESTS=ON >/dev/null \
      && cmake --build "$fbuild" -j "$jobs" --target zerva_fuzz_targets; then
-    run_ctest fuzz "$fbuild" -L fuzz-smoke
-  else
-    step_failed "fuzz build"
-  fi
+  run_ctest fuzz "$fbuild" -L fuzz-smoke
+else
+  step_failed "fuzz build"
 fi
 
 summary

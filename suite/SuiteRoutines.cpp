@@ -523,10 +523,26 @@ void registerSqliteRoutines(const QSqlDatabase &db)
             registerSqliteRoutines(h);
 }
 
+const QStringList &schemaNames()
+{
+    static const QStringList names{
+        QStringLiteral("ZERVA"), QStringLiteral("ZERVA_FIS"), QStringLiteral("ZERVA_PEC"),
+        QStringLiteral("ZERVA_PCP"), QStringLiteral("ZERVA_VEN"), QStringLiteral("ZERVA_FIN"),
+        QStringLiteral("ZERVA_MAT")};
+    return names;
+}
+
+void registerSchemas()
+{
+    for (const QString &schema : schemaNames())
+        data::registerSchema(schema);
+}
+
 void installRoutines()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        registerSchemas();
         for (const auto &r : routines())
             data::registerRoutine(QString::fromLatin1(r.oracleName), r.result);
         data::addConnectionPreparer([](QSqlDatabase &db, data::Dialect dialect) {

@@ -14,9 +14,14 @@ namespace zerva::suite {
 // Qualified Oracle names of every routine the suite provides (upper case).
 const QStringList &routineNames();
 
-// Registers the routine names with the translator and, once per process, the hook that
-// registers the SQLite routines on every connection the data layer attaches or opens.
-// Idempotent.
+// The suite's schemas (upper case): ZERVA, ZERVA_FIS, ...; registerSchemas tells the
+// translator (idempotent; installRoutines and createOrUpgrade do it).
+const QStringList &schemaNames();
+void registerSchemas();
+
+// Registers the schema and routine names with the translator and, once per process, the
+// hook that registers the SQLite routines on every connection the data layer attaches or
+// opens. Idempotent.
 void installRoutines();
 
 // Registers the SQLite routines on one connection (also usable on a raw handle, e.g. a

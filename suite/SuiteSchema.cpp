@@ -327,6 +327,8 @@ int schemaVersion(const QSqlDatabase &db, data::Dialect dialect)
 
 int createOrUpgrade(QSqlDatabase &db, data::Dialect dialect, int upTo)
 {
+    // Whoever makes the schema will speak to it in Oracle's words next.
+    registerSchemas();
     const auto list = scripts(dialect);
     if (upTo < 0)
         upTo = list.isEmpty() ? 0 : list.last().version;

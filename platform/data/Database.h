@@ -11,11 +11,14 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include "ConnectionUrl.h"
 #include "Dialect.h"
+#include "EngineError.h"
+#include "EngineTraits.h"
 #include "Errors.h"
+#include "Values.h"
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace zerva::data {
 
@@ -55,6 +58,7 @@ public:
     QSqlDatabase qt() const;   // the underlying connection
     const QString &qtConnectionName() const { return m_qtName; }
     Dialect dialect() const { return m_dialect; }
+    const EngineTraits &traits() const { return engineTraits(m_dialect); }
 
     // The connection's parameter list (NAME=VALUE lines), as the host/data module set it.
     QStringList &params() { return m_params; }
@@ -127,83 +131,6 @@ private:
     std::vector<std::pair<const void *, std::function<void()>>> m_datasets;
 };
 
-// One statement translated and prepared once, run many times with values by position
-// (the order of paramNames()). Used to apply cached updates.
-class PreparedStatement {
-public:
-    PreparedStatement(Database &db, const QString &oracleSql);
-    ~PreparedStatement();
-    PreparedStatement(const PreparedStatement &) = delete;
-    PreparedStatement &operator=(const PreparedStatement &) = delete;
-
-    const QStringList &paramNames() const;   // unique, upper case
-    // values[i] is the value of paramNames()[i]. Returns rows affected by the last step.
-    int execute(const QVector<QVariant> &values);
-    bool isEmpty() const;                    // no statement to run (comments only)
-
-private:
-    struct Step;
-    Database &m_db;
-    QString m_oracleSql;
-    std::shared_ptr<const Translation> m_translation;
-    std::vector<std::unique_ptr<Step>> m_steps;
-};
-
-// How the driver's raw value of a column becomes the module's value. Datasets keep the
-// raw values (cheap to read) and convert when a value is asked for.
-enum class ColumnKind : quint8 {
-    Text,          // empty text is NULL
-    Number,        // numbers: whole values as qint64, others double; numeric text parsed
-    DateTime,      // dates (SQLite text 'YYYY-MM-DD HH:MM:SS', PostgreSQL date/timestamp)
-    Computed,      // SQLite expression without declared type: text in the date form is a date
-    Other          // booleans, blobs: unchanged
-};
-
-// The module's data types of a column.
-enum class FieldType : quint8 { Unknown, String, Integer, Float, DateTime, Boolean, Blob };
-
-struct ResultShape {
-    QStringList names;              // as Oracle names them
-    std::vector<ColumnKind> kinds;
-    std::vector<FieldType> types;
-    int count() const { return int(names.size()); }
-    // Describes the current result of q (call after exec, before or at the first row).
-    static ResultShape describe(const QSqlQuery &q, Dialect dialect, const QString &oracleSql);
-};
-
-// The module's value of a raw driver value of a column of that kind.
-QVariant normalizeValue(const QVariant &raw, ColumnKind kind);
-
-// SQLite date text held compactly by datasets (normalizeValue of a DateTime column
-// turns it back into a QDateTime); other values pass unchanged.
-QVariant packDateTimeText(const QVariant &raw);
-// The SQLite statement behind an executed query of the QSQLITE driver, or nullptr.
-sqlite3_stmt *sqliteStatement(const QSqlQuery &q);
-// The same on the UTF-8 text of a value; false when the text is not a date in that form.
-bool packDateTimeText(const char *text, size_t length, quint64 &packed);
-QVariant unpackDateTime(quint64 packed);
-
-// A value as it goes to the engine: '' and null as NULL, dates in the engine's form.
-QVariant bindValue(const QVariant &value, Dialect dialect);
-
-// 'YYYY-MM-DD HH:MM:SS' <-> QDateTime (local time). Invalid QDateTime when text is not one.
-QDateTime parseDateTimeText(const QString &text);
-QString dateTimeText(const QDateTime &dt);
-
-// A result column name as Oracle gives it: upper case unless the statement quotes it
-// with exactly that spelling.
-QString oracleColumnName(const QString &engineName, const QStringList &quotedInStatement);
-QStringList quotedIdentifiers(const QString &oracleSql);
-
-// Opens a Qt SQL connection from a URL: "sqlite:PATH" or "postgresql:CONNINFO" (libpq
-// key=value pairs: host, port, dbname, user, password, others as connect options).
-// Throws EDatabaseError with the engine's message when it cannot connect.
-QSqlDatabase openQtConnection(const QString &url, const QString &qtConnectionName);
-// A PostgreSQL conninfo with its dbname replaced (or added): another database on the same
-// server, with the same host, port and user.
-QString conninfoWithDatabase(const QString &conninfo, const QString &dbname);
-
-// Turns a driver's QSqlError into the engine's own text.
-QString cleanEngineMessage(const class QSqlError &error);
-
 } // namespace zerva::data
+
+#include "PreparedStatement.h"

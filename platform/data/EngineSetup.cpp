@@ -8,7 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <sqlite3.h>
-#include "SqliteFunctions.h"
+#include "EngineTraits.h"
 
 static void initCompatResources()
 {
@@ -28,21 +28,6 @@ Preparers &preparers()
 {
     static Preparers p;
     return p;
-}
-
-QString errorText(const QSqlError &e)
-{
-    QString t = e.databaseText().trimmed();
-    if (t.isEmpty())
-        t = e.text().trimmed();
-    return t;
-}
-
-void exec(QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        throw EDatabaseError(errorText(q.lastError()), sql);
 }
 
 QStringList compatStatements(const QString &resource)
@@ -70,6 +55,21 @@ QStringList compatStatements(const QString &resource)
 
 } // namespace
 
+QString setupErrorText(const QSqlError &e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.text().trimmed();
+    return t;
+}
+
+void execSetupStatement(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw EDatabaseError(setupErrorText(q.lastError()), sql, q.lastError().nativeErrorCode());
+}
+
 sqlite3 *sqliteHandle(const QSqlDatabase &db)
 {
     if (!db.driver())
@@ -84,22 +84,8 @@ void prepareConnection(QSqlDatabase &db, Dialect dialect)
 {
     if (!db.isOpen())
         throw EDatabaseError(QStringLiteral("the connection is not open"));
-    if (dialect == Dialect::SQLite) {
-        exec(db, QStringLiteral("PRAGMA journal_mode=WAL"));
-        exec(db, QStringLiteral("PRAGMA synchronous=FULL"));
-        exec(db, QStringLiteral("PRAGMA foreign_keys=ON"));
-        exec(db, QStringLiteral("PRAGMA busy_timeout=10000"));
-        exec(db, QStringLiteral("PRAGMA case_sensitive_like=ON"));
-        sqlite3 *h = sqliteHandle(db);
-        // As on Oracle, a double-quoted word in a statement is a name and never a text, so
-        // an unknown column is refused instead of read as a string.
-        sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, static_cast<int *>(nullptr));
-        QString error;
-        if (!registerSqliteFunctions(h, &error))
-            throw EDatabaseError(error);
-        exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS zerva_session_state "
-                                "(name TEXT PRIMARY KEY, value)"));
-    }
+    if (const auto prepare = engineTraits(dialect).prepareConnection)
+        prepare(db);
     std::vector<ConnectionPreparer> list;
     {
         Preparers &p = preparers();
@@ -141,7 +127,7 @@ class QuietNotices {
 public:
     QuietNotices(QSqlDatabase &db, Dialect dialect) : m_db(db)
     {
-        if (dialect != Dialect::PostgreSQL)
+        if (!engineTraits(dialect).noisyIfNotExists)
             return;
         QSqlQuery q(m_db);
         if (q.exec(QStringLiteral("SELECT current_setting('client_min_messages')")) && q.next()) {
@@ -172,14 +158,13 @@ private:
 
 void installCompatObjects(QSqlDatabase &db, Dialect dialect)
 {
-    if (dialect == Dialect::Oracle)
+    const char *script = engineTraits(dialect).compatScript;
+    if (!script)
         return;   // the real thing
-    const QString res = dialect == Dialect::SQLite ? QStringLiteral(":/zerva/data/compat/sqlite.sql")
-                                                   : QStringLiteral(":/zerva/data/compat/postgresql.sql");
-    const QStringList statements = compatStatements(res);
+    const QStringList statements = compatStatements(QString::fromLatin1(script));
     const QuietNotices quiet(db, dialect);
     for (const QString &stmt : statements)
-        exec(db, stmt);
+        execSetupStatement(db, stmt);
 }
 
 void createSequence(QSqlDatabase &db, Dialect dialect, const QString &oracleName, qint64 startWith,
@@ -191,21 +176,11 @@ void createSequence(QSqlDatabase &db, Dialect dialect, const QString &oracleName
         throw EDatabaseError(QStringLiteral("invalid sequence name: %1").arg(oracleName));
     if (incrementBy == 0)
         throw EDatabaseError(QStringLiteral("sequence increment cannot be zero"));
-    if (dialect == Dialect::SQLite) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT OR IGNORE INTO zerva_sequences (name, value, increment) VALUES (?, ?, ?)"));
-        q.addBindValue(name.toUpper());
-        q.addBindValue(startWith - incrementBy);
-        q.addBindValue(incrementBy);
-        if (!q.exec())
-            throw EDatabaseError(errorText(q.lastError()));
-    } else if (dialect == Dialect::PostgreSQL) {
-        const QuietNotices quiet(db, dialect);
-        exec(db, QStringLiteral("CREATE SEQUENCE IF NOT EXISTS %1 START WITH %2 INCREMENT BY %3")
-                     .arg(name.toLower()).arg(startWith).arg(incrementBy));
-    } else {
+    const auto create = engineTraits(dialect).createSequence;
+    if (!create)
         throw EDatabaseError(QStringLiteral("sequences are created by the suite's own scripts on Oracle"));
-    }
+    const QuietNotices quiet(db, dialect);
+    create(db, name, startWith, incrementBy);
 }
 
 } // namespace zerva::data

@@ -31,6 +31,11 @@ void installCompatObjects(QSqlDatabase &db, Dialect dialect);
 void createSequence(QSqlDatabase &db, Dialect dialect, const QString &oracleName,
                     qint64 startWith = 1, qint64 incrementBy = 1);
 
+// Runs one set-up statement as the engine's text; throws EDatabaseError with the engine's
+// own message and code. setupErrorText is that message of a driver's error.
+void execSetupStatement(QSqlDatabase &db, const QString &sql);
+QString setupErrorText(const class QSqlError &error);
+
 // The SQLite handle of a QSQLITE connection, or nullptr.
 ::sqlite3 *sqliteHandle(const QSqlDatabase &db);
 

@@ -17,13 +17,17 @@ private:
 
 // A database refused a statement. message() is the engine's own text, cleaned of the
 // driver's decoration (no "QPSQL: Unable to ...", no trailing "(42P01)" codes).
+// code() is the engine's own code for it (PostgreSQL's SQLSTATE, SQLite's result code),
+// empty when the refusal came from the module itself.
 class EDatabaseError : public Exception {
 public:
-    explicit EDatabaseError(const QString &message, const QString &sql = {})
-        : Exception(message), m_sql(sql) {}
+    explicit EDatabaseError(const QString &message, const QString &sql = {}, const QString &code = {})
+        : Exception(message), m_sql(sql), m_code(code) {}
     const QString &sql() const noexcept { return m_sql; }
+    const QString &code() const noexcept { return m_code; }
 private:
     QString m_sql;
+    QString m_code;
 };
 
 // Silent cancellation: a refused action that already told the user why.

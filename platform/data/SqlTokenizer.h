@@ -3,6 +3,7 @@
 // quoted identifiers and comments run to the end of the text.
 #include <QString>
 #include <QStringView>
+#include <string_view>
 #include <vector>
 
 namespace zerva::data::sql {
@@ -47,6 +48,23 @@ inline bool isNameStart(QChar c)
     if (u < 128)
         return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_';
     return c.isLetter();
+}
+
+// An ASCII word in upper case, in buf, for looking it up among keywords; false for a word
+// with other characters or too long for buf.
+inline bool asciiUpper(QStringView word, char (&buf)[20], std::string_view &out)
+{
+    const qsizetype n = word.size();
+    if (n >= qsizetype(sizeof buf))
+        return false;
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t c = word[k].unicode();
+        if (c >= 128)
+            return false;
+        buf[k] = (c >= 'a' && c <= 'z') ? char(c - 32) : char(c);
+    }
+    out = std::string_view(buf, size_t(n));
+    return true;
 }
 
 std::vector<Token> tokenize(QStringView sql);

@@ -1,134 +1,17 @@
 #include "SqlTranslator.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cstring>
-#include <memory>
-#include <mutex>
-#include <shared_mutex>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 #include <QHash>
 #include <QSet>
+#include "EngineTraits.h"
 #include "SqlTokenizer.h"
 
 namespace zerva::data {
 
 using sql::Token;
 using sql::TokKind;
-
-// ---------------------------------------------------------------------------------------
-// Parameter scan (classic rules: literals and quoted identifiers skipped, comments not)
-
-ParamScan scanParams(const QString &oracleSql)
-{
-    ParamScan r;
-    const QStringView s(oracleSql);
-    const qsizetype n = s.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = s[i];
-        if (c == u'\'' || c == u'"') {
-            const QChar q = c;
-            ++i;
-            while (i < n) {
-                if (s[i] == q) {
-                    if (i + 1 < n && s[i + 1] == q) { i += 2; continue; }
-                    ++i;
-                    break;
-                }
-                ++i;
-            }
-        } else if (c == u':') {
-            if (i + 1 < n && s[i + 1] == u':') {
-                i += 2;
-            } else if (i + 1 < n && sql::isNameChar(s[i + 1])) {
-                qsizetype j = i + 1;
-                while (j < n && sql::isNameChar(s[j]))
-                    ++j;
-                const QString name = s.mid(i + 1, j - i - 1).toString().toUpper();
-                r.occurrences << name;
-                if (!r.names.contains(name))
-                    r.names << name;
-                i = j;
-            } else {
-                ++i;
-            }
-        } else {
-            ++i;
-        }
-    }
-    return r;
-}
-
-// ---------------------------------------------------------------------------------------
-// Schemas and routine registry
-
-static bool knownSchema(QStringView name)
-{
-    if (name.size() < 5 || name.size() > 9)
-        return false;
-    static const char *const schemas[] = {"ZERVA", "ZERVA_FIS", "ZERVA_PEC", "ZERVA_PCP",
-                                           "ZERVA_VEN", "ZERVA_FIN", "ZERVA_MAT"};
-    for (const char *s : schemas)
-        if (name.compare(QLatin1String(s), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
-bool isKnownSchema(const QString &name)
-{
-    return knownSchema(name);
-}
-
-namespace {
-
-struct Registry {
-    std::shared_mutex mutex;
-    QHash<QString, RoutineResult> routines;   // upper-case qualified names
-};
-Registry &registry()
-{
-    static Registry r;
-    return r;
-}
-
-std::atomic<quint64> g_generation{1};   // bumps when the registry changes: cached translations go stale
-
-RoutineResult routineResult(const QString &upperName, bool *known)
-{
-    Registry &r = registry();
-    std::shared_lock lock(r.mutex);
-    const auto it = r.routines.constFind(upperName);
-    *known = it != r.routines.cend();
-    return *known ? *it : RoutineResult::Unknown;
-}
-
-void clearCaches();
-
-} // namespace
-
-void registerRoutine(const QString &qualifiedName, RoutineResult result)
-{
-    const QString key = qualifiedName.trimmed().toUpper();
-    {
-        Registry &r = registry();
-        std::unique_lock lock(r.mutex);
-        const auto it = r.routines.constFind(key);
-        if (it != r.routines.cend() && *it == result)
-            return;
-        r.routines.insert(key, result);
-    }
-    clearCaches();
-}
-
-bool isKnownRoutine(const QString &qualifiedName)
-{
-    bool known = false;
-    routineResult(qualifiedName.trimmed().toUpper(), &known);
-    return known;
-}
 
 QString oracleColumnName(const Translation &translation, const QString &engineName)
 {
@@ -195,17 +78,11 @@ const std::unordered_map<std::string_view, Kw> &keywordTable()
 Kw classify(QStringView w)
 {
     char buf[20];
-    const qsizetype n = w.size();
-    if (n >= qsizetype(sizeof buf))
+    std::string_view upper;
+    if (!sql::asciiUpper(w, buf, upper))
         return K_NONE;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = w[i].unicode();
-        if (c >= 128)
-            return K_NONE;
-        buf[i] = (c >= 'a' && c <= 'z') ? char(c - 32) : char(c);
-    }
     const auto &t = keywordTable();
-    const auto it = t.find(std::string_view(buf, size_t(n)));
+    const auto it = t.find(upper);
     return it == t.end() ? K_NONE : it->second;
 }
 
@@ -220,45 +97,45 @@ struct StepState {
 
 class Translator {
 public:
-    Translator(const QString &text, Dialect d) : m_text(text), m_sv(text), m_d(d) {}
+    Translator(const QString &text, const EngineTraits &traits) : m_text(text), m_view(text), m_traits(traits) {}
     std::shared_ptr<Translation> run();
 
 private:
     // --- token helpers
-    QStringView tokText(int i) const { return m_sv.mid(m_t[i].pos, m_t[i].len); }
+    QStringView tokenText(int i) const { return m_view.mid(m_tokens[i].pos, m_tokens[i].len); }
     bool isPunct(int i, char c) const
     {
-        return i >= 0 && i < m_n && m_t[i].kind == TokKind::Punct && m_t[i].len == 1
-            && m_sv[m_t[i].pos] == QLatin1Char(c);
+        return i >= 0 && i < m_tokenCount && m_tokens[i].kind == TokKind::Punct && m_tokens[i].len == 1
+            && m_view[m_tokens[i].pos] == QLatin1Char(c);
     }
     bool isConcat(int i) const
     {
-        return i >= 0 && i < m_n && m_t[i].kind == TokKind::Punct && m_t[i].len == 2
-            && m_sv[m_t[i].pos] == u'|';
+        return i >= 0 && i < m_tokenCount && m_tokens[i].kind == TokKind::Punct && m_tokens[i].len == 2
+            && m_view[m_tokens[i].pos] == u'|';
     }
-    bool isWord(int i) const { return i >= 0 && i < m_n && m_t[i].kind == TokKind::Word; }
-    bool isKw(int i, Kw k) const { return isWord(i) && m_kw[i] == k; }
-    int ns(int i) const { return i >= m_n ? m_n : m_nextSig[i]; }   // first significant index >= i
-    int ps(int i) const { return i <= 0 ? -1 : m_prevSig[i - 1]; }  // last significant index < i
-    int lastSigIn(int a, int b) const
+    bool isWord(int i) const { return i >= 0 && i < m_tokenCount && m_tokens[i].kind == TokKind::Word; }
+    bool isKeyword(int i, Kw k) const { return isWord(i) && m_keyword[i] == k; }
+    int nextSignificant(int i) const { return i >= m_tokenCount ? m_tokenCount : m_nextSignificant[i]; }   // first significant index >= i
+    int prevSignificant(int i) const { return i <= 0 ? -1 : m_prevSignificant[i - 1]; }  // last significant index < i
+    int lastSignificantIn(int a, int b) const
     {
-        const int p = ps(b);
+        const int p = prevSignificant(b);
         return p >= a ? p : -1;
     }
-    int singleSig(int a, int b) const
+    int singleSignificant(int a, int b) const
     {
-        const int f = ns(a);
+        const int f = nextSignificant(a);
         if (f >= b)
             return -1;
-        return ns(f + 1) >= b ? f : -1;
+        return nextSignificant(f + 1) >= b ? f : -1;
     }
     bool isAliasToken(int i) const
     {
-        if (i >= m_n)
+        if (i >= m_tokenCount)
             return false;
-        if (m_t[i].kind == TokKind::QuotedIdent)
+        if (m_tokens[i].kind == TokKind::QuotedIdent)
             return true;
-        return isWord(i) && (!isReserved(m_kw[i]) || m_kw[i] == K_AS);
+        return isWord(i) && (!isReserved(m_keyword[i]) || m_keyword[i] == K_AS);
     }
 
     void prepass();
@@ -271,28 +148,37 @@ private:
     int emitOne(int i, int b, QString &out, int depth, int noChainAt);
     int primaryEnd(int i);
     int operandEnd(int i);
-    bool exprStart(int i) const;
-    std::vector<std::pair<int, int>> splitArgs(int open, int close) const;
+    bool startsExpression(int i) const;
+    using Args = std::vector<std::pair<int, int>>;   // token ranges [first, end)
+    Args splitArgs(int open, int close) const;
+    bool isNullLiteral(int a, int b) const;
+    void emitArgAsText(std::pair<int, int> arg, bool cast, QString &out, int depth);
     bool isTextual(int a, int b) const;
 
     // --- emission
     void emitRange(int a, int b, QString &out, int depth, int noChainAt = -1);
-    int emitSig(int i, int b, QString &out, int depth);
+    int emitSignificant(int i, int b, QString &out, int depth);
     int emitConcatChain(int i, int b, QString &out, int depth);
     int emitChain(int i, int b, QString &out, bool forceRoutine);
     int emitFunction(int i, int open, int close, QString &out, int depth);
+    int emitNvl(const Args &args, int close, QString &out, int depth);
+    int emitNvl2(const Args &args, int close, QString &out, int depth);
+    int emitDecode(const Args &args, int close, QString &out, int depth);
+    class EngineCall;
+    int emitEngineFunction(const FunctionEmitter &emitter, int name, const Args &args, int close,
+                           QString &out, int depth);
     void emitPlaceholder(int i, QString &out, bool asText = false);
     void emitComment(int i, QString &out) const;
     void emitStep(int a, int b, Translation &tr);
 
     const QString &m_text;
-    QStringView m_sv;
-    Dialect m_d;
-    std::vector<Token> m_t;
-    int m_n = 0;
-    std::vector<int> m_nextSig, m_prevSig, m_match, m_caseEnd, m_memo;
-    std::vector<Kw> m_kw, m_clause;
-    std::vector<int> m_parent;   // innermost '(' around each token, -1 at the top
+    QStringView m_view;
+    const EngineTraits &m_traits;
+    std::vector<Token> m_tokens;
+    int m_tokenCount = 0;
+    std::vector<int> m_nextSignificant, m_prevSignificant, m_closingParen, m_caseEnd, m_operandEndMemo;
+    std::vector<Kw> m_keyword, m_clause;
+    std::vector<int> m_enclosingParen;   // innermost '(' around each token, -1 at the top
     // Unaliased items of select lists whose names reach the caller (see markSelectLists)
     struct Item {
         int first, last;
@@ -303,44 +189,44 @@ private:
     };
     std::vector<Item> m_items;
     std::vector<int> m_itemAtFirst, m_itemAtLast;   // token -> item, or -1
-    std::vector<char> m_quote;   // words in a name's place that the engine takes for keywords
+    std::vector<char> m_quoteAsName;   // words in a name's place that the engine takes for keywords
     bool m_hasConcat = false;
-    StepState *m_step = nullptr;
+    StepState *m_stepState = nullptr;
     int m_viewAliases = 0;
-    ParamScan m_scan;
+    ParamScan m_params;
 };
 
 void Translator::prepass()
 {
-    m_n = int(m_t.size());
-    m_nextSig.assign(size_t(m_n) + 1, m_n);
-    m_prevSig.assign(size_t(m_n), -1);
-    m_match.assign(size_t(m_n), -1);
-    m_caseEnd.assign(size_t(m_n), -1);
-    m_memo.assign(size_t(m_n), -1);
-    m_kw.assign(size_t(m_n), K_NONE);
-    m_parent.assign(size_t(m_n), -1);
-    m_clause.assign(size_t(m_n), K_NONE);
-    int next = m_n;
-    for (int i = m_n - 1; i >= 0; --i) {
-        if (sql::isSignificant(m_t[i].kind))
+    m_tokenCount = int(m_tokens.size());
+    m_nextSignificant.assign(size_t(m_tokenCount) + 1, m_tokenCount);
+    m_prevSignificant.assign(size_t(m_tokenCount), -1);
+    m_closingParen.assign(size_t(m_tokenCount), -1);
+    m_caseEnd.assign(size_t(m_tokenCount), -1);
+    m_operandEndMemo.assign(size_t(m_tokenCount), -1);
+    m_keyword.assign(size_t(m_tokenCount), K_NONE);
+    m_enclosingParen.assign(size_t(m_tokenCount), -1);
+    m_clause.assign(size_t(m_tokenCount), K_NONE);
+    int next = m_tokenCount;
+    for (int i = m_tokenCount - 1; i >= 0; --i) {
+        if (sql::isSignificant(m_tokens[i].kind))
             next = i;
-        m_nextSig[i] = next;
+        m_nextSignificant[i] = next;
     }
     int prev = -1;
     std::vector<int> parens, cases;
     std::vector<Kw> clause{K_NONE};
-    for (int i = 0; i < m_n; ++i) {
-        m_prevSig[i] = sql::isSignificant(m_t[i].kind) ? i : prev;
-        if (!sql::isSignificant(m_t[i].kind))
+    for (int i = 0; i < m_tokenCount; ++i) {
+        m_prevSignificant[i] = sql::isSignificant(m_tokens[i].kind) ? i : prev;
+        if (!sql::isSignificant(m_tokens[i].kind))
             continue;
         prev = i;
         m_clause[i] = clause.back();
-        m_parent[i] = parens.empty() ? -1 : parens.back();
-        const Token &t = m_t[i];
+        m_enclosingParen[i] = parens.empty() ? -1 : parens.back();
+        const Token &t = m_tokens[i];
         if (t.kind == TokKind::Word) {
-            const Kw k = classify(tokText(i));
-            m_kw[i] = k;
+            const Kw k = classify(tokenText(i));
+            m_keyword[i] = k;
             switch (k) {
             case K_SELECT: case K_FROM: case K_WHERE: case K_GROUP: case K_ORDER:
             case K_HAVING: case K_SET: case K_VALUES: case K_INTO: case K_UPDATE:
@@ -367,18 +253,18 @@ void Translator::prepass()
                 break;
             }
         } else if (t.kind == TokKind::Punct && t.len == 1) {
-            const QChar c = m_sv[t.pos];
+            const QChar c = m_view[t.pos];
             if (c == u'(') {
                 parens.push_back(i);
                 clause.push_back(K_NONE);
             } else if (c == u')') {
                 if (!parens.empty()) {
-                    m_match[parens.back()] = i;
+                    m_closingParen[parens.back()] = i;
                     parens.pop_back();
                     clause.pop_back();
                 }
             }
-        } else if (t.kind == TokKind::Punct && t.len == 2 && m_sv[t.pos] == u'|') {
+        } else if (t.kind == TokKind::Punct && t.len == 2 && m_view[t.pos] == u'|') {
             m_hasConcat = true;
         }
     }
@@ -392,54 +278,27 @@ void Translator::prepass()
 // unquoted. Words the translator reads as Oracle syntax are not here.
 bool Translator::isEngineKeyword(QStringView word) const
 {
-    char buf[20];
-    const qsizetype n = word.size();
-    if (n < 2 || n >= qsizetype(sizeof buf))
-        return false;
-    for (qsizetype k = 0; k < n; ++k) {
-        const char16_t c = word[k].unicode();
-        if (c >= 128)
-            return false;
-        buf[k] = (c >= 'a' && c <= 'z') ? char(c - 32) : char(c);
-    }
-    const std::string_view w(buf, size_t(n));
-    // sorted: looked up by binary search
-    static constexpr std::string_view sqlite[] = {
-        "AUTOINCREMENT", "COLLATE", "CONSTRAINT", "DEFERRABLE", "FOREIGN", "GLOB", "INDEXED",
-        "ISNULL", "LIMIT", "MATCH", "NOTHING", "NOTNULL", "PRIMARY", "REFERENCES", "REGEXP",
-        "RETURNING", "TRANSACTION"};
-    static constexpr std::string_view postgres[] = {
-        "ANALYSE", "ANALYZE", "ARRAY", "ASYMMETRIC", "AUTHORIZATION", "BINARY", "BOTH",
-        "COLLATE", "COLLATION", "CONCURRENTLY", "CONSTRAINT", "DAY", "DEFERRABLE", "DO",
-        "FILTER", "FOREIGN", "FREEZE", "HOUR", "ILIKE", "INITIALLY", "ISNULL", "LEADING",
-        "MINUTE", "MONTH", "NOTNULL", "OVERLAPS", "PLACING", "PRIMARY", "REFERENCES",
-        "SECOND", "SIMILAR", "SYMMETRIC", "TABLESAMPLE", "TRAILING", "VARIADIC", "VERBOSE",
-        "WITHOUT", "YEAR"};
-    static_assert(std::is_sorted(std::begin(sqlite), std::end(sqlite)));
-    static_assert(std::is_sorted(std::begin(postgres), std::end(postgres)));
-    if (m_d == Dialect::SQLite)
-        return std::binary_search(std::begin(sqlite), std::end(sqlite), w);
-    if (m_d == Dialect::PostgreSQL)
-        return std::binary_search(std::begin(postgres), std::end(postgres), w);
-    return false;
+    return m_traits.isReservedName(word);
 }
 
 // An Oracle name (upper case unless it was quoted otherwise) as a quoted identifier that
-// the engine hands back as that name. PostgreSQL folds unquoted names to lower case, so
-// the lower-case spelling is the same identifier as the Oracle text's unquoted uses (and
-// the dataset turns the column name back to upper case); it also keeps 63 bytes of a name.
+// the engine hands back as that name. An engine that folds unquoted names to lower case
+// gets the lower-case spelling, the same identifier as the Oracle text's unquoted uses (and
+// the dataset turns the column name back to upper case); a name is cut to the engine's limit.
 QString Translator::quotedIdentifier(QStringView oracleName) const
 {
     QString name = oracleName.toString();
-    if (m_d == Dialect::PostgreSQL) {
+    if (m_traits.foldsToLowerCase) {
         bool lower = false;
         for (QChar c : name)
             if (c.isLower()) { lower = true; break; }
         if (!lower)
             name = name.toLower();
-        if (name.toUtf8().size() > 63) {
+    }
+    if (const int limit = m_traits.maxIdentifierBytes; limit > 0) {
+        if (name.toUtf8().size() > limit) {
             qsizetype keep = name.size();
-            while (keep > 0 && name.left(keep).toUtf8().size() > 63)
+            while (keep > 0 && name.left(keep).toUtf8().size() > limit)
                 --keep;
             if (keep > 0 && name[keep - 1].isHighSurrogate())
                 --keep;
@@ -454,22 +313,22 @@ QString Translator::quotedIdentifier(QStringView oracleName) const
 // UNION), and those of inline views and WITH queries, whose names the outer select hands on.
 void Translator::markSelectLists()
 {
-    m_itemAtFirst.assign(size_t(m_n), -1);
-    m_itemAtLast.assign(size_t(m_n), -1);
-    m_quote.assign(size_t(m_n), 0);
+    m_itemAtFirst.assign(size_t(m_tokenCount), -1);
+    m_itemAtLast.assign(size_t(m_tokenCount), -1);
+    m_quoteAsName.assign(size_t(m_tokenCount), 0);
     m_items.clear();
-    if (m_d == Dialect::Oracle)
+    if (!m_traits.translatesOracle)
         return;
-    for (int i = 0; i < m_n; ++i) {
-        if (!isKw(i, K_SELECT))
+    for (int i = 0; i < m_tokenCount; ++i) {
+        if (!isKeyword(i, K_SELECT))
             continue;
-        const int open = m_parent[size_t(i)];
+        const int open = m_enclosingParen[size_t(i)];
         bool named = open < 0;
         if (!named) {
-            const int p = ps(open);
-            named = p < 0 || isKw(p, K_FROM) || isKw(p, K_JOIN) || isKw(p, K_AS) || isPunct(p, '(')
-                    || isKw(p, K_UNION) || isKw(p, K_ALL) || isKw(p, K_MINUS) || isKw(p, K_INTERSECT)
-                    || isKw(p, K_EXCEPT) || (isPunct(p, ',') && m_clause[size_t(p)] == K_FROM);
+            const int p = prevSignificant(open);
+            named = p < 0 || isKeyword(p, K_FROM) || isKeyword(p, K_JOIN) || isKeyword(p, K_AS) || isPunct(p, '(')
+                    || isKeyword(p, K_UNION) || isKeyword(p, K_ALL) || isKeyword(p, K_MINUS) || isKeyword(p, K_INTERSECT)
+                    || isKeyword(p, K_EXCEPT) || (isPunct(p, ',') && m_clause[size_t(p)] == K_FROM);
         }
         if (named)
             markSelectList(i);
@@ -478,60 +337,60 @@ void Translator::markSelectLists()
 
 void Translator::markSelectList(int select)
 {
-    int i = ns(select + 1);
-    while (isKw(i, K_DISTINCT) || isKw(i, K_ALL)
-           || (isWord(i) && tokText(i).compare(QLatin1String("UNIQUE"), Qt::CaseInsensitive) == 0))
-        i = ns(i + 1);
+    int i = nextSignificant(select + 1);
+    while (isKeyword(i, K_DISTINCT) || isKeyword(i, K_ALL)
+           || (isWord(i) && tokenText(i).compare(QLatin1String("UNIQUE"), Qt::CaseInsensitive) == 0))
+        i = nextSignificant(i + 1);
     auto itemDone = [&](int first, int last) {
         if (first < 0 || last < first)
             return;
         if (isPunct(last, '*'))
             return;   // * and T.*: the table's own names
         // An alias: a name after the expression, with or without AS
-        const int p = ps(last);
-        if (p >= first && (m_t[last].kind == TokKind::QuotedIdent || (isWord(last) && !isReserved(m_kw[last])))) {
-            bool alias = isKw(p, K_AS) || isPunct(p, ')') || m_t[p].kind == TokKind::Number
-                         || m_t[p].kind == TokKind::String || m_t[p].kind == TokKind::Param
-                         || m_t[p].kind == TokKind::QuotedIdent
-                         || (isWord(p) && (!isReserved(m_kw[p]) || isKw(p, K_END) || isKw(p, K_NULL)
-                                           || isPunct(ps(p), '.')));
+        const int p = prevSignificant(last);
+        if (p >= first && (m_tokens[last].kind == TokKind::QuotedIdent || (isWord(last) && !isReserved(m_keyword[last])))) {
+            bool alias = isKeyword(p, K_AS) || isPunct(p, ')') || m_tokens[p].kind == TokKind::Number
+                         || m_tokens[p].kind == TokKind::String || m_tokens[p].kind == TokKind::Param
+                         || m_tokens[p].kind == TokKind::QuotedIdent
+                         || (isWord(p) && (!isReserved(m_keyword[p]) || isKeyword(p, K_END) || isKeyword(p, K_NULL)
+                                           || isPunct(prevSignificant(p), '.')));
             if (alias && isWord(last)) {
                 // INTERVAL '1' DAY, INTERVAL '1-2' YEAR TO MONTH: a literal, not an alias
-                for (int k = first; k < last && alias; k = ns(k + 1))
-                    if (isWord(k) && tokText(k).compare(QLatin1String("INTERVAL"), Qt::CaseInsensitive) == 0)
+                for (int k = first; k < last && alias; k = nextSignificant(k + 1))
+                    if (isWord(k) && tokenText(k).compare(QLatin1String("INTERVAL"), Qt::CaseInsensitive) == 0)
                         alias = false;
             }
             if (alias) {
-                if (isWord(last) && isEngineKeyword(tokText(last)))
-                    m_quote[size_t(last)] = 1;
+                if (isWord(last) && isEngineKeyword(tokenText(last)))
+                    m_quoteAsName[size_t(last)] = 1;
                 return;
             }
         }
-        if (isWord(last) && isReserved(m_kw[last]) && !isKw(last, K_END) && !isKw(last, K_NULL)
-            && !isPunct(ps(last), '.'))
+        if (isWord(last) && isReserved(m_keyword[last]) && !isKeyword(last, K_END) && !isKeyword(last, K_NULL)
+            && !isPunct(prevSignificant(last), '.'))
             return;   // not an expression the translator understands: left to the engine
         // No alias: Oracle names the column by the expression's text, in upper case and
         // without blanks or comments; a dotted name (T.COL, SEQ.NEXTVAL, PKG.FUNC) by its
         // last part.
         bool chain = true;
-        for (int k = first, n = 0; k <= last; k = ns(k + 1), ++n) {
-            const bool name = (isWord(k) && !isReserved(m_kw[k])) || m_t[k].kind == TokKind::QuotedIdent;
+        for (int k = first, n = 0; k <= last; k = nextSignificant(k + 1), ++n) {
+            const bool name = (isWord(k) && !isReserved(m_keyword[k])) || m_tokens[k].kind == TokKind::QuotedIdent;
             if (n % 2 == 0 ? !name : !isPunct(k, '.')) { chain = false; break; }
         }
         // text the engine will refuse anyway (unterminated literal, unbalanced parenthesis)
         bool broken = false;
-        for (int k = first; k <= last && !broken; k = ns(k + 1)) {
+        for (int k = first; k <= last && !broken; k = nextSignificant(k + 1)) {
             if (isPunct(k, '(')) {
-                broken = m_match[k] < 0 || m_match[k] > last;
-            } else if (m_t[k].kind == TokKind::String || m_t[k].kind == TokKind::QuotedIdent) {
-                const QChar q = m_sv[m_t[k].pos];
-                broken = tokText(k).count(q) % 2 != 0;
+                broken = m_closingParen[k] < 0 || m_closingParen[k] > last;
+            } else if (m_tokens[k].kind == TokKind::String || m_tokens[k].kind == TokKind::QuotedIdent) {
+                const QChar q = m_view[m_tokens[k].pos];
+                broken = tokenText(k).count(q) % 2 != 0;
             }
         }
         Item item{first, last, QString(), chain};
         if (chain) {
-            const QStringView t = tokText(last);
-            if (m_t[last].kind == TokKind::QuotedIdent) {
+            const QStringView t = tokenText(last);
+            if (m_tokens[last].kind == TokKind::QuotedIdent) {
                 if (t.size() < 2 || !t.endsWith(u'"'))
                     return;
                 item.name = t.mid(1, t.size() - 2).toString().replace(QLatin1String("\"\""), QLatin1String("\""));
@@ -539,11 +398,11 @@ void Translator::markSelectList(int select)
                 item.name = t.toString().toUpper();
             }
         } else {
-            for (int k = first; k <= last; k = ns(k + 1)) {
-                const QStringView t = tokText(k);
-                if (m_t[k].kind == TokKind::QuotedIdent) {
+            for (int k = first; k <= last; k = nextSignificant(k + 1)) {
+                const QStringView t = tokenText(k);
+                if (m_tokens[k].kind == TokKind::QuotedIdent) {
                     item.name += t;
-                } else if (m_t[k].kind == TokKind::LiteralColon) {
+                } else if (m_tokens[k].kind == TokKind::LiteralColon) {
                     item.name += QLatin1Char(':');   // what Oracle receives for '::'
                 } else {
                     for (QChar c : t)
@@ -559,28 +418,28 @@ void Translator::markSelectList(int select)
         m_items.push_back(std::move(item));
     };
     int first = i, last = -1;
-    for (; i < m_n; i = ns(i + 1)) {
+    for (; i < m_tokenCount; i = nextSignificant(i + 1)) {
         if (isPunct(i, ')') || isPunct(i, ';'))
             break;
         if (isWord(i)) {
-            const Kw k = m_kw[i];
+            const Kw k = m_keyword[i];
             if (k == K_FROM || k == K_INTO || k == K_WHERE || k == K_UNION || k == K_MINUS
                 || k == K_INTERSECT || k == K_EXCEPT || k == K_ORDER || k == K_HAVING
-                || (k == K_GROUP && !isKw(ps(i), K_WITHIN)) || k == K_CONNECT || k == K_START)
+                || (k == K_GROUP && !isKeyword(prevSignificant(i), K_WITHIN)) || k == K_CONNECT || k == K_START)
                 break;
         }
         if (isPunct(i, ',')) {
             itemDone(first, last);
-            first = ns(i + 1);
+            first = nextSignificant(i + 1);
             last = -1;
             continue;
         }
-        if (isPunct(i, '(') && m_match[i] > i) {
-            last = m_match[i];
-            i = m_match[i];
+        if (isPunct(i, '(') && m_closingParen[i] > i) {
+            last = m_closingParen[i];
+            i = m_closingParen[i];
             continue;
         }
-        if (isKw(i, K_CASE) && m_caseEnd[i] > i) {
+        if (isKeyword(i, K_CASE) && m_caseEnd[i] > i) {
             last = m_caseEnd[i];
             i = m_caseEnd[i];
             continue;
@@ -595,21 +454,21 @@ void Translator::markSelectList(int select)
 // names are quoted as they are written.)
 void Translator::markIdentifiers()
 {
-    if (m_d == Dialect::Oracle)
+    if (!m_traits.translatesOracle)
         return;
-    for (int i = 0; i < m_n; ++i) {
-        if (!isWord(i) || m_quote[size_t(i)] || !isEngineKeyword(tokText(i)))
+    for (int i = 0; i < m_tokenCount; ++i) {
+        if (!isWord(i) || m_quoteAsName[size_t(i)] || !isEngineKeyword(tokenText(i)))
             continue;
-        const int p = ps(i);
-        const int nx = ns(i + 1);
+        const int p = prevSignificant(i);
+        const int nx = nextSignificant(i + 1);
         if (isPunct(p, '.') || isPunct(nx, '.') || isPunct(nx, '('))
             continue;
-        if (isKw(p, K_AS)) {
-            m_quote[size_t(i)] = 1;
-        } else if (m_clause[size_t(i)] == K_FROM && !isReserved(m_kw[i]) && p >= 0
-                   && (isPunct(p, ')') || m_t[p].kind == TokKind::QuotedIdent
-                       || (isWord(p) && (!isReserved(m_kw[p]) || isKw(p, K_FROM) || isKw(p, K_JOIN))))) {
-            m_quote[size_t(i)] = 1;
+        if (isKeyword(p, K_AS)) {
+            m_quoteAsName[size_t(i)] = 1;
+        } else if (m_clause[size_t(i)] == K_FROM && !isReserved(m_keyword[i]) && p >= 0
+                   && (isPunct(p, ')') || m_tokens[p].kind == TokKind::QuotedIdent
+                       || (isWord(p) && (!isReserved(m_keyword[p]) || isKeyword(p, K_FROM) || isKeyword(p, K_JOIN))))) {
+            m_quoteAsName[size_t(i)] = 1;
         }
     }
 }
@@ -634,7 +493,7 @@ void Translator::finishItem(int index, QString &out)
     } else {
         // PostgreSQL names an expression after its function (or "?column?"); SQLite by
         // its text as sent
-        alias = m_d == Dialect::PostgreSQL || emitted.toString().toUpper() != item.name;
+        alias = !m_traits.namesExpressionsByText || emitted.toString().toUpper() != item.name;
     }
     if (alias) {
         out += QLatin1String(" AS ");
@@ -645,11 +504,11 @@ void Translator::finishItem(int index, QString &out)
 // End (exclusive) of the primary expression starting at significant token i; i when none.
 int Translator::primaryEnd(int i)
 {
-    while (i < m_n && (isPunct(i, '+') || isPunct(i, '-')))
-        i = ns(i + 1);
-    if (i >= m_n)
-        return m_n;
-    const Token &t = m_t[i];
+    while (i < m_tokenCount && (isPunct(i, '+') || isPunct(i, '-')))
+        i = nextSignificant(i + 1);
+    if (i >= m_tokenCount)
+        return m_tokenCount;
+    const Token &t = m_tokens[i];
     switch (t.kind) {
     case TokKind::String:
     case TokKind::Number:
@@ -657,26 +516,26 @@ int Translator::primaryEnd(int i)
         return i + 1;
     case TokKind::Punct:
         if (isPunct(i, '(')) {
-            const int m = m_match[i];
-            return m < 0 ? m_n : m + 1;
+            const int m = m_closingParen[i];
+            return m < 0 ? m_tokenCount : m + 1;
         }
         return i;
     case TokKind::Word:
-        if (m_kw[i] == K_CASE) {
+        if (m_keyword[i] == K_CASE) {
             const int e = m_caseEnd[i];
-            return e < 0 ? m_n : e + 1;
+            return e < 0 ? m_tokenCount : e + 1;
         }
-        if (isReserved(m_kw[i]) && m_kw[i] != K_NULL)
+        if (isReserved(m_keyword[i]) && m_keyword[i] != K_NULL)
             return i;
         [[fallthrough]];
     case TokKind::QuotedIdent: {
         int last = i;
         for (;;) {
-            const int dot = ns(last + 1);
+            const int dot = nextSignificant(last + 1);
             if (!isPunct(dot, '.'))
                 break;
-            const int nx = ns(dot + 1);
-            if (nx < m_n && (m_t[nx].kind == TokKind::Word || m_t[nx].kind == TokKind::QuotedIdent
+            const int nx = nextSignificant(dot + 1);
+            if (nx < m_tokenCount && (m_tokens[nx].kind == TokKind::Word || m_tokens[nx].kind == TokKind::QuotedIdent
                              || isPunct(nx, '*'))) {
                 last = nx;
                 continue;
@@ -684,21 +543,21 @@ int Translator::primaryEnd(int i)
             break;
         }
         int end = last + 1;
-        const int open = ns(end);
+        const int open = nextSignificant(end);
         if (isPunct(open, '(')) {
-            const int m = m_match[open];
+            const int m = m_closingParen[open];
             if (m < 0)
-                return m_n;
+                return m_tokenCount;
             end = m + 1;
             for (;;) {
-                const int w = ns(end);
-                if (isKw(w, K_WITHIN)) {
-                    const int g = ns(w + 1);
-                    const int o = ns(g + 1);
-                    if (isPunct(o, '(') && m_match[o] >= 0) { end = m_match[o] + 1; continue; }
-                } else if (isKw(w, K_OVER)) {
-                    const int o = ns(w + 1);
-                    if (isPunct(o, '(') && m_match[o] >= 0) { end = m_match[o] + 1; continue; }
+                const int w = nextSignificant(end);
+                if (isKeyword(w, K_WITHIN)) {
+                    const int g = nextSignificant(w + 1);
+                    const int o = nextSignificant(g + 1);
+                    if (isPunct(o, '(') && m_closingParen[o] >= 0) { end = m_closingParen[o] + 1; continue; }
+                } else if (isKeyword(w, K_OVER)) {
+                    const int o = nextSignificant(w + 1);
+                    if (isPunct(o, '(') && m_closingParen[o] >= 0) { end = m_closingParen[o] + 1; continue; }
                 }
                 break;
             }
@@ -713,10 +572,10 @@ int Translator::primaryEnd(int i)
 // End (exclusive) of the operand of '||' starting at i: terms joined by + - * /.
 int Translator::operandEnd(int i)
 {
-    if (i >= m_n)
-        return m_n;
-    if (m_memo[i] >= 0)
-        return m_memo[i];
+    if (i >= m_tokenCount)
+        return m_tokenCount;
+    if (m_operandEndMemo[i] >= 0)
+        return m_operandEndMemo[i];
     std::vector<int> starts;
     int j = i, end = i;
     for (;;) {
@@ -724,12 +583,12 @@ int Translator::operandEnd(int i)
         const int e = primaryEnd(j);
         if (e == j) { end = (j == i) ? i : end; break; }
         end = e;
-        const int op = ns(e);
-        if (op < m_n && (isPunct(op, '+') || isPunct(op, '-') || isPunct(op, '*') || isPunct(op, '/'))) {
-            j = ns(op + 1);
-            if (j >= m_n || m_memo[j] >= 0) {
-                if (j < m_n && m_memo[j] > end)
-                    end = m_memo[j];
+        const int op = nextSignificant(e);
+        if (op < m_tokenCount && (isPunct(op, '+') || isPunct(op, '-') || isPunct(op, '*') || isPunct(op, '/'))) {
+            j = nextSignificant(op + 1);
+            if (j >= m_tokenCount || m_operandEndMemo[j] >= 0) {
+                if (j < m_tokenCount && m_operandEndMemo[j] > end)
+                    end = m_operandEndMemo[j];
                 break;
             }
             continue;
@@ -737,20 +596,20 @@ int Translator::operandEnd(int i)
         break;
     }
     for (int s : starts)
-        m_memo[s] = end;
+        m_operandEndMemo[s] = end;
     return end;
 }
 
-bool Translator::exprStart(int i) const
+bool Translator::startsExpression(int i) const
 {
-    const int p = ps(i);
+    const int p = prevSignificant(i);
     if (p < 0)
         return true;
-    const Token &t = m_t[p];
+    const Token &t = m_tokens[p];
     if (t.kind == TokKind::Punct)
         return !isPunct(p, ')');
     if (t.kind == TokKind::Word) {
-        switch (m_kw[p]) {
+        switch (m_keyword[p]) {
         case K_SELECT: case K_WHERE: case K_AND: case K_OR: case K_NOT: case K_WHEN:
         case K_THEN: case K_ELSE: case K_ON: case K_SET: case K_BY: case K_HAVING:
         case K_LIKE: case K_BETWEEN: case K_DISTINCT: case K_CASE: case K_RETURNING:
@@ -763,13 +622,13 @@ bool Translator::exprStart(int i) const
     return false;
 }
 
-std::vector<std::pair<int, int>> Translator::splitArgs(int open, int close) const
+Translator::Args Translator::splitArgs(int open, int close) const
 {
     std::vector<std::pair<int, int>> args;
     int start = open + 1;
     for (int i = open + 1; i < close; ++i) {
-        if (isPunct(i, '(') && m_match[i] > i && m_match[i] < close) {
-            i = m_match[i];
+        if (isPunct(i, '(') && m_closingParen[i] > i && m_closingParen[i] < close) {
+            i = m_closingParen[i];
         } else if (isPunct(i, ',')) {
             args.emplace_back(start, i);
             start = i + 1;
@@ -781,71 +640,70 @@ std::vector<std::pair<int, int>> Translator::splitArgs(int open, int close) cons
 
 bool Translator::isTextual(int a, int b) const
 {
-    const int f = ns(a);
+    const int f = nextSignificant(a);
     if (f >= b)
         return false;
-    const int last = lastSigIn(a, b);
+    const int last = lastSignificantIn(a, b);
     if (f == last)
-        return m_t[f].kind == TokKind::String && m_t[f].len > 2;
+        return m_tokens[f].kind == TokKind::String && m_tokens[f].len > 2;
     for (int i = f; i < b; ++i) {
-        if (isPunct(i, '(') && m_match[i] > i && m_match[i] < b)
-            i = m_match[i];
+        if (isPunct(i, '(') && m_closingParen[i] > i && m_closingParen[i] < b)
+            i = m_closingParen[i];
         else if (isConcat(i))
             return true;
     }
     if (!isWord(f))
         return false;
-    switch (m_kw[f]) {
+    switch (m_keyword[f]) {
     case K_TO_CHAR: case K_SUBSTR: case K_UPPER: case K_LOWER: case K_TRIM: case K_LTRIM:
     case K_RTRIM: case K_LPAD: case K_RPAD: case K_REPLACE: case K_INITCAP: case K_CONCAT:
     case K_LISTAGG: {
-        const int o = ns(f + 1);
-        return isPunct(o, '(') && m_match[o] == last;
+        const int o = nextSignificant(f + 1);
+        return isPunct(o, '(') && m_closingParen[o] == last;
     }
     default:
         break;
     }
     // a registered text routine: NAME[.NAME[.NAME]] [( ... )]
-    QString name = tokText(f).toString();
+    QString name = tokenText(f).toString();
     int j = f;
     for (;;) {
-        const int dot = ns(j + 1);
-        const int nx = ns(dot + 1);
+        const int dot = nextSignificant(j + 1);
+        const int nx = nextSignificant(dot + 1);
         if (isPunct(dot, '.') && isWord(nx)) {
-            name += QLatin1Char('.') + tokText(nx).toString();
+            name += QLatin1Char('.') + tokenText(nx).toString();
             j = nx;
         } else {
             break;
         }
     }
-    const int o = ns(j + 1);
-    if (!(j == last || (isPunct(o, '(') && m_match[o] == last)))
+    const int o = nextSignificant(j + 1);
+    if (!(j == last || (isPunct(o, '(') && m_closingParen[o] == last)))
         return false;
-    bool known = false;
-    return routineResult(name.toUpper(), &known) == RoutineResult::Text;
+    return findRoutine(name.toUpper()) == RoutineResult::Text;
 }
 
 void Translator::emitPlaceholder(int i, QString &out, bool asText)
 {
-    const QString name = tokText(i).mid(1).toString().toUpper();
-    if (!m_scan.names.contains(name)) {
+    const QString name = tokenText(i).mid(1).toString().toUpper();
+    if (!m_params.names.contains(name)) {
         // The classic scan saw this inside a literal (an apostrophe in a comment opens one
         // for it): not a parameter of the query, so it goes on as written.
-        out += tokText(i);
+        out += tokenText(i);
         return;
     }
-    if (m_d == Dialect::PostgreSQL) {
+    if (m_traits.placeholders == PlaceholderStyle::DollarNumber) {
         // A value only tested with IS [NOT] NULL, or joined by CONCAT (which takes any
         // type), gives the server nothing to type it by: it travels as text, in a place of
         // its own so that other uses of the name keep the type they give it.
-        asText = asText || isKw(ns(i + 1), K_IS);
+        asText = asText || isKeyword(nextSignificant(i + 1), K_IS);
         int idx;
-        const auto it = m_step->pgIndex.constFind(name);
-        if (asText || it == m_step->pgIndex.cend()) {
-            m_step->occurrences << name;
-            idx = int(m_step->occurrences.size());
+        const auto it = m_stepState->pgIndex.constFind(name);
+        if (asText || it == m_stepState->pgIndex.cend()) {
+            m_stepState->occurrences << name;
+            idx = int(m_stepState->occurrences.size());
             if (!asText)
-                m_step->pgIndex.insert(name, idx);
+                m_stepState->pgIndex.insert(name, idx);
         } else {
             idx = *it;
         }
@@ -857,13 +715,13 @@ void Translator::emitPlaceholder(int i, QString &out, bool asText)
             out += QLatin1String(" AS text)");
     } else {
         out += QLatin1Char('?');
-        m_step->occurrences << name;
+        m_stepState->occurrences << name;
     }
 }
 
 void Translator::emitComment(int i, QString &out) const
 {
-    const QStringView c = tokText(i);
+    const QStringView c = tokenText(i);
     for (QChar ch : c) {
         const char16_t u = ch.unicode();
         if (u == ':' || u == '?' || u == '\'' || u == '"' || u == '`' || u == '[') {
@@ -876,8 +734,8 @@ void Translator::emitComment(int i, QString &out) const
 
 void Translator::emitRange(int a, int b, QString &out, int depth, int noChainAt)
 {
-    if (b > m_n)
-        b = m_n;
+    if (b > m_tokenCount)
+        b = m_tokenCount;
     int i = a;
     int item = -1;   // a select-list item begun at this level: its alias goes after its end here
     while (i < b) {
@@ -887,7 +745,7 @@ void Translator::emitRange(int a, int b, QString &out, int depth, int noChainAt)
             m_items[size_t(item)].outStart = out.size();
         }
         const int next = emitOne(i, b, out, depth, noChainAt);
-        const int last = ps(next);
+        const int last = prevSignificant(next);
         if (item >= 0 && last >= i && m_itemAtLast[size_t(last)] == item) {
             finishItem(item, out);
             item = -1;
@@ -900,10 +758,10 @@ void Translator::emitRange(int a, int b, QString &out, int depth, int noChainAt)
 int Translator::emitOne(int i, int b, QString &out, int depth, int noChainAt)
 {
     const bool deep = depth > 200;   // pathological nesting: pass the rest through
-    const Token &t = m_t[i];
+    const Token &t = m_tokens[i];
     switch (t.kind) {
     case TokKind::Space:
-        out += tokText(i);
+        out += tokenText(i);
         return i + 1;
     case TokKind::LineComment:
     case TokKind::BlockComment:
@@ -918,19 +776,19 @@ int Translator::emitOne(int i, int b, QString &out, int depth, int noChainAt)
     default:
         break;
     }
-    if (m_d == Dialect::Oracle || deep) {
-        out += tokText(i);
+    if (!m_traits.translatesOracle || deep) {
+        out += tokenText(i);
         return i + 1;
     }
-    if (m_hasConcat && i != noChainAt && exprStart(i)) {
+    if (m_hasConcat && i != noChainAt && startsExpression(i)) {
         const int e = operandEnd(i);
         if (e > i && e <= b) {
-            const int op = ns(e);
+            const int op = nextSignificant(e);
             if (op < b && isConcat(op))
                 return emitConcatChain(i, b, out, depth);
         }
     }
-    return emitSig(i, b, out, depth);
+    return emitSignificant(i, b, out, depth);
 }
 
 int Translator::emitConcatChain(int i, int b, QString &out, int depth)
@@ -944,10 +802,10 @@ int Translator::emitConcatChain(int i, int b, QString &out, int depth)
             break;
         ops.emplace_back(s, e);
         after = e;
-        const int op = ns(e);
+        const int op = nextSignificant(e);
         if (!(op < b && isConcat(op)))
             break;
-        const int nx = ns(op + 1);
+        const int nx = nextSignificant(op + 1);
         if (nx >= b || operandEnd(nx) <= nx || operandEnd(nx) > b) {
             // a dangling '||': hand the rest to the engine as written
             break;
@@ -955,32 +813,37 @@ int Translator::emitConcatChain(int i, int b, QString &out, int depth)
         s = nx;
     }
     if (ops.size() < 2) {
-        return emitSig(i, b, out, depth);
+        return emitSignificant(i, b, out, depth);
     }
-    if (m_d == Dialect::SQLite) {
-        out += QLatin1String("NULLIF(");
-        for (size_t k = 0; k < ops.size(); ++k) {
-            if (k)
-                out += QLatin1String("||");
-            out += QLatin1String("COALESCE(");
-            emitRange(ops[k].first, ops[k].second, out, depth + 1, ops[k].first);
-            out += QLatin1String(",'')");
+    // The operands as the engine's concat emitter asks for them.
+    class Chain final : public ConcatChain {
+    public:
+        Chain(Translator &t, const std::vector<std::pair<int, int>> &operands, QString &out, int depth)
+            : m_translator(t), m_operands(operands), m_out(out), m_depth(depth) {}
+        QString &out() override { return m_out; }
+        std::size_t operandCount() const override { return m_operands.size(); }
+        void emitOperand(std::size_t n) override
+        {
+            const auto [first, end] = m_operands[n];
+            m_translator.emitRange(first, end, m_out, m_depth + 1, first);
         }
-        out += QLatin1String(",'')");
-    } else {
-        out += QLatin1String("NULLIF(CONCAT(");
-        for (size_t k = 0; k < ops.size(); ++k) {
-            if (k)
-                out += QLatin1String(", ");
-            const int single = singleSig(ops[k].first, ops[k].second);
-            if (single >= 0 && m_t[single].kind == TokKind::Param) {
-                emitPlaceholder(single, out, true);
-                continue;
-            }
-            emitRange(ops[k].first, ops[k].second, out, depth + 1, ops[k].first);
+        bool emitOperandAsText(std::size_t n) override
+        {
+            const int single = m_translator.singleSignificant(m_operands[n].first, m_operands[n].second);
+            if (single < 0 || m_translator.m_tokens[single].kind != TokKind::Param)
+                return false;
+            m_translator.emitPlaceholder(single, m_out, true);
+            return true;
         }
-        out += QLatin1String("),'')");
-    }
+
+    private:
+        Translator &m_translator;
+        const std::vector<std::pair<int, int>> &m_operands;
+        QString &m_out;
+        int m_depth;
+    };
+    Chain chain(*this, ops, out, depth);
+    m_traits.concat(chain);
     return after;
 }
 
@@ -990,20 +853,20 @@ int Translator::emitChain(int i, int b, QString &out, bool forceRoutine)
     std::vector<int> parts{i};
     int last = i;
     for (;;) {
-        const int dot = ns(last + 1);
+        const int dot = nextSignificant(last + 1);
         if (!(dot < b && isPunct(dot, '.')))
             break;
-        const int nx = ns(dot + 1);
+        const int nx = nextSignificant(dot + 1);
         if (!(nx < b && isWord(nx)))
             break;
         parts.push_back(nx);
         last = nx;
     }
     const int end = last + 1;
-    const int after = ns(end);
+    const int after = nextSignificant(end);
     const bool callParens = after < b && isPunct(after, '(');
     const int count = int(parts.size());
-    auto part = [&](int k) { return tokText(parts[size_t(k)]); };
+    auto part = [&](int k) { return tokenText(parts[size_t(k)]); };
     auto joined = [&](int from, int to, QLatin1String sep) {
         QString s;
         for (int k = from; k < to; ++k) {
@@ -1015,38 +878,37 @@ int Translator::emitChain(int i, int b, QString &out, bool forceRoutine)
     };
 
     // sequences: [SCHEMA.]NAME.NEXTVAL / CURRVAL
-    if (count >= 2 && (m_kw[parts.back()] == K_NEXTVAL || m_kw[parts.back()] == K_CURRVAL)) {
+    if (count >= 2 && (m_keyword[parts.back()] == K_NEXTVAL || m_keyword[parts.back()] == K_CURRVAL)) {
         const QString seq = joined(0, count - 1, QLatin1String("."));
         const QString key = seq.toUpper();
-        const bool next = m_kw[parts.back()] == K_NEXTVAL;
+        const bool next = m_keyword[parts.back()] == K_NEXTVAL;
         // Oracle draws one value per row however often the row names NEXTVAL.
-        const bool first = next && !m_step->sequencesSeen.contains(key);
+        const bool first = next && !m_stepState->sequencesSeen.contains(key);
         if (next)
-            m_step->sequencesSeen.insert(key);
-        m_step->usesSequence = true;
+            m_stepState->sequencesSeen.insert(key);
+        m_stepState->usesSequence = true;
         out += first ? QLatin1String("nextval('") : QLatin1String("currval('");
-        out += m_d == Dialect::PostgreSQL ? seq.toLower() : key;
+        out += m_traits.sequenceName(seq);
         out += QLatin1String("')");
         return end;
     }
 
-    const bool schema = count >= 2 && knownSchema(part(0));
+    const bool schema = count >= 2 && isKnownSchema(part(0));
     if (!schema && !(forceRoutine && count <= 3)) {
         // plain name or alias.column
         for (int k = 0; k < count; ++k) {
             if (k)
                 out += QLatin1Char('.');
-            if (count > 1 ? isEngineKeyword(part(k)) : bool(m_quote[size_t(parts[0])]))
+            if (count > 1 ? isEngineKeyword(part(k)) : bool(m_quoteAsName[size_t(parts[0])]))
                 out += quotedIdentifier(part(k).toString().toUpper());
             else
                 out += part(k);
         }
-        if (m_d == Dialect::SQLite && count == 1) {
-            // SQLite wants AS before the alias of an UPDATE/DELETE target
-            const int p = ps(i);
-            const bool target = isKw(p, K_UPDATE) || isKw(p, K_DELETE)
-                                || (isKw(p, K_FROM) && isKw(ps(p), K_DELETE));
-            if (target && after < m_n && isWord(after) && !isReserved(m_kw[after]))
+        if (m_traits.targetAliasNeedsAs && count == 1) {
+            const int p = prevSignificant(i);
+            const bool target = isKeyword(p, K_UPDATE) || isKeyword(p, K_DELETE)
+                                || (isKeyword(p, K_FROM) && isKeyword(prevSignificant(p), K_DELETE));
+            if (target && after < m_tokenCount && isWord(after) && !isReserved(m_keyword[after]))
                 out += QLatin1String(" AS");
         }
         return end;
@@ -1058,277 +920,298 @@ int Translator::emitChain(int i, int b, QString &out, bool forceRoutine)
         routine = true;
         routineParts = count;
     } else if (count == 3 || count == 2) {
-        bool known = false;
-        routineResult(joined(0, count, QLatin1String(".")).toUpper(), &known);
+        const bool known = findRoutine(joined(0, count, QLatin1String(".")).toUpper()).has_value();
         routine = known || callParens;
         routineParts = count;
     }
     if (routine) {
-        if (m_d == Dialect::SQLite) {
-            out += joined(0, routineParts, QLatin1String("__"));
-        } else if (routineParts == 3) {
-            out += part(0);
-            out += QLatin1Char('.');
-            out += part(1);
-            out += QLatin1String("__");
-            out += part(2);
-        } else {
-            out += joined(0, routineParts, QLatin1String("."));
-        }
+        QStringList names;
+        for (int k = 0; k < routineParts; ++k)
+            names << part(k).toString();
+        out += m_traits.routineName(names);
         if (!callParens)
             out += QLatin1String("()");
         return end;
     }
 
     // table (SCHEMA.TABLE), or column of one (SCHEMA.TABLE.COLUMN ...)
-    if (m_d == Dialect::PostgreSQL) {
+    if (m_traits.tableNaming == TableNaming::AsWritten) {
         out += joined(0, count, QLatin1String("."));
         return end;
     }
+    // SCHEMA__TABLE
     if (count >= 3) {
-        // SQLite: a schema table named without alias is aliased by its table name (below)
+        // a schema table named without alias is aliased by its table name (below)
         out += joined(1, count, QLatin1String("."));
         return end;
     }
     out += part(0);
     out += QLatin1String("__");
     out += part(1);
-    const int p = ps(i);
-    const bool fromItem = isKw(p, K_FROM) || isKw(p, K_JOIN) || isKw(p, K_DELETE)
+    const int p = prevSignificant(i);
+    const bool fromItem = isKeyword(p, K_FROM) || isKeyword(p, K_JOIN) || isKeyword(p, K_DELETE)
                           || (isPunct(p, ',') && m_clause[size_t(p)] == K_FROM);
-    const bool target = isKw(p, K_UPDATE) || isKw(p, K_DELETE)
-                        || (isKw(p, K_FROM) && isKw(ps(p), K_DELETE));
+    const bool target = isKeyword(p, K_UPDATE) || isKeyword(p, K_DELETE)
+                        || (isKeyword(p, K_FROM) && isKeyword(prevSignificant(p), K_DELETE));
     const bool hasAlias = isAliasToken(after);
     if (fromItem && !hasAlias) {
         out += QLatin1String(" AS ");
         out += part(1);
-    } else if (target && hasAlias && isWord(after) && m_kw[after] != K_AS) {
+    } else if (target && hasAlias && isWord(after) && m_keyword[after] != K_AS) {
         out += QLatin1String(" AS");
     }
     return end;
 }
 
+// Oracle's functions with a close of their own, and those whose engine forms differ
+// (the engine's function emitters). -1 when the call is not one they understand: the name
+// then goes on as written.
 int Translator::emitFunction(int i, int open, int close, QString &out, int depth)
 {
-    const Kw k = m_kw[i];
-    auto args = splitArgs(open, close);
-    const bool pg = m_d == Dialect::PostgreSQL;
-    auto arg = [&](size_t n) { emitRange(args[n].first, args[n].second, out, depth + 1); };
-    auto isNullArg = [&](size_t n) {
-        const int s = singleSig(args[n].first, args[n].second);
-        return s >= 0 && (isKw(s, K_NULL) || (m_t[s].kind == TokKind::String && m_t[s].len == 2));
-    };
-    auto emitAsText = [&](size_t n, bool cast) {
-        if (cast) {
-            out += QLatin1String("CAST(");
-            arg(n);
-            out += QLatin1String(" AS text)");
-        } else {
-            arg(n);
-        }
-    };
-    switch (k) {
-    case K_NVL: {
-        if (args.size() != 2)
-            break;
-        const bool textual = isTextual(args[0].first, args[0].second);
-        out += QLatin1String("COALESCE(");
-        arg(0);
-        out += QLatin1Char(',');
-        const int a0 = singleSig(args[0].first, args[0].second);
-        const int a1 = singleSig(args[1].first, args[1].second);
-        if (pg && a0 >= 0 && m_t[a0].kind == TokKind::Param && a1 >= 0 && m_t[a1].kind == TokKind::Number) {
-            // NVL(:X, 0): PostgreSQL would type :X as integer and cut decimals
-            out += QLatin1String(" CAST(");
-            out += tokText(a1);
-            out += QLatin1String(" AS numeric)");
-        } else {
-            emitAsText(1, textual && !isNullArg(1) && !isTextual(args[1].first, args[1].second));
-        }
-        out += QLatin1Char(')');
-        return close + 1;
-    }
-    case K_NVL2: {
-        if (args.size() != 3)
-            break;
-        out += QLatin1String("CASE WHEN (");
-        arg(0);
-        out += QLatin1String(") IS NOT NULL THEN ");
-        arg(1);
-        out += QLatin1String(" ELSE ");
-        arg(2);
-        out += QLatin1String(" END");
-        return close + 1;
-    }
-    case K_DECODE: {
-        if (args.size() < 3)
-            break;
-        const size_t n = args.size();
-        const bool textual = isTextual(args[2].first, args[2].second);
-        auto result = [&](size_t r) {
-            emitAsText(r, textual && r != 2 && !isNullArg(r) && !isTextual(args[r].first, args[r].second));
-        };
-        // PostgreSQL cannot type a bound value compared only with IS NULL: the first
-        // literal search value says what it is
-        const int e0 = singleSig(args[0].first, args[0].second);
-        QLatin1String exprCast;
-        if (pg && e0 >= 0 && m_t[e0].kind == TokKind::Param) {
-            exprCast = QLatin1String("text");
-            for (size_t s = 1; s + 1 < n; s += 2) {
-                const int sv = singleSig(args[s].first, args[s].second);
-                if (sv >= 0 && m_t[sv].kind == TokKind::Number) { exprCast = QLatin1String("numeric"); break; }
-                if (sv >= 0 && m_t[sv].kind == TokKind::String && m_t[sv].len > 2) break;
-                if (!isNullArg(s)) { exprCast = QLatin1String(); break; }
-            }
-        }
-        auto expr = [&] {
-            if (exprCast.size()) {
-                out += QLatin1String("CAST(");
-                arg(0);
-                out += QLatin1String(" AS ") + exprCast + QLatin1Char(')');
-            } else {
-                arg(0);
-            }
-        };
-        out += QLatin1String("CASE");
-        const size_t lastSearch = (n % 2 == 0) ? n - 3 : n - 2;
-        for (size_t s = 1; s <= lastSearch; s += 2) {
-            out += QLatin1String(" WHEN (");
-            expr();
-            const int sv = singleSig(args[s].first, args[s].second);
-            if (isNullArg(s)) {
-                out += QLatin1String(") IS NULL");
-            } else if (sv >= 0 && (m_t[sv].kind == TokKind::String || m_t[sv].kind == TokKind::Number)) {
-                out += QLatin1String(") = ");
-                arg(s);
-            } else {
-                out += pg ? QLatin1String(") IS NOT DISTINCT FROM (") : QLatin1String(") IS (");
-                arg(s);
-                out += QLatin1Char(')');
-            }
-            out += QLatin1String(" THEN ");
-            result(s + 1);
-        }
-        if (n % 2 == 0) {
-            out += QLatin1String(" ELSE ");
-            result(n - 1);
-        }
-        out += QLatin1String(" END");
-        return close + 1;
-    }
-    case K_TO_CHAR: {
-        if (pg && args.size() >= 2) {
-            out += QLatin1String("ora.to_char(");
-            arg(0);
-            out += QLatin1Char(',');
-            arg(1);
-            out += QLatin1Char(')');
-            return close + 1;
-        }
-        out += pg ? QLatin1String("ora.to_char") : QLatin1String("ora_to_char");
-        return i + 1;
-    }
-    case K_TRUNC:
-        out += pg ? QLatin1String("ora.trunc") : QLatin1String("ora_trunc");
-        return i + 1;
-    case K_MONTHS_BETWEEN:
-        out += pg ? QLatin1String("ora.months_between") : QLatin1String("months_between");
-        return i + 1;
-    case K_LISTAGG: {
-        if (args.empty() || args.size() > 2 || ns(args[0].first) >= args[0].second)
-            break;
-        // ORDER BY items of WITHIN GROUP ( ORDER BY ... )
-        std::vector<std::pair<int, int>> items;
-        int end = close + 1;
-        const int w = ns(close + 1);
-        if (isKw(w, K_WITHIN)) {
-            const int g = ns(w + 1);
-            const int o = ns(g + 1);
-            const int ob = ns(o + 1);
-            const int by = ns(ob + 1);
-            if (isKw(g, K_GROUP) && isPunct(o, '(') && m_match[o] > o && isKw(ob, K_ORDER) && isKw(by, K_BY)) {
-                items = splitArgs(by, m_match[o]);
-                end = m_match[o] + 1;
-            }
-        }
-        if (pg) {
-            out += QLatin1String("string_agg(CAST(");
-            arg(0);
-            out += QLatin1String(" AS text),");
-            if (args.size() == 2)
-                arg(1);
-            else
-                out += QLatin1String("''");
-            if (!items.empty()) {
-                out += QLatin1String(" ORDER BY ");
-                for (size_t k2 = 0; k2 < items.size(); ++k2) {
-                    if (k2)
-                        out += QLatin1Char(',');
-                    emitRange(items[k2].first, items[k2].second, out, depth + 1);
-                }
-            }
-            out += QLatin1Char(')');
-            return end;
-        }
-        // SQLite: ora_listagg(value, separator, 'directions', key...)
-        QString dirs;
-        std::vector<std::pair<int, int>> keys;
-        for (auto [a, b2] : items) {
-            int last = lastSigIn(a, b2);
-            bool desc = false;
-            int nullsFirst = -1;
-            if (last >= 0 && (isKw(last, K_FIRST) || isKw(last, K_LAST)) && isKw(ps(last), K_NULLS)) {
-                nullsFirst = isKw(last, K_FIRST) ? 1 : 0;
-                b2 = ps(last);
-                last = lastSigIn(a, b2);
-            }
-            if (last >= 0 && (isKw(last, K_ASC) || isKw(last, K_DESC))) {
-                desc = isKw(last, K_DESC);
-                b2 = last;
-            }
-            if (nullsFirst < 0)
-                nullsFirst = desc ? 1 : 0;   // Oracle: NULLS LAST ascending, FIRST descending
-            dirs += desc ? QLatin1Char('D') : QLatin1Char('A');
-            dirs += nullsFirst ? QLatin1Char('F') : QLatin1Char('L');
-            keys.emplace_back(a, b2);
-        }
-        out += QLatin1String("ora_listagg(");
-        arg(0);
-        out += QLatin1Char(',');
-        if (args.size() == 2)
-            arg(1);
-        else
-            out += QLatin1String("''");
-        out += QLatin1String(",'") + dirs + QLatin1Char('\'');
-        for (auto [a, b2] : keys) {
-            out += QLatin1Char(',');
-            emitRange(a, b2, out, depth + 1);
-        }
-        out += QLatin1Char(')');
-        return end;
-    }
+    const Args args = splitArgs(open, close);
+    int end = -1;
+    switch (m_keyword[i]) {
+    case K_NVL: end = emitNvl(args, close, out, depth); break;
+    case K_NVL2: end = emitNvl2(args, close, out, depth); break;
+    case K_DECODE: end = emitDecode(args, close, out, depth); break;
     default:
+        if (const FunctionEmitter *emitter = m_traits.function(tokenText(i)))
+            end = emitEngineFunction(*emitter, i, args, close, out, depth);
         break;
     }
-    out += tokText(i);
+    if (end >= 0)
+        return end;
+    out += tokenText(i);
     return i + 1;
 }
 
-int Translator::emitSig(int i, int b, QString &out, int depth)
+bool Translator::isNullLiteral(int a, int b) const
 {
-    const Token &t = m_t[i];
-    const bool pg = m_d == Dialect::PostgreSQL;
+    const int s = singleSignificant(a, b);
+    return s >= 0 && (isKeyword(s, K_NULL) || (m_tokens[s].kind == TokKind::String && m_tokens[s].len == 2));
+}
+
+// An argument, cast to text when Oracle would convert it (a result beside a text one).
+void Translator::emitArgAsText(std::pair<int, int> arg, bool cast, QString &out, int depth)
+{
+    if (cast)
+        out += QLatin1String("CAST(");
+    emitRange(arg.first, arg.second, out, depth + 1);
+    if (cast)
+        out += QLatin1String(" AS text)");
+}
+
+// NVL(a, b): COALESCE; a text first value makes the second text too, as Oracle converts.
+int Translator::emitNvl(const Args &args, int close, QString &out, int depth)
+{
+    auto arg = [&](size_t n) { emitRange(args[n].first, args[n].second, out, depth + 1); };
+    auto isNullArg = [&](size_t n) { return isNullLiteral(args[n].first, args[n].second); };
+    auto emitAsText = [&](size_t n, bool cast) { emitArgAsText(args[n], cast, out, depth); };
+    if (args.size() != 2)
+        return -1;
+    const bool textual = isTextual(args[0].first, args[0].second);
+    out += QLatin1String("COALESCE(");
+    arg(0);
+    out += QLatin1Char(',');
+    const int a0 = singleSignificant(args[0].first, args[0].second);
+    const int a1 = singleSignificant(args[1].first, args[1].second);
+    if (m_traits.bindValuesNeedTypes && a0 >= 0 && m_tokens[a0].kind == TokKind::Param && a1 >= 0 && m_tokens[a1].kind == TokKind::Number) {
+        // NVL(:X, 0): PostgreSQL would type :X as integer and cut decimals
+        out += QLatin1String(" CAST(");
+        out += tokenText(a1);
+        out += QLatin1String(" AS numeric)");
+    } else {
+        emitAsText(1, textual && !isNullArg(1) && !isTextual(args[1].first, args[1].second));
+    }
+    out += QLatin1Char(')');
+    return close + 1;
+}
+
+int Translator::emitNvl2(const Args &args, int close, QString &out, int depth)
+{
+    auto arg = [&](size_t n) { emitRange(args[n].first, args[n].second, out, depth + 1); };
+    if (args.size() != 3)
+        return -1;
+    out += QLatin1String("CASE WHEN (");
+    arg(0);
+    out += QLatin1String(") IS NOT NULL THEN ");
+    arg(1);
+    out += QLatin1String(" ELSE ");
+    arg(2);
+    out += QLatin1String(" END");
+    return close + 1;
+}
+
+// DECODE(expr, search, result, ..., default): a CASE in which NULL matches NULL.
+int Translator::emitDecode(const Args &args, int close, QString &out, int depth)
+{
+    auto arg = [&](size_t n) { emitRange(args[n].first, args[n].second, out, depth + 1); };
+    auto isNullArg = [&](size_t n) { return isNullLiteral(args[n].first, args[n].second); };
+    auto emitAsText = [&](size_t n, bool cast) { emitArgAsText(args[n], cast, out, depth); };
+    if (args.size() < 3)
+        return -1;
+    const size_t n = args.size();
+    const bool textual = isTextual(args[2].first, args[2].second);
+    auto result = [&](size_t r) {
+        emitAsText(r, textual && r != 2 && !isNullArg(r) && !isTextual(args[r].first, args[r].second));
+    };
+    // PostgreSQL cannot type a bound value compared only with IS NULL: the first
+    // literal search value says what it is
+    const int e0 = singleSignificant(args[0].first, args[0].second);
+    QLatin1String exprCast;
+    if (m_traits.bindValuesNeedTypes && e0 >= 0 && m_tokens[e0].kind == TokKind::Param) {
+        exprCast = QLatin1String("text");
+        for (size_t s = 1; s + 1 < n; s += 2) {
+            const int sv = singleSignificant(args[s].first, args[s].second);
+            if (sv >= 0 && m_tokens[sv].kind == TokKind::Number) { exprCast = QLatin1String("numeric"); break; }
+            if (sv >= 0 && m_tokens[sv].kind == TokKind::String && m_tokens[sv].len > 2) break;
+            if (!isNullArg(s)) { exprCast = QLatin1String(); break; }
+        }
+    }
+    auto expr = [&] {
+        if (exprCast.size()) {
+            out += QLatin1String("CAST(");
+            arg(0);
+            out += QLatin1String(" AS ") + exprCast + QLatin1Char(')');
+        } else {
+            arg(0);
+        }
+    };
+    out += QLatin1String("CASE");
+    const size_t lastSearch = (n % 2 == 0) ? n - 3 : n - 2;
+    for (size_t s = 1; s <= lastSearch; s += 2) {
+        out += QLatin1String(" WHEN (");
+        expr();
+        const int sv = singleSignificant(args[s].first, args[s].second);
+        if (isNullArg(s)) {
+            out += QLatin1String(") IS NULL");
+        } else if (sv >= 0 && (m_tokens[sv].kind == TokKind::String || m_tokens[sv].kind == TokKind::Number)) {
+            out += QLatin1String(") = ");
+            arg(s);
+        } else {
+            out += QLatin1String(") ") + QLatin1String(m_traits.nullSafeEquals) + QLatin1String(" (");
+            arg(s);
+            out += QLatin1Char(')');
+        }
+        out += QLatin1String(" THEN ");
+        result(s + 1);
+    }
+    if (n % 2 == 0) {
+        out += QLatin1String(" ELSE ");
+        result(n - 1);
+    }
+    out += QLatin1String(" END");
+    return close + 1;
+}
+
+// What a function emitter sees of the call at name (its arguments, and for LISTAGG the
+// ORDER BY of its WITHIN GROUP).
+class Translator::EngineCall final : public FunctionCall {
+public:
+    EngineCall(Translator &t, const Args &args, QString &out, int depth)
+        : m_translator(t), m_args(args), m_out(out), m_depth(depth) {}
+    QString &out() override { return m_out; }
+    std::size_t argCount() const override { return m_args.size(); }
+    void emitArg(std::size_t n) override
+    {
+        m_translator.emitRange(m_args[n].first, m_args[n].second, m_out, m_depth + 1);
+    }
+    void rename(QLatin1String engineName) override
+    {
+        m_out += engineName;
+        m_renamed = true;
+    }
+    std::size_t orderItemCount() const override { return m_orderItems.size(); }
+    void emitOrderItem(std::size_t n) override
+    {
+        m_translator.emitRange(m_orderItems[n].first, m_orderItems[n].second, m_out, m_depth + 1);
+    }
+    OrderKey orderKey(std::size_t n) const override { return m_orderKeys[n].key; }
+    void emitOrderKey(std::size_t n) override
+    {
+        m_translator.emitRange(m_orderKeys[n].first, m_orderKeys[n].end, m_out, m_depth + 1);
+    }
+
+    bool renamed() const { return m_renamed; }
+    // ORDER BY items (a..b, exclusive) and, per item, its key without ASC/DESC/NULLS and
+    // Oracle's directions: NULLS LAST ascending, FIRST descending unless told.
+    void setOrderItems(Args items)
+    {
+        const Translator &t = m_translator;
+        m_orderItems = std::move(items);
+        for (auto [a, b] : m_orderItems) {
+            int last = t.lastSignificantIn(a, b);
+            OrderedKey key{a, b, {}};
+            int nullsFirst = -1;
+            if (last >= 0 && (t.isKeyword(last, K_FIRST) || t.isKeyword(last, K_LAST))
+                && t.isKeyword(t.prevSignificant(last), K_NULLS)) {
+                nullsFirst = t.isKeyword(last, K_FIRST) ? 1 : 0;
+                key.end = t.prevSignificant(last);
+                last = t.lastSignificantIn(a, key.end);
+            }
+            if (last >= 0 && (t.isKeyword(last, K_ASC) || t.isKeyword(last, K_DESC))) {
+                key.key.descending = t.isKeyword(last, K_DESC);
+                key.end = last;
+            }
+            key.key.nullsFirst = nullsFirst < 0 ? key.key.descending : nullsFirst == 1;
+            m_orderKeys.push_back(key);
+        }
+    }
+
+private:
+    struct OrderedKey {
+        int first, end;
+        OrderKey key;
+    };
+    Translator &m_translator;
+    const Args &m_args;
+    QString &m_out;
+    int m_depth;
+    bool m_renamed = false;
+    Args m_orderItems;
+    std::vector<OrderedKey> m_orderKeys;
+};
+
+int Translator::emitEngineFunction(const FunctionEmitter &emitter, int name, const Args &args, int close,
+                                   QString &out, int depth)
+{
+    EngineCall call(*this, args, out, depth);
+    int end = close + 1;
+    if (m_keyword[name] == K_LISTAGG) {
+        if (args.empty() || args.size() > 2 || nextSignificant(args[0].first) >= args[0].second)
+            return -1;
+        // WITHIN GROUP ( ORDER BY ... ) belongs to the call
+        const int w = nextSignificant(close + 1);
+        if (isKeyword(w, K_WITHIN)) {
+            const int g = nextSignificant(w + 1);
+            const int o = nextSignificant(g + 1);
+            const int ob = nextSignificant(o + 1);
+            const int by = nextSignificant(ob + 1);
+            if (isKeyword(g, K_GROUP) && isPunct(o, '(') && m_closingParen[o] > o && isKeyword(ob, K_ORDER)
+                && isKeyword(by, K_BY)) {
+                call.setOrderItems(splitArgs(by, m_closingParen[o]));
+                end = m_closingParen[o] + 1;
+            }
+        }
+    }
+    emitter.write(call);
+    return call.renamed() ? name + 1 : end;
+}
+
+int Translator::emitSignificant(int i, int b, QString &out, int depth)
+{
+    const Token &t = m_tokens[i];
     switch (t.kind) {
     case TokKind::String:
         if (t.len == 2)   // Oracle: '' is NULL
             out += QLatin1String("NULL");
         else
-            out += tokText(i);
+            out += tokenText(i);
         return i + 1;
     case TokKind::QuotedIdent: {
-        const QStringView q = tokText(i);
-        if (pg && q.size() >= 2 && q.endsWith(u'"')) {
-            // Oracle's folded name: "DATA" is the name data on PostgreSQL
+        const QStringView q = tokenText(i);
+        if (m_traits.foldsToLowerCase && q.size() >= 2 && q.endsWith(u'"')) {
+            // Oracle's folded name: "DATA" is the name data where names fold to lower case
             bool upper = true;
             for (QChar c : q.mid(1, q.size() - 2))
                 if (c.isLower()) { upper = false; break; }
@@ -1342,17 +1225,17 @@ int Translator::emitSig(int i, int b, QString &out, int depth)
     }
     case TokKind::Punct:
         if (isPunct(i, '(')) {
-            const int m = m_match[i];
-            const int p = ps(i);
-            const int first = ns(i + 1);
-            const bool fromItem = isKw(p, K_FROM) || isKw(p, K_JOIN)
+            const int m = m_closingParen[i];
+            const int p = prevSignificant(i);
+            const int first = nextSignificant(i + 1);
+            const bool fromItem = isKeyword(p, K_FROM) || isKeyword(p, K_JOIN)
                                   || (isPunct(p, ',') && m_clause[size_t(p)] == K_FROM);
-            if (m > i && m < b && fromItem && (isKw(first, K_SELECT) || isKw(first, K_WITH))) {
+            if (m > i && m < b && fromItem && (isKeyword(first, K_SELECT) || isKeyword(first, K_WITH))) {
                 // inline view: PostgreSQL wants an alias, Oracle does not
                 out += QLatin1Char('(');
                 emitRange(i + 1, m, out, depth + 1);
                 out += QLatin1Char(')');
-                if (!isAliasToken(ns(m + 1))) {
+                if (!isAliasToken(nextSignificant(m + 1))) {
                     out += QLatin1String(" ora_v");
                     out += QString::number(++m_viewAliases);
                     out += QLatin1Char(' ');
@@ -1360,32 +1243,32 @@ int Translator::emitSig(int i, int b, QString &out, int depth)
                 return m + 1;
             }
         }
-        out += tokText(i);
+        out += tokenText(i);
         return i + 1;
     case TokKind::Word:
         break;
     default:
-        out += tokText(i);
+        out += tokenText(i);
         return i + 1;
     }
 
-    const Kw k = m_kw[i];
-    const int p = ps(i);
-    const int nx = ns(i + 1);
+    const Kw k = m_keyword[i];
+    const int p = prevSignificant(i);
+    const int nx = nextSignificant(i + 1);
     const bool afterDot = isPunct(p, '.');
-    if (m_quote[size_t(i)] || (afterDot && isEngineKeyword(tokText(i)))) {
-        out += quotedIdentifier(tokText(i).toString().toUpper());
+    if (m_quoteAsName[size_t(i)] || (afterDot && isEngineKeyword(tokenText(i)))) {
+        out += quotedIdentifier(tokenText(i).toString().toUpper());
         return i + 1;
     }
     if (afterDot) {
-        out += tokText(i);
+        out += tokenText(i);
         return i + 1;
     }
-    if (isPunct(nx, '(') && m_match[nx] > nx && m_match[nx] < b) {
+    if (isPunct(nx, '(') && m_closingParen[nx] > nx && m_closingParen[nx] < b) {
         switch (k) {
         case K_NVL: case K_NVL2: case K_DECODE: case K_TRUNC: case K_MONTHS_BETWEEN:
         case K_TO_CHAR: case K_LISTAGG:
-            return emitFunction(i, nx, m_match[nx], out, depth);
+            return emitFunction(i, nx, m_closingParen[nx], out, depth);
         default:
             break;
         }
@@ -1394,38 +1277,37 @@ int Translator::emitSig(int i, int b, QString &out, int depth)
     if (!dotNext && !isPunct(nx, '(')) {
         switch (k) {
         case K_SYSDATE:
-            out += pg ? QLatin1String("date_trunc('second', CAST(statement_timestamp() AS timestamp))")
-                      : QLatin1String("datetime('now','localtime')");
+            out += QLatin1String(m_traits.sysdate);
             return i + 1;
         case K_USER:
-            out += pg ? QLatin1String("ora.db_user()") : QLatin1String("ora_user()");
+            out += QLatin1String(m_traits.user);
             return i + 1;
         case K_DUAL:
-            if (pg)
-                out += QLatin1String("public.dual");
+            if (m_traits.dual)
+                out += QLatin1String(m_traits.dual);
             else
-                out += tokText(i);
+                out += tokenText(i);
             return i + 1;
         default:
             break;
         }
     }
-    if (!pg && nx < b && m_t[nx].kind == TokKind::String && m_t[nx].len == 12
-        && tokText(i).compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0) {
-        // DATE 'YYYY-MM-DD': SQLite keeps dates as text with the time of day
-        const QStringView lit = tokText(nx);
+    if (m_traits.datesAsText && nx < b && m_tokens[nx].kind == TokKind::String && m_tokens[nx].len == 12
+        && tokenText(i).compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0) {
+        // DATE 'YYYY-MM-DD': dates kept as text carry the time of day
+        const QStringView lit = tokenText(nx);
         out += lit.left(11);
         out += QLatin1String(" 00:00:00'");
         return nx + 1;
     }
-    if (k == K_DELETE && (p < 0 || isPunct(p, ';') || isKw(p, K_BEGIN))) {
-        out += tokText(i);
-        if (nx < b && !isKw(nx, K_FROM) && (isWord(nx) || m_t[nx].kind == TokKind::QuotedIdent))
+    if (k == K_DELETE && (p < 0 || isPunct(p, ';') || isKeyword(p, K_BEGIN))) {
+        out += tokenText(i);
+        if (nx < b && !isKeyword(nx, K_FROM) && (isWord(nx) || m_tokens[nx].kind == TokKind::QuotedIdent))
             out += QLatin1String(" FROM");
         return i + 1;
     }
     if (isReserved(k) || k == K_NEXTVAL || k == K_CURRVAL) {
-        out += tokText(i);
+        out += tokenText(i);
         return i + 1;
     }
     return emitChain(i, b, out, false);
@@ -1434,12 +1316,12 @@ int Translator::emitSig(int i, int b, QString &out, int depth)
 void Translator::emitStep(int a, int b, Translation &tr)
 {
     StepState st;
-    m_step = &st;
+    m_stepState = &st;
     EngineStatement es;
-    const int f = ns(a);
+    const int f = nextSignificant(a);
     QString out;
-    out.reserve((b > a && b <= m_n ? (m_t[b - 1].pos + m_t[b - 1].len - m_t[a].pos) : 16) + 32);
-    if (tr.isBlock && f < b && isWord(f) && !isReserved(m_kw[f]) && m_kw[f] != K_USER) {
+    out.reserve((b > a && b <= m_tokenCount ? (m_tokens[b - 1].pos + m_tokens[b - 1].len - m_tokens[a].pos) : 16) + 32);
+    if (tr.isBlock && f < b && isWord(f) && !isReserved(m_keyword[f]) && m_keyword[f] != K_USER) {
         // a procedure call step: every suite routine is a function on the engines
         out += QLatin1String("SELECT ");
         const int e = emitChain(f, b, out, true);
@@ -1449,23 +1331,23 @@ void Translator::emitStep(int a, int b, Translation &tr)
     }
     es.sql = out.trimmed();
     es.occurrences = st.occurrences;
-    es.usesSequence = st.usesSequence && m_d == Dialect::SQLite;
+    es.usesSequence = st.usesSequence && m_traits.sequencesNeedWriteTransaction;
     tr.steps.push_back(std::move(es));
-    m_step = nullptr;
+    m_stepState = nullptr;
 }
 
 std::shared_ptr<Translation> Translator::run()
 {
     auto tr = std::make_shared<Translation>();
-    m_scan = scanParams(m_text);
-    m_t = sql::tokenize(m_sv);
+    m_params = scanParams(m_text);
+    m_tokens = sql::tokenize(m_view);
     prepass();
     markSelectLists();
     markIdentifiers();
-    for (int i = 0; i < m_n; ++i) {
-        if (m_t[i].kind != TokKind::QuotedIdent || m_t[i].len < 2)
+    for (int i = 0; i < m_tokenCount; ++i) {
+        if (m_tokens[i].kind != TokKind::QuotedIdent || m_tokens[i].len < 2)
             continue;
-        const QStringView q = tokText(i);
+        const QStringView q = tokenText(i);
         if (!q.endsWith(u'"'))
             continue;
         const QStringView inner = q.mid(1, q.size() - 2);
@@ -1479,31 +1361,31 @@ std::shared_ptr<Translation> Translator::run()
         }
     }
 
-    const int f = ns(0);
+    const int f = nextSignificant(0);
     bool block = false;
-    if (m_d != Dialect::Oracle && isKw(f, K_BEGIN)) {
+    if (m_traits.translatesOracle && isKeyword(f, K_BEGIN)) {
         // BEGIN step; step; ... END [name] [;] [/]
-        int e = ps(m_n);
+        int e = prevSignificant(m_tokenCount);
         if (isPunct(e, '/'))
-            e = ps(e);
+            e = prevSignificant(e);
         if (isPunct(e, ';'))
-            e = ps(e);
-        if (isWord(e) && !isKw(e, K_END))
-            e = ps(e);
-        if (isKw(e, K_END) && e > f) {
+            e = prevSignificant(e);
+        if (isWord(e) && !isKeyword(e, K_END))
+            e = prevSignificant(e);
+        if (isKeyword(e, K_END) && e > f) {
             block = true;
             tr->isBlock = true;
             int start = f + 1;
             int depth = 0;
             auto flush = [&](int a, int b) {
-                const int s = ns(a);
+                const int s = nextSignificant(a);
                 if (s >= b)
                     return;
-                if (isKw(s, K_NULL) && ns(s + 1) >= b)
+                if (isKeyword(s, K_NULL) && nextSignificant(s + 1) >= b)
                     return;
-                if (isKw(s, K_COMMIT) || isKw(s, K_ROLLBACK)) {
+                if (isKeyword(s, K_COMMIT) || isKeyword(s, K_ROLLBACK)) {
                     EngineStatement es;
-                    es.isCommit = isKw(s, K_COMMIT);
+                    es.isCommit = isKeyword(s, K_COMMIT);
                     es.isRollback = !es.isCommit;
                     tr->steps.push_back(es);
                     return;
@@ -1524,247 +1406,18 @@ std::shared_ptr<Translation> Translator::run()
         }
     }
     if (!block)
-        emitStep(0, m_n, *tr);
+        emitStep(0, m_tokenCount, *tr);
 
-    tr->paramNames = m_scan.names;
+    tr->paramNames = m_params.names;
     return tr;
-}
-
-// ---------------------------------------------------------------------------------------
-// Cache: a shared map by (dialect, text), and per thread a small table by the text's
-// buffer address for the common case of the same QString asked for again.
-
-// Hash of a statement text. Qt's string hash reads every character at a few bytes per
-// cycle, which for the module's largest statements costs more than the rest of a lookup:
-// short texts are hashed whole, long ones by their ends and a spread of samples (equal
-// texts still agree; the equality test that follows settles the rest).
-struct TextHash {
-    size_t operator()(const QString &s) const noexcept
-    {
-        const char16_t *p = reinterpret_cast<const char16_t *>(s.utf16());
-        const size_t n = size_t(s.size());
-        quint64 h = 0x9E3779B97F4A7C15ull ^ n;
-        auto mix = [&h](quint64 v) {
-            h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-            h *= 0xff51afd7ed558ccdull;
-            h ^= h >> 33;
-        };
-        auto block = [&](size_t from, size_t count) {
-            const size_t words = count / 4;
-            for (size_t k = 0; k < words; ++k) {
-                quint64 v;
-                std::memcpy(&v, p + from + 4 * k, sizeof v);
-                mix(v);
-            }
-            for (size_t k = 4 * words; k < count; ++k)
-                mix(p[from + k]);
-        };
-        if (n <= 512) {
-            block(0, n);
-        } else {
-            block(0, 128);
-            block(n - 128, 128);
-            const size_t step = (n - 256) / 256;
-            for (size_t k = 0, i = 128; k < 256; ++k, i += step)
-                mix(p[i] | (quint64(p[i + 1]) << 16));
-        }
-        return size_t(h);
-    }
-};
-
-struct SharedCache {
-    std::shared_mutex mutex;
-    std::unordered_map<QString, std::shared_ptr<const Translation>, TextHash> byDialect[3];
-    std::atomic<quint64> generation{1};
-};
-SharedCache &sharedCache()
-{
-    static SharedCache c;
-    return c;
-}
-
-void clearCaches()
-{
-    SharedCache &c = sharedCache();
-    std::unique_lock lock(c.mutex);
-    for (auto &h : c.byDialect)
-        h.clear();
-    g_generation.fetch_add(1);
-}
-
-struct FastEntry {
-    const QChar *data = nullptr;
-    qsizetype size = -1;
-    Dialect dialect = Dialect::Oracle;
-    quint64 generation = 0;
-    QString keepAlive;   // holds the buffer, so its address cannot be reused meanwhile
-    std::shared_ptr<const Translation> value;
-};
-constexpr int kFastSlots = 64;
-
-// Per thread, by the text's content: a dataset builds its text afresh for each open, so
-// the same statement comes back in a new buffer. A cheap fingerprint (length and a spread
-// of samples) picks the entry; a full comparison of the texts, which a processor does far
-// faster than it hashes them, decides.
-struct TextEntry {
-    quint64 fingerprint = 0;
-    Dialect dialect = Dialect::Oracle;
-    quint64 generation = 0;
-    QString text;
-    std::shared_ptr<const Translation> value;
-};
-constexpr int kTextSlots = 64;
-
-quint64 fingerprint(const QString &s)
-{
-    const char16_t *p = reinterpret_cast<const char16_t *>(s.utf16());
-    const size_t n = size_t(s.size());
-    quint64 h = 0x9E3779B97F4A7C15ull * (n + 1);
-    auto mix = [&h](quint64 v) {
-        h = (h ^ v) * 0xff51afd7ed558ccdull;
-        h ^= h >> 29;
-    };
-    if (n < 64) {
-        for (size_t k = 0; k < n; ++k)
-            mix(p[k]);
-        return h;
-    }
-    auto word = [p](size_t at) {
-        quint64 v;
-        std::memcpy(&v, p + at, sizeof v);
-        return v;
-    };
-    const size_t step = (n - 4) / 15;
-    for (size_t k = 0; k < 16; ++k)
-        mix(word(std::min(k * step, n - 4)));
-    return h;
-}
-
-// The per-thread caches live in blocks the library owns, reached through a plain pointer
-// per thread. A thread-local object with a destructor would be registered with the C
-// runtime, which then keeps the library mapped after dlclose for as long as the thread
-// lives: a module that ran SQL on the host's thread could never be unloaded.
-struct ThreadCaches {
-    FastEntry fast[kFastSlots];
-    TextEntry byText[kTextSlots];
-};
-struct ThreadCacheBlocks {
-    std::mutex mutex;
-    std::vector<std::unique_ptr<ThreadCaches>> blocks;
-    std::atomic<quint64> epoch{1};   // bumps when the blocks are released
-};
-ThreadCacheBlocks &threadCacheBlocks()
-{
-    static ThreadCacheBlocks b;
-    return b;
-}
-struct ThreadCachePointer {
-    ThreadCaches *caches;
-    quint64 epoch;
-};
-thread_local ThreadCachePointer t_caches{nullptr, 0};
-
-ThreadCaches &threadCaches()
-{
-    ThreadCacheBlocks &b = threadCacheBlocks();
-    const quint64 epoch = b.epoch.load(std::memory_order_acquire);
-    if (t_caches.caches && t_caches.epoch == epoch)
-        return *t_caches.caches;
-    auto block = std::make_unique<ThreadCaches>();
-    std::lock_guard lock(b.mutex);
-    t_caches = {block.get(), epoch};
-    b.blocks.push_back(std::move(block));
-    return *t_caches.caches;
 }
 
 } // namespace
 
-void releaseTranslationCaches()
-{
-    {
-        ThreadCacheBlocks &b = threadCacheBlocks();
-        std::lock_guard lock(b.mutex);
-        b.epoch.fetch_add(1, std::memory_order_acq_rel);
-        b.blocks.clear();
-    }
-    clearCaches();
-}
-
 std::shared_ptr<const Translation> translateUncached(const QString &oracleSql, Dialect dialect)
 {
-    Translator t(oracleSql, dialect);
+    Translator t(oracleSql, engineTraits(dialect));
     return t.run();
-}
-
-std::shared_ptr<const Translation> translate(const QString &oracleSql, Dialect dialect)
-{
-    ThreadCaches &caches = threadCaches();
-    FastEntry *const fast = caches.fast;
-    const quint64 gen = g_generation.load(std::memory_order_acquire);
-    // Only buffers the string owns: a raw-data string's buffer may change under us.
-    const bool owned = oracleSql.data_ptr().isMutable();
-    FastEntry *slot = nullptr;
-    if (owned) {
-        const auto addr = reinterpret_cast<quintptr>(oracleSql.constData());
-        slot = &fast[(addr >> 4) % kFastSlots];
-        if (slot->data == oracleSql.constData() && slot->size == oracleSql.size()
-            && slot->dialect == dialect && slot->generation == gen && slot->value)
-            return slot->value;
-    }
-
-    TextEntry *const byText = caches.byText;
-    const quint64 fp = fingerprint(oracleSql);
-    TextEntry &entry = byText[fp % kTextSlots];
-    std::shared_ptr<const Translation> result;
-    if (entry.fingerprint == fp && entry.dialect == dialect && entry.generation == gen && entry.value
-        && entry.text.size() == oracleSql.size()
-        && std::memcmp(entry.text.constData(), oracleSql.constData(), size_t(oracleSql.size()) * sizeof(QChar)) == 0) {
-        result = entry.value;
-        if (slot) {
-            slot->data = oracleSql.constData();
-            slot->size = oracleSql.size();
-            slot->dialect = dialect;
-            slot->generation = gen;
-            slot->keepAlive = oracleSql;
-            slot->value = result;
-        }
-        return result;
-    }
-
-    SharedCache &c = sharedCache();
-    auto &map = c.byDialect[int(dialect)];
-    {
-        std::shared_lock lock(c.mutex);
-        const auto it = map.find(oracleSql);
-        if (it != map.end())
-            result = it->second;
-    }
-    if (!result) {
-        result = translateUncached(oracleSql, dialect);
-        std::unique_lock lock(c.mutex);
-        if (g_generation.load() == gen) {
-            if (map.size() > 2048)   // the module's texts are far fewer; a runaway caller stays bounded
-                map.clear();
-            map.emplace(owned ? oracleSql : QString(oracleSql.constData(), oracleSql.size()), result);
-        }
-    }
-    if (slot) {
-        slot->data = oracleSql.constData();
-        slot->size = oracleSql.size();
-        slot->dialect = dialect;
-        slot->generation = gen;
-        slot->keepAlive = oracleSql;
-        slot->value = result;
-    }
-    if (g_generation.load(std::memory_order_acquire) == gen) {
-        entry.fingerprint = fp;
-        entry.dialect = dialect;
-        entry.generation = gen;
-        // a copy sharing the caller's buffer only when the string owns it (see above)
-        entry.text = owned ? oracleSql : QString(oracleSql.constData(), oracleSql.size());
-        entry.value = result;
-    }
-    return result;
 }
 
 } // namespace zerva::data

@@ -1,21 +1,16 @@
 #pragma once
 // Oracle-dialect SQL to engine SQL, on tokens. See platform/data/README.md.
+// The translator reads the engine's traits (EngineTraits.h) and the registered schemas and
+// routines (RoutineRegistry.h); translate() keeps what it made (TranslationCache.cpp).
 #include <memory>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include "Dialect.h"
+#include "ParamScan.h"
+#include "RoutineRegistry.h"
 
 namespace zerva::data {
-
-// Parameters found in a statement, with the classic rules: ':' followed by a name or a
-// number, outside string literals and quoted identifiers; '::' is a literal colon.
-// Comments are not special here (a ':X' in a comment is a parameter of the query).
-struct ParamScan {
-    QStringList names;        // unique names, upper case, in order of first appearance
-    QStringList occurrences;  // one entry per placeholder, in text order (names repeat)
-};
-ParamScan scanParams(const QString &oracleSql);
 
 // One statement ready for the engine. Bind value i (positional, QSqlQuery::addBindValue
 // or bindValue(i)) from the parameter named occurrences[i].
@@ -49,18 +44,6 @@ struct Translation {
 // statement keeps its spelling, every other name is upper case (PostgreSQL hands back
 // folded names in lower case, SQLite the text as written).
 QString oracleColumnName(const Translation &translation, const QString &engineName);
-
-// Names of the suite's schemas: a dotted name whose first part is one of these is a
-// schema object (table, sequence or routine), not alias.column.
-bool isKnownSchema(const QString &name);
-
-// Registry of routines known to be functions/procedures (SCHEMA.ROUTINE or
-// SCHEMA.PACKAGE.ROUTINE, any case), so that a call without parentheses is recognised.
-// The result type matters where Oracle converts implicitly and the engines do not: a
-// DECODE/NVL whose first result is a text routine turns its other results into text.
-enum class RoutineResult { Unknown, Text, Number, Date };
-void registerRoutine(const QString &qualifiedName, RoutineResult result = RoutineResult::Unknown);
-bool isKnownRoutine(const QString &qualifiedName);
 
 // Translates Oracle SQL for the dialect. Oracle: text unchanged, placeholders still
 // turned into '?'. Results are cached by (dialect, text); thread-safe.

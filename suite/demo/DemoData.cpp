@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QVector>
 #include "data/Errors.h"
+#include "data/TransactionGuard.h"
 
 namespace zerva::suite {
 
@@ -102,17 +103,9 @@ private:
 template <typename Fn>
 void inTransaction(data::Database &db, Fn fn)
 {
-    db.startTransaction();
-    try {
-        fn();
-        db.commit();
-    } catch (...) {
-        try {
-            db.rollback();
-        } catch (...) {
-        }
-        throw;
-    }
+    data::TransactionGuard transaction(db);
+    fn();
+    transaction.commit();
 }
 
 // ---------------------------------------------------------------- reference data

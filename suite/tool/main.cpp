@@ -67,12 +67,6 @@ int fail(const QString &message)
     return 1;
 }
 
-bool validUrl(const QString &url)
-{
-    return (url.startsWith(QLatin1String("sqlite:")) && url.size() > 7)
-        || (url.startsWith(QLatin1String("postgresql:")));
-}
-
 int runCreate(const QString &url, const QStringList &options)
 {
     bool demo = false;
@@ -184,7 +178,7 @@ int main(int argc, char **argv)
                                          : QStringLiteral("a database URL is needed"));
     const QString command = args[0];
     const QString url = args[1];
-    if (!validUrl(url))
+    if (!zerva::data::isSuiteDatabaseUrl(url))
         return usageError(QStringLiteral("the URL must be sqlite:PATH or postgresql:CONNINFO, got \"%1\"").arg(url));
     const QStringList options = args.mid(2);
     if (command == QLatin1String("create"))

@@ -16,10 +16,8 @@
 #include <QWidget>
 #include "U_ZERVA.h"
 #include <gtest/gtest.h>
-#ifdef ZERVA_HAVE_UI_DATA
 #include "ui/data/DbDateEdit.h"
 #include "ui/data/DbEdit.h"
-#endif
 
 namespace zerva::test {
 namespace {
@@ -95,7 +93,6 @@ TEST(HabilitaControles, KindsAndNestedContainers)
     EXPECT_TRUE(spin->isReadOnly());
 }
 
-#ifdef ZERVA_HAVE_UI_DATA
 TEST(HabilitaControles, DataAwareControls)
 {
     QWidget panel;
@@ -112,7 +109,6 @@ TEST(HabilitaControles, DataAwareControls)
     EXPECT_TRUE(date->isReadOnly());
     EXPECT_TRUE(date->lineEdit()->isReadOnly() || !date->lineEdit()->isEnabled());   // its own state kept
 }
-#endif
 
 TEST(HabilitaControles, NullContainer)
 {

@@ -1126,9 +1126,9 @@ TEST_F(DetailEditorFixture, ControlsOfFeaturesNotBuiltYetAreDisabledOnAnOpenGta)
     db->execute("INSERT INTO ZERVA_PEC.DIA (ID_DIA, ID_GTA, NUMERO_DIA, SEXO) VALUES (1, 501, '105510000000017', 'M')");
     ScriptedMessages boxes;
     editaGta(boxes, r, 1, 501, [&](QDialog *, TF_LotesRastreadosD7Detalhe &e) {
-        // The browser's print (the DIA listing), with rows to print.
-        EXPECT_EQ(window->B_Print->isEnabled(), features::kListagemDia);
-        EXPECT_EQ(window->Imprime1->isEnabled(), features::kListagemDia);
+        // The browser's print (the DIA listing) is built: enabled with rows to print.
+        EXPECT_TRUE(window->B_Print->isEnabled());
+        EXPECT_TRUE(window->Imprime1->isEnabled());
         ASSERT_EQ(valor("FECHADO").toInt(), 0);
         struct Caso { QWidget *control; bool feito; };
         const Caso casos[] = {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include "TestDatabase.h"
 #include "data/Database.h"
+#include "suite/SuiteRoutines.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ QDate toDate(const QVariant &v)
 
 class SuiteCreate : public ::testing::Test {
 protected:
+    // The statements of these tests name the suite's tables, as any client of the suite does.
+    void SetUp() override { zerva::suite::registerSchemas(); }
     void create(const QStringList &options = {})
     {
         QString err;

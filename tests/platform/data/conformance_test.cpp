@@ -88,6 +88,8 @@ protected:
             sqlite3_create_function_v2(h, "ZERVA__PKG_TESTE__GRAVAR", 1, SQLITE_UTF8, nullptr, sqliteGravar, nullptr,
                                        nullptr, nullptr);
         });
+        for (const char *schema : {"ZERVA", "ZERVA_PEC"})   // as the suite does for its own
+            registerSchema(QString::fromLatin1(schema));
         registerRoutine(QStringLiteral("ZERVA.PKG_TESTE.CONSTANTE"), RoutineResult::Number);
         registerRoutine(QStringLiteral("ZERVA.PKG_TESTE.DOBRO"), RoutineResult::Number);
         registerRoutine(QStringLiteral("ZERVA.PKG_TESTE.GRAVAR"));

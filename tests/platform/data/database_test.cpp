@@ -7,6 +7,7 @@
 #include "TestDatabase.h"
 #include "data/Database.h"
 #include "data/EngineSetup.h"
+#include "data/TransactionGuard.h"
 
 using namespace zerva;
 using namespace zerva::data;
@@ -203,6 +204,67 @@ TEST_F(DatabaseTest, RefusedStatementGivesTheEngineTextAndKeepsTheTransactionUsa
     } catch (const EDatabaseError &e) {
         EXPECT_TRUE(e.message().contains("no_such_table")) << e.message().toStdString();
     }
+}
+
+TEST_F(DatabaseTest, RefusalsCarryTheEnginesOwnCode)
+{
+    db.execute(QStringLiteral("INSERT INTO t_item (id) VALUES (1)"));
+    struct Case {
+        const char *sql;
+        const char *sqliteCode;     // SQLite's (extended) result code
+        const char *postgresCode;   // SQLSTATE
+    };
+    const Case cases[] = {
+        {"INSERT INTO t_item (id) VALUES (1)", "1555", "23505"},   // a duplicate key (extended code)
+        {"SELECT id FROM no_such_table", "1", "42P01"},           // an unknown table
+    };
+    for (const Case &c : cases) {
+        try {
+            db.execute(QString::fromLatin1(c.sql));
+            ADD_FAILURE() << "accepted: " << c.sql;
+        } catch (const EDatabaseError &e) {
+            EXPECT_EQ(e.code(), QLatin1String(usingPostgres() ? c.postgresCode : c.sqliteCode)) << c.sql;
+            EXPECT_FALSE(e.message().contains(e.code() + QLatin1Char(')'))) << e.message().toStdString();
+        }
+    }
+    // The module's own refusals have no engine code.
+    db.startTransaction();
+    try {
+        db.startTransaction();
+        ADD_FAILURE() << "a second transaction started";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.code().isEmpty()) << e.code().toStdString();
+    }
+    db.rollback();
+}
+
+TEST_F(DatabaseTest, TransactionGuardCommitsWhenToldAndRollsBackOtherwise)
+{
+    const QString ins = QStringLiteral("INSERT INTO t_item (id) VALUES (:ID)");
+    {
+        TransactionGuard transaction(db);
+        EXPECT_TRUE(db.inTransaction());
+        db.execute(ins, {{"ID", 1}});
+        transaction.commit();
+        EXPECT_FALSE(db.inTransaction());
+    }
+    EXPECT_EQ(countElsewhere("t_item"), 1);
+
+    // Left by an error: the work of the scope is undone and the connection is free again.
+    EXPECT_THROW({
+        TransactionGuard transaction(db);
+        db.execute(ins, {{"ID", 2}});
+        db.execute(ins, {{"ID", 1}});   // duplicate key
+        transaction.commit();
+    }, EDatabaseError);
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT COUNT(*) FROM t_item")).toLongLong(), 1);
+
+    // A guard never takes over a transaction someone else opened.
+    db.startTransaction();
+    EXPECT_THROW(TransactionGuard{db}, EDatabaseError);
+    EXPECT_TRUE(db.inTransaction());
+    db.rollback();
 }
 
 TEST_F(DatabaseTest, BlocksRunStepByStepAllOrNothingWithTheirCommitSteps)

@@ -14,6 +14,13 @@ QT_END_NAMESPACE
 
 namespace {
 
+// The suite registers its schemas; these tests stand in for it.
+[[maybe_unused]] const bool g_schemasRegistered = [] {
+    for (const char *schema : {"ZERVA", "ZERVA_FIS", "ZERVA_PEC"})
+        registerSchema(QString::fromLatin1(schema));
+    return true;
+}();
+
 QString sqlite(const QString &s) { return translate(s, Dialect::SQLite)->steps.value(0).sql; }
 QString pg(const QString &s) { return translate(s, Dialect::PostgreSQL)->steps.value(0).sql; }
 QString oracle(const QString &s) { return translate(s, Dialect::Oracle)->steps.value(0).sql; }
@@ -284,6 +291,19 @@ TEST(Translate, CacheIsSharedAndRegistryInvalidates)
     EXPECT_EQ(before->steps[0].sql, "select PKG_T.LATER from dual");   // table.column until known
     registerRoutine(QStringLiteral("zerva.pkg_t.later"));
     EXPECT_EQ(translate(s, Dialect::SQLite)->steps[0].sql, "select ZERVA__PKG_T__LATER() AS \"LATER\" from dual");
+}
+
+TEST(Translate, OnlyRegisteredSchemasNameSchemaObjects)
+{
+    // Until its schema is registered a dotted name is alias.column; the cache must not keep
+    // the translation made before (any case registers the same schema).
+    const QString s = QStringLiteral("select x from ZERVA_LATE.ITEM where ZERVA_LATE.ITEM.ID = 1");
+    EXPECT_FALSE(isKnownSchema(u"zerva_late"));
+    EXPECT_EQ(sqlite(s), "select x from ZERVA_LATE.ITEM where ZERVA_LATE.ITEM.ID = 1");
+    registerSchema(QStringLiteral("zerva_late"));
+    EXPECT_TRUE(isKnownSchema(u"ZERVA_LATE"));
+    EXPECT_EQ(sqlite(s), "select x from ZERVA_LATE__ITEM AS ITEM where ITEM.ID = 1");
+    EXPECT_EQ(pg(s), "select x from ZERVA_LATE.ITEM where ZERVA_LATE.ITEM.ID = 1");
 }
 
 TEST(Translate, LongTextsDifferingInTheMiddleAreDifferentEntries)

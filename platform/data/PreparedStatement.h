@@ -1,0 +1,44 @@
+#pragma once
+// A statement translated and prepared once, run many times.
+#include <memory>
+#include <vector>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class QSqlQuery;
+
+namespace zerva::data {
+
+class Database;
+struct Translation;
+struct EngineStatement;
+
+// One statement translated and prepared once, run many times with values by position
+// (the order of paramNames()). Used to apply cached updates.
+class PreparedStatement {
+public:
+    PreparedStatement(Database &db, const QString &oracleSql);
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement &) = delete;
+    PreparedStatement &operator=(const PreparedStatement &) = delete;
+
+    const QStringList &paramNames() const;   // unique, upper case
+    // values[i] is the value of paramNames()[i]. Returns rows affected by the last step.
+    int execute(const QVector<QVariant> &values);
+    bool isEmpty() const;                    // no statement to run (comments only)
+
+private:
+    struct Step;
+    Database &m_db;
+    QString m_oracleSql;
+    std::shared_ptr<const Translation> m_translation;
+    std::vector<std::unique_ptr<Step>> m_steps;
+};
+
+// True when the engine text holds nothing but blanks, comments and semicolons: such a
+// statement (an update object's placeholder comment) has nothing to run.
+bool isEmptyStatement(const QString &engineSql);
+
+} // namespace zerva::data
