@@ -377,5 +377,13 @@ Animals</translation>
         <source>Deseja Reabrir a GTA?</source>
         <translation>Do you want to Reopen the GTA?</translation>
     </message>
+    <message>
+        <source>Não há D.I.A. selecionados para transferência!</source>
+        <translation>There are no D.I.A. selected for transfer!</translation>
+    </message>
+    <message>
+        <source>Atenção, Operação não permitida! D.I.A.(s) ( %1 ) já registrado(s) no Ponto de Controle #1</source>
+        <translation>Attention, Operation not allowed! D.I.A.(s) ( %1 ) already registered at Control Point #1</translation>
+    </message>
 </context>
 </TS>

@@ -377,5 +377,13 @@ Animales</translation>
         <source>Deseja Reabrir a GTA?</source>
         <translation>¿Desea Reabrir la GTA?</translation>
     </message>
+    <message>
+        <source>Não há D.I.A. selecionados para transferência!</source>
+        <translation>¡No hay D.I.A. seleccionados para transferencia!</translation>
+    </message>
+    <message>
+        <source>Atenção, Operação não permitida! D.I.A.(s) ( %1 ) já registrado(s) no Ponto de Controle #1</source>
+        <translation>Atención, ¡Operación no permitida! D.I.A.(s) ( %1 ) ya registrado(s) en el Punto de Control #1</translation>
+    </message>
 </context>
 </TS>

@@ -29,7 +29,7 @@ declare -A sources=(
             lots/LotsForms.cpp forms/U_LotesRastreadosD7.ui"
 )
 # One window, one pair: its class's files and its form.
-for unit in U_LotesRastreadosD7Detalhe U_LotesRastreadosD7DetalheDia; do
+for unit in U_LotesRastreadosD7Detalhe U_LotesRastreadosD7DetalheDia U_LotesRastreadosTransferir; do
     sources[$unit]="lots/$unit.h lots/$unit.cpp forms/$unit.ui"
 done
 for unit in C_DetailGrid5 C_EntryGrid5 C_FiltroGlobal2 C_PesquisaGlobal5; do

@@ -10,6 +10,6 @@ inline constexpr bool kDesclassificacao = false;
 // The pre-summary import: the editor's B_ImportarPreSumario.
 inline constexpr bool kImportacaoPreSumario = false;
 // Moving DIAs to another receipt's GTA: the DIA page's b_tranferir.
-inline constexpr bool kTransferenciaDia = false;
+inline constexpr bool kTransferenciaDia = true;
 
 } // namespace zerva::lots::features

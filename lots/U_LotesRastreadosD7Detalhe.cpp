@@ -13,7 +13,9 @@
 #include "Features.h"
 #include "LotsForms.h"
 #include "U_LotesRastreadosD7.h"
+#include "TransferenciaDia.h"
 #include "U_LotesRastreadosD7DetalheDia.h"
+#include "U_LotesRastreadosTransferir.h"
 #include "data/DataSource.h"
 #include "data/Errors.h"
 #include "data/Query.h"
@@ -387,6 +389,7 @@ void TF_LotesRastreadosD7Detalhe::build()
     connectGuarded(B_Adiciona, &QToolButton::clicked, this, [this] { B_AdicionaClick(B_Adiciona); });
     connectGuarded(B_AlteraDIA, &QToolButton::clicked, this, [this] { B_AlteraDIAClick(B_AlteraDIA); });
     connectGuarded(B_Exclui, &QToolButton::clicked, this, [this] { B_ExcluiClick(B_Exclui); });
+    connectGuarded(b_tranferir, &QToolButton::clicked, this, [this] { b_tranferirClick(b_tranferir); });
     connectGuarded(b_SelecionarTodos, &QToolButton::clicked, this,
                    [this] { b_SelecionarTodosClick(b_SelecionarTodos); });
     connectGuarded(b_DesmarcarTodos, &QToolButton::clicked, this,
@@ -1316,6 +1319,26 @@ void TF_LotesRastreadosD7Detalhe::B_ExcluiClick(QObject *)
         throw;
     }
     abreDias();
+}
+
+void TF_LotesRastreadosD7Detalhe::b_tranferirClick(QObject *)
+{
+    if (!GravaDIAsMarcados()) {
+        MessageDlg(tr("Não há D.I.A. selecionados para transferência!"), zerva::ui::mtWarning, mbOK);
+        return;
+    }
+    // One slaughtered DIA holds back the whole transfer.
+    const QString abatidos = zerva::lots::brincosAbatidosMarcados();
+    if (!abatidos.trimmed().isEmpty()) {
+        MessageDlg(tr("Atenção, Operação não permitida! D.I.A.(s) ( %1 ) já registrado(s) no Ponto de Controle #1")
+                       .arg(abatidos),
+                   zerva::ui::mtWarning, mbOK);
+        return;
+    }
+    TF_LotesRastreadosTransferir transferir(this);
+    transferir.setOrigem(zerva::lots::origemDaGta(*MainTable));
+    transferir.Q_Dia = Q_Dia;
+    zerva::ui::ShowModal(&transferir);
 }
 
 void TF_LotesRastreadosD7Detalhe::b_SelecionarTodosClick(QObject *) { MarcaTodosDIA(1); }

@@ -243,6 +243,8 @@ public:
     virtual void B_AdicionaClick(QObject *Sender);
     virtual void B_AlteraDIAClick(QObject *Sender);
     virtual void B_ExcluiClick(QObject *Sender);
+    // Moves the ticked DIAs to a GTA of another receipt, through the transfer dialog.
+    virtual void b_tranferirClick(QObject *Sender);
     virtual void b_SelecionarTodosClick(QObject *Sender);
     virtual void b_DesmarcarTodosClick(QObject *Sender);
     virtual void b_InverterSelecaoClick(QObject *Sender);
