@@ -15,10 +15,10 @@ namespace {
 
 const QString kUnit = QStringLiteral("U_LotesRastreadosTransferir");
 
-QString statement(const QString &component)
+QStringList statement(const QString &component)
 {
     lotsForms();
-    return forms::formStatement(kUnit, component).join(QLatin1Char('\n'));
+    return forms::formStatement(kUnit, component);
 }
 
 // The origin's numbers written into a statement: they come from the GTA record as whole
@@ -31,10 +31,10 @@ QString comOrigem(QString texto, const OrigemTransferencia &origem)
         .replace(QStringLiteral("{LOTE}"), QString::number(origem.idLoteAbate));
 }
 
-// One line each: BuscaRegistro puts its pieces on the first line of its statement.
+// On one line: the lookup and BuscaRegistro place the text inside statements of their own.
 QString linha(const QString &component)
 {
-    return statement(component).simplified();
+    return statement(component).join(QLatin1Char(' '));
 }
 
 std::optional<DestinoTransferencia> buscaDestino(const QString &colunas, const QString &chave,
@@ -71,14 +71,14 @@ OrigemTransferencia origemDaGta(const data::Query &gta)
 QString brincosAbatidosMarcados()
 {
     data::Query q;
-    q.setSqlText(statement(QStringLiteral("DiasAbatidos")));
+    q.setSql(statement(QStringLiteral("DiasAbatidos")));
     q.open();
     return q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("DIA_ABATE")).asString();
 }
 
 QString pesquisaDestino(const OrigemTransferencia &origem)
 {
-    return comOrigem(statement(QStringLiteral("PesquisaDestino")), origem);
+    return comOrigem(linha(QStringLiteral("PesquisaDestino")), origem);
 }
 
 QString recebimentoDaGta(int idGta)
@@ -116,7 +116,8 @@ std::optional<DestinoTransferencia> destinoPorRecebimento(const OrigemTransferen
 void transfereDiasMarcados(int idGtaDestino)
 {
     // Outside any transaction of the module: the statement commits by itself.
-    db::dataBase().execute(statement(QStringLiteral("TransfereDias")), {{QStringLiteral("ID_GTA"), idGtaDestino}});
+    db::dataBase().execute(statement(QStringLiteral("TransfereDias")).join(QLatin1Char('\n')),
+                           {{QStringLiteral("ID_GTA"), idGtaDestino}});
 }
 
 } // namespace zerva::lots

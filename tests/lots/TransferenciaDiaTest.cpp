@@ -47,7 +47,7 @@ protected:
     {
         DiaFixture::SetUp();
         const Recebimento origem = recebimento(1);
-        const Recebimento outraOrdem = recebimento(2);
+        recebimento(2);
         loteOrigem = origem.lotes.first();
         db->execute("INSERT INTO ZERVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, SEQUENCIA, DATA) "
                     "VALUES (10021, 10000, 12, :D)", {{"D", dia(abate)}});
@@ -65,7 +65,6 @@ protected:
             gta(g.id, r);
             db->execute("UPDATE ZERVA_PEC.GTA SET ID_LOTE_ABATE = :L WHERE ID_GTA = :G", {{"L", g.lote}, {"G", g.id}});
         }
-        (void)outraOrdem;
         diaGravado(1, 801, "50000000000001");
         diaGravado(2, 801, "50000000000002");
         diaGravado(3, 801, "50000000000003");
