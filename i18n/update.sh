@@ -26,7 +26,9 @@ declare -A sources=(
                lots/DiaListingReport.h lots/DiaListingReport.cpp
                errors/InconsistencyReport.h errors/InconsistencyReport.cpp"
     [lots]="lots/U_LotesRastreadosD7.h lots/U_LotesRastreadosD7.cpp lots/LotsForms.h
-            lots/LotsForms.cpp forms/U_LotesRastreadosD7.ui"
+            lots/LotsForms.cpp forms/U_LotesRastreadosD7.ui
+            lots/VerificacoesDesclassificacao.h lots/VerificacoesDesclassificacao.cpp
+            lots/DesclassificacaoLote.h lots/DesclassificacaoLote.cpp"
 )
 # One window, one pair: its class's files and its form.
 for unit in U_LotesRastreadosD7Detalhe U_LotesRastreadosD7DetalheDia U_LotesRastreadosTransferir; do

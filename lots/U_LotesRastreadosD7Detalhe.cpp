@@ -16,6 +16,7 @@
 #include "TransferenciaDia.h"
 #include "U_LotesRastreadosD7DetalheDia.h"
 #include "U_LotesRastreadosTransferir.h"
+#include "VerificacoesDesclassificacao.h"
 #include "data/DataSource.h"
 #include "data/Errors.h"
 #include "data/Query.h"
@@ -903,6 +904,25 @@ void TF_LotesRastreadosD7Detalhe::PageControlGTAChange(QObject *)
 void TF_LotesRastreadosD7Detalhe::b_DesclassificaClick(QObject *)
 {
     // Disqualification comes with its own work; until then its button stays disabled.
+}
+
+bool TF_LotesRastreadosD7Detalhe::VerificaSequenciaLote()
+{
+    Query *parametros = F_LotesRastreadosD7 ? F_LotesRastreadosD7->Q_Parametros : nullptr;
+    const Field *cadastrar = parametros && parametros->active() && !parametros->isEmpty()
+        ? parametros->findField(QStringLiteral("CADASTRAR_GTA_LOTE_ABATE")) : nullptr;
+    return zerva::lots::VerificaSequenciaLote(cadastrar ? cadastrar->value() : QVariant(),
+                                              campo(QStringLiteral("ID_LOTE_ABATE")).value(), cmbSeqLote);
+}
+
+bool TF_LotesRastreadosD7Detalhe::VerificaDIAsDesclassificados()
+{
+    return zerva::lots::VerificaDIAsDesclassificados(campo(QStringLiteral("ID_GTA")).value());
+}
+
+bool TF_LotesRastreadosD7Detalhe::VerificaGTADesclassificada()
+{
+    return zerva::lots::VerificaGTADesclassificada(campo(QStringLiteral("ID_GTA")).value());
 }
 
 void TF_LotesRastreadosD7Detalhe::B_ImportarPreSumarioClick(QObject *)

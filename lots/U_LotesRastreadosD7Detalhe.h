@@ -266,6 +266,12 @@ public:
     // Whole months from the birth date to the base date, counted by the database; 0 on
     // any failure.
     static int IdadeEmMeses(const QVariant &DataNascimento, const QVariant &DataBase);
+    // Disqualification refusals on this GTA (message shown, false returned): the lot
+    // sequence the company requires is missing (the focus goes to cmbSeqLote); a DIA has
+    // DIA-level motives; the GTA has lot-level motives.
+    bool VerificaSequenciaLote();
+    bool VerificaDIAsDesclassificados();
+    bool VerificaGTADesclassificada();
 
 protected:
     TF_LotesRastreadosD7Detalhe(QWidget *parent, Inherited);
