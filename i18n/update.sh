@@ -27,12 +27,13 @@ declare -A sources=(
                errors/InconsistencyReport.h errors/InconsistencyReport.cpp"
     [lots]="lots/U_LotesRastreadosD7.h lots/U_LotesRastreadosD7.cpp lots/LotsForms.h
             lots/LotsForms.cpp forms/U_LotesRastreadosD7.ui"
+    [PesquisaComBusca]="framework/PesquisaComBusca.h framework/PesquisaComBusca.cpp"
 )
 # One window, one pair: its class's files and its form.
 for unit in U_LotesRastreadosD7Detalhe U_LotesRastreadosD7DetalheDia; do
     sources[$unit]="lots/$unit.h lots/$unit.cpp forms/$unit.ui"
 done
-for unit in C_DetailGrid5 C_EntryGrid5 C_FiltroGlobal2 C_PesquisaGlobal5; do
+for unit in C_DetailGrid5 C_EntryGrid5 C_FiltroGlobal2 C_PesquisaGlobal5 C_PesquisaMultiplaSelecao; do
     sources[$unit]="framework/$unit.h framework/$unit.cpp forms/$unit.ui"
 done
 
