@@ -70,20 +70,10 @@ protected:
         diaGravado(3, 801, "50000000000003");
     }
 
-    int coluna(const char *name) { return editor().cxGrid3->indexOf(editor().cxGrid3->columnByName(QString::fromLatin1(name))); }
-    int linhaDe(qint64 idDia)
-    {
-        data::Query &q = qdia();
-        const int id = q.fieldByName("ID_DIA").index();
-        for (int r = 0; r < q.recordCount(); ++r)
-            if (q.rowValue(r, id).toLongLong() == idDia)
-                return r;
-        return -1;
-    }
     void marca(std::initializer_list<qint64> ids)
     {
         for (qint64 id : ids)
-            guarded([&] { editor().cxGrid3->toggleCheck(linhaDe(id), coluna("DTVDiaColumn10")); });
+            guarded([&] { pagina().cxGrid3->toggleCheck(linhaDe(id), coluna("DTVDiaColumn10")); });
     }
     std::set<qint64> diasDa(qint64 idGta)
     {
@@ -101,27 +91,17 @@ protected:
         return ids;
     }
 
-    // The clerk opens the origin GTA, selects the DIA page and takes these steps there.
-    void naPaginaDia(ScriptedMessages &boxes, const std::function<void()> &passos)
-    {
-        abre();
-        ASSERT_TRUE(vaiPara(801));
-        boxes.expectModal(kEditor, [&](QDialog *) {
-            paginaDia();
-            passos();
-        });
-        editor().AlteraRegistro(mt());
-    }
+    PaginaDia &pagina() { return *editor().paginaDia; }
     // Inside the DIA page: the transfer button, and these steps inside the dialog.
     void transfere(ScriptedMessages &boxes, const std::function<void(TF_LotesRastreadosTransferir &)> &passos)
     {
-        ASSERT_TRUE(editor().b_tranferir->isEnabled());
+        ASSERT_TRUE(pagina().b_tranferir->isEnabled());
         boxes.expectModal(kTransferir, [&](QDialog *d) {
             auto *t = qobject_cast<TF_LotesRastreadosTransferir *>(d);
             ASSERT_TRUE(t);
             passos(*t);
         });
-        editor().b_tranferir->click();
+        pagina().b_tranferir->click();
     }
     // Types the receipt and presses Enter in the field.
     static void digita(TF_LotesRastreadosTransferir &t, const QString &texto)
@@ -158,8 +138,8 @@ TEST_F(TransferFixture, MovesTheTickedShownDiasWithTheirOtherColumnsAndMotives)
     const auto motivosAntes = db->select("SELECT * FROM ZERVA_PEC.HISTORICO_ANOMALIA_DIA ORDER BY 1");
 
     ScriptedMessages boxes;
-    naPaginaDia(boxes, [&] {
-        TF_LotesRastreadosD7Detalhe &e = editor();
+    naPaginaDia(boxes, 801, [&] {
+        PaginaDia &e = pagina();
         marca({1, 2, 3});
         // The third tick is hidden by a filter of the view: it is not part of the transfer.
         e.cxGrid3->setColumnFilter(coluna("DTVDiaColumn1"), {ColumnFilter::Kind::NotEquals, "50000000000003"});
@@ -205,8 +185,8 @@ TEST_F(TransferFixture, NoTickShownOrOneSlaughteredDiaMovesNothingAndOpensNoDial
     db->execute("INSERT INTO ZERVA_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, ID_LOTE_ABATE, ID_DIA, NUMERO_BRINCO) "
                 "VALUES (2, :L, 3, 'BR1007')", {{"L", loteOrigem}});
     ScriptedMessages boxes;
-    naPaginaDia(boxes, [&] {
-        TF_LotesRastreadosD7Detalhe &e = editor();
+    naPaginaDia(boxes, 801, [&] {
+        PaginaDia &e = pagina();
         boxes.expect(mtWarning, kNenhum, mbOK, mrOk);
         e.b_tranferir->click();
 
@@ -238,7 +218,7 @@ TEST_F(TransferFixture, TypedReceiptMustBeAnotherReceiptOfTheOrderWithAnotherLot
         {"empty: no destination, nothing said", "  ", 0, {}},
     };
     ScriptedMessages boxes;
-    naPaginaDia(boxes, [&] {
+    naPaginaDia(boxes, 801, [&] {
         marca({1});
         transfere(boxes, [&](TF_LotesRastreadosTransferir &t) {
             for (const Caso &c : casos) {
@@ -262,7 +242,7 @@ TEST_F(TransferFixture, TypedReceiptMustBeAnotherReceiptOfTheOrderWithAnotherLot
 
     // An origin without a lot: every lot passes, the origin's receipt still does not.
     db->execute("UPDATE ZERVA_PEC.GTA SET ID_LOTE_ABATE = NULL WHERE ID_GTA = 801");
-    naPaginaDia(boxes, [&] {
+    naPaginaDia(boxes, 801, [&] {
         marca({1});
         transfere(boxes, [&](TF_LotesRastreadosTransferir &t) {
             digita(t, "10003");
@@ -277,7 +257,7 @@ TEST_F(TransferFixture, TypedReceiptMustBeAnotherReceiptOfTheOrderWithAnotherLot
 TEST_F(TransferFixture, LookupOffersEveryOtherGtaOfTheOrderAndLeavingTheFieldAppliesTheTypedConditions)
 {
     ScriptedMessages boxes;
-    naPaginaDia(boxes, [&] {
+    naPaginaDia(boxes, 801, [&] {
         marca({1, 2});
         transfere(boxes, [&](TF_LotesRastreadosTransferir &t) {
             std::set<qint64> oferecidas;
@@ -323,7 +303,7 @@ TEST_F(TransferFixture, LookupOffersEveryOtherGtaOfTheOrderAndLeavingTheFieldApp
 TEST_F(TransferFixture, EmptyFieldClearsTheDestinationAndConfirmingAsksForAReceipt)
 {
     ScriptedMessages boxes;
-    naPaginaDia(boxes, [&] {
+    naPaginaDia(boxes, 801, [&] {
         marca({1});
         transfere(boxes, [&](TF_LotesRastreadosTransferir &t) {
             boxes.expect(mtWarning, kInformar, mbOK, mrOk);
@@ -349,7 +329,7 @@ TEST_F(TransferFixture, DatabaseErrorInTheUpdateMovesNothingAndReachesTheErrorDi
     TF_Erro erro;
     const ErrorHandler anterior = installErrorDialog(&erro);
     ScriptedMessages boxes;
-    naPaginaDia(boxes, [&] {
+    naPaginaDia(boxes, 801, [&] {
         marca({1, 2});
         transfere(boxes, [&](TF_LotesRastreadosTransferir &t) {
             digita(t, "10002");
@@ -386,12 +366,12 @@ TEST_F(TransferFixture, TextsFollowTheLanguage)
     };
     i18n::LanguageDispatcher dispatcher;
     ScriptedMessages boxes;
-    naPaginaDia(boxes, [&] {
+    naPaginaDia(boxes, 801, [&] {
         for (const Caso &c : casos) {
             SCOPED_TRACE(c.lingua);
             dispatcher.setActiveLanguage(c.lingua);
             boxes.expect(mtWarning, QString::fromUtf8(c.nenhum), mbOK, mrOk);
-            editor().b_tranferir->click();
+            pagina().b_tranferir->click();
         }
         marca({1});
         transfere(boxes, [&](TF_LotesRastreadosTransferir &t) {
