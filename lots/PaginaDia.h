@@ -1,8 +1,8 @@
 #pragma once
 // The DIA page of the GTA editor: the DIA list Q_Dia of the editor's current GTA, its row
 // rules (defaults, checks, writing as soon as a row is posted), the column rules of the DIA
-// grid, the ticks of the ".." column and the page's buttons (add, change, delete, tick all,
-// untick all, invert). The editor owns one page over the controls of its own design and
+// grid, the ticks of the ".." column and the page's buttons (add, change, delete, move to
+// another receipt's GTA, tick all, untick all, invert). The editor owns one page over the controls of its own design and
 // calls it by name; the page reaches the editor only through PaginaDia::Dono.
 #include <QObject>
 #include <QVariant>
