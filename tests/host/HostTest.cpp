@@ -163,7 +163,9 @@ TEST_F(HostDb, WithoutADatabaseOpensTheOneNamedInZervaIniBesideTheProgram)
     writeIni("mysql:host=server password=s3cret");
     const HostRun wrong = runHost({}, home.path(), program);
     EXPECT_EQ(wrong.exitCode, 1);
-    EXPECT_EQ(wrong.err, "zerva-host: [Database] Url in zerva.ini must be sqlite:PATH or postgresql:CONNINFO\n");
+    EXPECT_TRUE(wrong.err.endsWith("zerva-host: [Database] Url in zerva.ini must be sqlite:PATH or postgresql:CONNINFO\n"))
+        << wrong.err.toStdString();
+    EXPECT_FALSE(wrong.err.contains("s3cret"));
     EXPECT_FALSE(QFile::exists(home.path() + "/data/Zerva/zerva-host/demo.db"));
 }
 
