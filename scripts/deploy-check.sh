@@ -75,8 +75,10 @@ grep -q '^zerva_pec.dia [0-9]* [0-9]*$' <<<"$out" || fail "compare did not name 
 echo "== a workstation: zerva.ini names the server, the clerk ana opens the window"
 block ini >"$work/program/zerva.ini"
 block text | grep '^localhost:' >"$work/home/.pgpass"
-ln "$host" "$work/program/zerva-host"
-ln "$(dirname "$host")/libLotesRastreados.so" "$work/program/libLotesRastreados.so"
+# zerva-host finds the module and zerva.ini in its own folder: a copy of the pair.
+for file in "$host" "$(dirname "$host")/libLotesRastreados.so"; do
+  ln "$file" "$work/program/" 2>/dev/null || cp "$file" "$work/program/"
+done
 out=$(HOME="$work/home" XDG_DATA_HOME="$work/home/data" PGUSER=ana QT_QPA_PLATFORM=offscreen \
       ZERVA_HOST_CLOSE_AFTER_MS=500 "$work/program/zerva-host" --language 3 2>&1) \
   || fail "zerva-host as ana: $out"

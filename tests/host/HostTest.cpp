@@ -137,14 +137,17 @@ TEST(Host, WithoutADatabaseMakesTheDemoDatabaseInTheUsersDataFolder)
 }
 
 // A workstation's zerva-host opens the database its zerva.ini names. zerva-host finds the
-// file, like the module, in its own folder: a copy of the pair (hard links) with one.
+// file, like the module, in its own folder: a copy of the pair (hard links where it can) with one.
 TEST_F(HostDb, WithoutADatabaseOpensTheOneNamedInZervaIniBesideTheProgram)
 {
     QTemporaryDir folder, home;
     const QString built = QFileInfo(QStringLiteral(ZERVA_HOST)).absolutePath();
     for (const QString &file : {QFileInfo(QStringLiteral(ZERVA_HOST)).fileName(), QStringLiteral(ZERVA_MODULE_FILE)}) {
         const QByteArray from = (built + '/' + file).toLocal8Bit(), to = folder.filePath(file).toLocal8Bit();
-        ASSERT_EQ(::link(from.constData(), to.constData()), 0) << "cannot link " << from.constData();
+        // A copy where the temporary folder is on another file system.
+        if (::link(from.constData(), to.constData()) != 0) {
+            ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(from), QString::fromLocal8Bit(to))) << from.constData();
+        }
     }
     const QString program = folder.filePath(QFileInfo(QStringLiteral(ZERVA_HOST)).fileName());
     auto writeIni = [&](const QString &url) {
