@@ -56,14 +56,14 @@ block sh >"$work/guide.sh"
 # createuser --pwprompt asks twice; without a terminal it reads the answers from stdin.
 printf 'password-of-ana\npassword-of-ana\n' >"$work/answers"
 (cd "$work/home" && HOME="$work/home" PATH="$work/bin:$PATH" \
-   setsid bash -euxo pipefail "$work/guide.sh" <"$work/answers") || fail "a command of the guide failed"
+   setsid --wait bash -euxo pipefail "$work/guide.sh" <"$work/answers") || fail "a command of the guide failed"
 
 echo "== what they made"
 [ "$(psql -X -At --dbname=postgres -c "select pg_has_role('ana', 'zerva_user', 'member'),
        rolpassword like 'SCRAM-SHA-256\$%' from pg_authid where rolname = 'ana'")" = "t|t" ] \
   || fail "ana is not a member of zerva_user with a hashed password"
 ls "$work"/backups/zerva-*.dump "$work/backups/roles.sql" >/dev/null || fail "the backups are missing"
-[ "$(stat -c %a "$work/home/.pgpass")" = 600 ] || fail "~/.pgpass is readable by others"
+[ "$(stat -c %a "$work/home/.pgpass")" = 600 ] || fail "the clerk's .pgpass is readable by others"
 # After the restore, the restored database is zerva and the one it replaced has the same rows.
 zerva-backup() { "$root/scripts/zerva-backup" "$@"; }
 zerva-backup compare zerva zerva_damaged >/dev/null || fail "the restored database differs from the one it replaced"
