@@ -15,6 +15,7 @@
 #include "LotsForms.h"
 #include "U_LotesRastreadosD7.h"
 #include "U_LotesRastreadosD7DetalheDia.h"
+#include "VerificacoesDesclassificacao.h"
 #include "data/DataSource.h"
 #include "data/Errors.h"
 #include "data/Query.h"
@@ -731,6 +732,25 @@ bool TF_LotesRastreadosD7Detalhe::abateIniciado()
 void TF_LotesRastreadosD7Detalhe::b_DesclassificaClick(QObject *)
 {
     // Disqualification comes with its own work; until then its button stays disabled.
+}
+
+bool TF_LotesRastreadosD7Detalhe::VerificaSequenciaLote()
+{
+    Query *parametros = F_LotesRastreadosD7 ? F_LotesRastreadosD7->Q_Parametros : nullptr;
+    const Field *cadastrar = parametros && parametros->active() && !parametros->isEmpty()
+        ? parametros->findField(QStringLiteral("CADASTRAR_GTA_LOTE_ABATE")) : nullptr;
+    return zerva::lots::VerificaSequenciaLote(cadastrar ? cadastrar->value() : QVariant(),
+                                              campo(QStringLiteral("ID_LOTE_ABATE")).value(), cmbSeqLote);
+}
+
+bool TF_LotesRastreadosD7Detalhe::VerificaDIAsDesclassificados()
+{
+    return zerva::lots::VerificaDIAsDesclassificados(campo(QStringLiteral("ID_GTA")).value());
+}
+
+bool TF_LotesRastreadosD7Detalhe::VerificaGTADesclassificada()
+{
+    return zerva::lots::VerificaGTADesclassificada(campo(QStringLiteral("ID_GTA")).value());
 }
 
 void TF_LotesRastreadosD7Detalhe::B_ImportarPreSumarioClick(QObject *)

@@ -214,6 +214,12 @@ public:
     void AtualizaBotoesFechamento();
     // True when slaughter records exist in the slaughter lots of the GTA's receipt.
     bool AtualizaBotoesFaixaEtaria(const QVariant &p_id_gta);
+    // Disqualification refusals on this GTA (message shown, false returned): the lot
+    // sequence the company requires is missing (the focus goes to cmbSeqLote); a DIA has
+    // DIA-level motives; the GTA has lot-level motives.
+    bool VerificaSequenciaLote();
+    bool VerificaDIAsDesclassificados();
+    bool VerificaGTADesclassificada();
 
 protected:
     TF_LotesRastreadosD7Detalhe(QWidget *parent, Inherited);
