@@ -107,6 +107,14 @@
         <source>ATENÇÃO! É necessário selecionar o(s) D.I.A(s), para realizar esta operação.</source>
         <translation>ATTENTION! The D.I.A(s) must be selected, to carry out this operation.</translation>
     </message>
+    <message>
+        <source>Deseja Inserir os motivos (</source>
+        <translation>Insert the reasons (</translation>
+    </message>
+    <message>
+        <source>), para todos registros selecionados?</source>
+        <translation>) for all selected records?</translation>
+    </message>
 </context>
 <context>
     <name>TF_LotesRastreadosD7Detalhe</name>

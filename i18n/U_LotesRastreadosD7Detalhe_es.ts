@@ -107,6 +107,14 @@
         <source>ATENÇÃO! É necessário selecionar o(s) D.I.A(s), para realizar esta operação.</source>
         <translation>¡ATENCIÓN! Es necesario seleccionar el/los D.I.A(s), para realizar esta operación.</translation>
     </message>
+    <message>
+        <source>Deseja Inserir os motivos (</source>
+        <translation>¿Desea insertar los motivos (</translation>
+    </message>
+    <message>
+        <source>), para todos registros selecionados?</source>
+        <translation>), para todos los registros seleccionados?</translation>
+    </message>
 </context>
 <context>
     <name>TF_LotesRastreadosD7Detalhe</name>

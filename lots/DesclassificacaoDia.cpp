@@ -9,11 +9,10 @@ namespace zerva::lots::desclassificacao_dia {
 
 namespace {
 
-// The statements belong to the GTA editor's design, where the DIA grid lives.
 QString statement(const QString &component)
 {
     lotsForms();
-    return forms::formStatement(QStringLiteral("U_LotesRastreadosD7Detalhe"), component).join(QLatin1Char('\n'));
+    return forms::formStatement(QStringLiteral("DesclassificacaoDia"), component).join(QLatin1Char('\n'));
 }
 
 QVariant numero(const QVariant &v)
