@@ -115,6 +115,14 @@
         <source>Atenção, Operação não permitida! D.I.A.(s) ( %1 ) já registrado(s) no Ponto de Controle #1</source>
         <translation>Attention, Operation not allowed! D.I.A.(s) ( %1 ) already registered at Control Point #1</translation>
     </message>
+    <message>
+        <source>Deseja Inserir os motivos (</source>
+        <translation>Insert the reasons (</translation>
+    </message>
+    <message>
+        <source>), para todos registros selecionados?</source>
+        <translation>) for all selected records?</translation>
+    </message>
 </context>
 <context>
     <name>TF_LotesRastreadosD7Detalhe</name>

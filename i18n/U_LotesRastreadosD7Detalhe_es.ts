@@ -115,6 +115,14 @@
         <source>Atenção, Operação não permitida! D.I.A.(s) ( %1 ) já registrado(s) no Ponto de Controle #1</source>
         <translation>Atención, ¡Operación no permitida! D.I.A.(s) ( %1 ) ya registrado(s) en el Punto de Control #1</translation>
     </message>
+    <message>
+        <source>Deseja Inserir os motivos (</source>
+        <translation>¿Desea insertar los motivos (</translation>
+    </message>
+    <message>
+        <source>), para todos registros selecionados?</source>
+        <translation>), para todos los registros seleccionados?</translation>
+    </message>
 </context>
 <context>
     <name>TF_LotesRastreadosD7Detalhe</name>

@@ -686,7 +686,7 @@ void TF_LotesRastreadosD7Detalhe::AtualizaBotoesFechamento()
     paginaDia->AtualizaFechamento(aberta);
     // Features not built yet keep their buttons disabled whatever the GTA's state.
     namespace features = zerva::lots::features;
-    b_Desclassifica->setEnabled(aberta && features::kDesclassificacao);
+    b_Desclassifica->setEnabled(aberta && features::kDesclassificacaoLote);
     B_ImportarPreSumario->setEnabled(aberta && features::kImportacaoPreSumario);
 }
 
@@ -741,6 +741,11 @@ bool TF_LotesRastreadosD7Detalhe::VerificaSequenciaLote()
         ? parametros->findField(QStringLiteral("CADASTRAR_GTA_LOTE_ABATE")) : nullptr;
     return zerva::lots::VerificaSequenciaLote(cadastrar ? cadastrar->value() : QVariant(),
                                               campo(QStringLiteral("ID_LOTE_ABATE")).value(), cmbSeqLote);
+}
+
+bool TF_LotesRastreadosD7Detalhe::VerificaDesclassificacaoDia()
+{
+    return VerificaSequenciaLote() && VerificaGTADesclassificada();
 }
 
 bool TF_LotesRastreadosD7Detalhe::VerificaDIAsDesclassificados()

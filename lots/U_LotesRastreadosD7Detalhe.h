@@ -240,6 +240,7 @@ private:
     // What the DIA page needs of this editor.
     zerva::data::Query *gtaDaPagina() const override { return MainTable; }
     void gravaGtaPendente() override;
+    bool VerificaDesclassificacaoDia() override;
     // Slaughter records exist in the lots of the GTA's receipt.
     bool abateIniciado();
     // A parameter of the browser's chosen company is 1.
