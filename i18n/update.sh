@@ -29,12 +29,15 @@ declare -A sources=(
             lots/LotsForms.cpp forms/U_LotesRastreadosD7.ui
             lots/VerificacoesDesclassificacao.h lots/VerificacoesDesclassificacao.cpp
             lots/DesclassificacaoLote.h lots/DesclassificacaoLote.cpp"
+    [PesquisaComBusca]="framework/PesquisaComBusca.h framework/PesquisaComBusca.cpp"
+    [PesquisaPorPalavra]="framework/PesquisaPorPalavra.h framework/PesquisaPorPalavra.cpp"
 )
 # One window, one pair: its class's files and its form.
 for unit in U_LotesRastreadosD7Detalhe U_LotesRastreadosD7DetalheDia; do
     sources[$unit]="lots/$unit.h lots/$unit.cpp forms/$unit.ui"
 done
-for unit in C_DetailGrid5 C_EntryGrid5 C_FiltroGlobal2 C_PesquisaGlobal5; do
+for unit in C_DetailGrid5 C_EntryGrid5 C_FiltroGlobal2 C_PesquisaGlobal C_PesquisaGlobal2 C_PesquisaGlobal5 \
+            C_PesquisaGlobal5Report C_PesquisaMultiplaSelecao; do
     sources[$unit]="framework/$unit.h framework/$unit.cpp forms/$unit.ui"
 done
 
