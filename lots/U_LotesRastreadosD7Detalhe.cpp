@@ -14,6 +14,7 @@
 #include "LotsForms.h"
 #include "U_LotesRastreadosD7.h"
 #include "U_LotesRastreadosD7DetalheDia.h"
+#include "BotaoDesclassificaLote.h"
 #include "VerificacoesDesclassificacao.h"
 #include "data/DataSource.h"
 #include "data/Errors.h"
@@ -21,6 +22,7 @@
 #include "data/UpdateSql.h"
 #include "db/U_ZERVA.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/C_PesquisaMultiplaSelecao.h"
 #include "framework/FormStatements.h"
 #include "ui/Guard.h"
 #include "ui/KeyPreview.h"
@@ -478,7 +480,7 @@ void TF_LotesRastreadosD7Detalhe::buildGridColumns()
     desclassificado.name = QStringLiteral("DTVDiaColumn2");
     desclassificado.editor = ColumnEditor::CheckBox;
     desclassificado.immediatePost = true;
-    desclassificado.editing = zerva::lots::features::kDesclassificacao;
+    desclassificado.editing = zerva::lots::features::kDesclassificacaoDia;
     auto &codigo = cxGrid3->addColumn(QStringLiteral("CODIGO"), QString(), 60);
     codigo.name = QStringLiteral("DTVDiaColumn3");
     codigo.editor = ColumnEditor::Button;
@@ -715,9 +717,7 @@ void TF_LotesRastreadosD7Detalhe::FormShow(QObject *Sender)
     TF_DetailGrid5::FormShow(Sender);
     vDesabilitaScroll = false;
 
-    Q_Motivos->close();
-    setNumber(Q_Motivos->paramByName(QStringLiteral("id_gta")), campo(QStringLiteral("ID_GTA")).value());
-    Q_Motivos->open();
+    AbreMotivos();
 
     CarregaSequenciaLote();
     registroDIA = TRegistroDIA{};
@@ -730,9 +730,7 @@ void TF_LotesRastreadosD7Detalhe::FormShow(QObject *Sender)
     }
     AtualizaAbasGTA();
 
-    m_loteDesclassificado = campo(QStringLiteral("DESCLASSIFICADO")).asInteger() == 1;
-    b_Desclassifica->setText(m_loteDesclassificado ? tr("&Classificar Lote") : tr("&Desclassificar Lote"));
-    Panel4->setVisible(m_loteDesclassificado);
+    mostraLoteDesclassificado(campo(QStringLiteral("DESCLASSIFICADO")).asInteger() == 1);
 
     if (!Q_Transsacao->active())
         Q_Transsacao->open();
@@ -838,7 +836,7 @@ void TF_LotesRastreadosD7Detalhe::AtualizaBotoesFechamento()
     // Features not built yet keep their buttons disabled whatever the GTA's state.
     namespace features = zerva::lots::features;
     b_tranferir->setEnabled(aberta && features::kTransferenciaDia);
-    b_Desclassifica->setEnabled(aberta && features::kDesclassificacao);
+    b_Desclassifica->setEnabled(aberta && features::kDesclassificacaoLote);
     B_ImportarPreSumario->setEnabled(aberta && features::kImportacaoPreSumario);
 }
 
@@ -873,11 +871,7 @@ void TF_LotesRastreadosD7Detalhe::PageControlGTAChange(QObject *)
     m_diasTravados = false;
 
     // Slaughter has begun for the receipt: the company's parameter decides.
-    Q_Rastreabilidade->close();
-    setNumber(Q_Rastreabilidade->paramByName(QStringLiteral("ID_RECEBIMENTO_GADO")),
-              campo(QStringLiteral("ID_RECEBIMENTO_GADO")).value());
-    Q_Rastreabilidade->open();
-    if (!Q_Rastreabilidade->isEmpty()) {
+    if (RecebimentoComAbate()) {
         Query *parametros = F_LotesRastreadosD7 ? F_LotesRastreadosD7->Q_Parametros : nullptr;
         const Field *permite = parametros && parametros->active() && !parametros->isEmpty()
             ? parametros->findField(QStringLiteral("PERMITE_ALTERAR_DIA")) : nullptr;
@@ -898,9 +892,37 @@ void TF_LotesRastreadosD7Detalhe::PageControlGTAChange(QObject *)
     regraLinhaDia(false);
 }
 
+bool TF_LotesRastreadosD7Detalhe::RecebimentoComAbate()
+{
+    Q_Rastreabilidade->close();
+    setNumber(Q_Rastreabilidade->paramByName(QStringLiteral("ID_RECEBIMENTO_GADO")),
+              campo(QStringLiteral("ID_RECEBIMENTO_GADO")).value());
+    Q_Rastreabilidade->open();
+    return !Q_Rastreabilidade->isEmpty();
+}
+
+void TF_LotesRastreadosD7Detalhe::AbreMotivos()
+{
+    Q_Motivos->close();
+    setNumber(Q_Motivos->paramByName(QStringLiteral("id_gta")), campo(QStringLiteral("ID_GTA")).value());
+    Q_Motivos->open();
+}
+
+void TF_LotesRastreadosD7Detalhe::mostraLoteDesclassificado(bool desclassificado)
+{
+    m_loteDesclassificado = desclassificado;
+    b_Desclassifica->setText(m_loteDesclassificado ? tr("&Classificar Lote") : tr("&Desclassificar Lote"));
+    Panel4->setVisible(m_loteDesclassificado);
+}
+
 void TF_LotesRastreadosD7Detalhe::b_DesclassificaClick(QObject *)
 {
-    // Disqualification comes with its own work; until then its button stays disabled.
+    zerva::lots::BotaoDesclassificaLote(*this, [this](const QString &sql) {
+        // A fresh dialog for each choice: the code back, searching the description
+        // "Contendo", no order column.
+        TF_PesquisaMultiplaSelecao escolha(this);
+        return escolha.Open(sql, 1, 2, 3, QString());
+    }).executa();
 }
 
 bool TF_LotesRastreadosD7Detalhe::VerificaSequenciaLote()
@@ -1167,13 +1189,13 @@ void TF_LotesRastreadosD7Detalhe::regraLinhaDia(bool comModifica1)
     } else {
         if (campo(QStringLiteral("FECHADO")).asInteger() != 0)
             return;
-        desclassificado->editing = zerva::lots::features::kDesclassificacao;
+        desclassificado->editing = zerva::lots::features::kDesclassificacaoDia;
         B_Exclui->setEnabled(true);
         B_AlteraDIA->setEnabled(true);
         Exclui1->setEnabled(true);
         if (comModifica1)
             Modifica1->setEnabled(true);
-        codigo->editing = zerva::lots::features::kDesclassificacao && temLinha
+        codigo->editing = zerva::lots::features::kDesclassificacaoDia && temLinha
             && Q_Dia->fieldByName(QStringLiteral("DESCLASSIFICADO")).asInteger() == 1;
     }
     cxGrid3->viewport()->update();

@@ -270,6 +270,13 @@ public:
     bool VerificaSequenciaLote();
     bool VerificaDIAsDesclassificados();
     bool VerificaGTADesclassificada();
+    // Lot-level disqualification: the GTA's state as the button shows it; showing a new
+    // state (caption and banner); the motive page read again; whether the GTA's receipt
+    // already has slaughter records (Q_Rastreabilidade).
+    bool loteDesclassificado() const { return m_loteDesclassificado; }
+    void mostraLoteDesclassificado(bool desclassificado);
+    void AbreMotivos();
+    bool RecebimentoComAbate();
 
 protected:
     TF_LotesRastreadosD7Detalhe(QWidget *parent, Inherited);

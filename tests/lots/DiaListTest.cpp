@@ -514,7 +514,7 @@ TEST_F(DiaListFixture, SlaughteredReceiptAndSlaughteredDiaDisableTheirButtons)
             EXPECT_EQ(e.Exclui1->isEnabled(), c.adiciona);
             EXPECT_EQ(e.Modifica1->isEnabled(), c.adiciona);
             EXPECT_EQ(e.cxGrid3->columnByName("DTVDiaColumn2")->editing,
-                      c.adiciona && lots::features::kDesclassificacao);
+                      c.adiciona && lots::features::kDesclassificacaoDia);
             EXPECT_FALSE(e.cxGrid3->columnByName("DTVDiaColumn3")->editing) << "not disqualified";
             qdia().prior();
             EXPECT_FALSE(e.Modifica1->isEnabled());
