@@ -4,7 +4,8 @@
 // most nine columns) and offers the same search row; every row has a tick, three buttons
 // tick, untick or invert the rows the grid shows, and OK gives back one column's value of
 // every ticked row. The tick (SEL) lives in the list's cached rows only: nothing of it is
-// ever written. Callers make a new instance for each use.
+// ever written. Callers make a new instance for each use; tests act inside it through the
+// modal service, which names it by its class, "TF_PesquisaMultiplaSelecao".
 #include <QString>
 #include <QStringList>
 #include <memory>

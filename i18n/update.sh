@@ -37,6 +37,8 @@ declare -A sources=(
 for unit in U_LotesRastreadosD7Detalhe U_LotesRastreadosD7DetalheDia; do
     sources[$unit]="lots/$unit.h lots/$unit.cpp forms/$unit.ui"
 done
+# The GTA editor's DIA page is part of the editor's window.
+sources[U_LotesRastreadosD7Detalhe]+=" lots/PaginaDia.h lots/PaginaDia.cpp"
 for unit in C_DetailGrid5 C_EntryGrid5 C_FiltroGlobal2 C_PesquisaGlobal C_PesquisaGlobal2 C_PesquisaGlobal5 \
             C_PesquisaGlobal5Report C_PesquisaMultiplaSelecao; do
     sources[$unit]="framework/$unit.h framework/$unit.cpp forms/$unit.ui"

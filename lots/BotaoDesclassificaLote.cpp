@@ -3,6 +3,7 @@
 #include <QFrame>
 
 #include "DesclassificacaoLote.h"
+#include "PaginaDia.h"
 #include "U_LotesRastreadosD7Detalhe.h"
 #include "data/Database.h"
 #include "data/Field.h"
@@ -36,7 +37,7 @@ BotaoDesclassificaLote::BotaoDesclassificaLote(TF_LotesRastreadosD7Detalhe &edit
 
 void BotaoDesclassificaLote::executa()
 {
-    Query &dias = *m_editor.Q_Dia;
+    Query &dias = *m_editor.paginaDia->Q_Dia;
     if (dias.state() == DataSetState::Edit || dias.state() == DataSetState::Insert)
         dias.post();
     if (!m_editor.VerificaSequenciaLote() || !m_editor.VerificaDIAsDesclassificados())
@@ -57,7 +58,7 @@ void BotaoDesclassificaLote::desclassifica()
     const QVariant idRecebimento = campo(m_editor, "ID_RECEBIMENTO_GADO").value();
     const QString escolha = DesclassificacaoLote::EscolhaMotivos(qint64(idGta.toDouble()));
 
-    if (!perguntaSim(m_editor.RecebimentoComAbate()
+    if (!perguntaSim(m_editor.abateIniciado()
                          ? tr("Deseja realmente Desclassificar todas as Carcaças pesadas deste lote?")
                          : tr("Deseja realmente Desclassificar o lote?")))
         return;

@@ -341,6 +341,8 @@ TEST_F(PesquisaMultiplaSelecao, TheTickButtonsKeepTheCurrentRowAndInvertingTwice
             atuais << d.QueryConsulta->fieldByName(kCodigo).value().toLongLong();
         }
         EXPECT_EQ(d.cxGrid1->focusedRow(), d.QueryConsulta->recNo() - 1) << "the grid follows";
+        EXPECT_FALSE(d.QueryConsulta->updatesPending()) << "ticks are no changes";
+        EXPECT_EQ(d.QueryConsulta->state(), data::DataSetState::Browse);
     }, mrCancel);
     for (int i = 0; i < int(std::size(passos)); ++i) {
         SCOPED_TRACE(i);
