@@ -28,7 +28,8 @@ declare -A sources=(
     [lots]="lots/U_LotesRastreadosD7.h lots/U_LotesRastreadosD7.cpp lots/LotsForms.h
             lots/LotsForms.cpp forms/U_LotesRastreadosD7.ui
             lots/VerificacoesDesclassificacao.h lots/VerificacoesDesclassificacao.cpp
-            lots/DesclassificacaoLote.h lots/DesclassificacaoLote.cpp"
+            lots/DesclassificacaoLote.h lots/DesclassificacaoLote.cpp
+            lots/BotaoDesclassificaLote.h lots/BotaoDesclassificaLote.cpp"
     [PesquisaComBusca]="framework/PesquisaComBusca.h framework/PesquisaComBusca.cpp"
     [PesquisaPorPalavra]="framework/PesquisaPorPalavra.h framework/PesquisaPorPalavra.cpp"
 )

@@ -4,9 +4,9 @@
 // feature turns its switch on here; the windows then enable its controls by their own rules.
 namespace zerva::lots::features {
 
-// Lot disqualification: the editor's b_Desclassifica.
-inline constexpr bool kDesclassificacaoLote = false;
-// DIA disqualification: the DIA grid's "Desclassificado" box and its motive code.
+// Lot-level disqualification: the editor's b_Desclassifica.
+inline constexpr bool kDesclassificacaoLote = true;
+// DIA-level disqualification: the DIA grid's "Desclassificado" box and its motive code.
 inline constexpr bool kDesclassificacaoDia = true;
 // The pre-summary import: the editor's B_ImportarPreSumario.
 inline constexpr bool kImportacaoPreSumario = false;

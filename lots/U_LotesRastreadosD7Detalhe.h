@@ -220,6 +220,13 @@ public:
     bool VerificaSequenciaLote();
     bool VerificaDIAsDesclassificados();
     bool VerificaGTADesclassificada();
+    // Lot-level disqualification: the GTA's state as the button shows it; showing a new
+    // state (caption and banner); the motive page read again.
+    bool loteDesclassificado() const { return m_loteDesclassificado; }
+    void mostraLoteDesclassificado(bool desclassificado);
+    void AbreMotivos();
+    // Slaughter records exist in the lots of the GTA's receipt.
+    bool abateIniciado();
 
 protected:
     TF_LotesRastreadosD7Detalhe(QWidget *parent, Inherited);
