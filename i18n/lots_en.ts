@@ -112,4 +112,30 @@
         <translation>Attention! GTA Expired! Check the Expiry Date field</translation>
     </message>
 </context>
+<context>
+    <name>zerva::lots::ImportacaoPreSumario</name>
+    <message>
+        <source>Não foi possível abrir o arquivo %1: %2</source>
+        <translation>Could not open the file %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>zerva::lots::ResultadoImportacao</name>
+    <message>
+        <source>Nenhum DIA foi importado: a ordem de compra desta GTA não tem lotes de abate.</source>
+        <translation>No DIA was imported: the purchase order of this GTA has no slaughter lots.</translation>
+    </message>
+    <message>
+        <source>Alguns DIA&apos;s não foram importados. Por favor verifique se o arquivo está correto.</source>
+        <translation>Some DIAs were not imported. Please check that the file is correct.</translation>
+    </message>
+    <message>
+        <source>%1 DIA&apos;s não foram importados porque as GTAs da ordem de compra não têm mais vagas: %2</source>
+        <translation>%1 DIAs were not imported because the GTAs of the purchase order have no places left: %2</translation>
+    </message>
+    <message>
+        <source>DIA&apos;s impotados com sucesso!</source>
+        <translation>DIAs imported successfully!</translation>
+    </message>
+</context>
 </TS>

@@ -26,6 +26,7 @@ declare -A sources=(
                lots/DiaListingReport.h lots/DiaListingReport.cpp
                errors/InconsistencyReport.h errors/InconsistencyReport.cpp"
     [lots]="lots/U_LotesRastreadosD7.h lots/U_LotesRastreadosD7.cpp lots/LotsForms.h
+            lots/ImportacaoPreSumario.h lots/ImportacaoPreSumario.cpp
             lots/LotsForms.cpp forms/U_LotesRastreadosD7.ui"
 )
 # One window, one pair: its class's files and its form.
