@@ -273,3 +273,23 @@ TEST_F(ImportacaoPreSumarioTest, AFailingLineIsReportedAndTheOthersStay)
 
 } // namespace
 } // namespace zerva::test
+
+namespace zerva::test {
+namespace {
+
+// The sample pre-summary (the converter's text of the sample PDF) on the same order.
+TEST_F(ImportacaoPreSumarioTest, TheSamplePreSummary)
+{
+    ImportacaoPreSumario imp(GtaDaImportacao{700, 10, 100, 1}, &registro);
+    const ResultadoImportacao r = imp.importa(QStringLiteral(FIXTURES_DIR "/presumario.txt"));
+    // Under "Animais conformes" (no motive) three animals, under "sem brinco" one and the one
+    // whose leading blanks break its fields, under "fora da Lista" one, a duplicate (skipped),
+    // a bad date, a line of another length (ignored) and one more that finds no place left.
+    EXPECT_EQ(dias(), (QStringList{"700:11", "700:29", "702:37", "702:45:SBR", "701:61:LST"}));
+    EXPECT_EQ(r.mensagem(), QStringLiteral("Alguns DIA's não foram importados. Por favor verifique se o arquivo está "
+                                           "correto.\r\n'31/02/24' is not a valid date\r\n1 DIA's não foram importados "
+                                           "porque as GTAs da ordem de compra não têm mais vagas: 105509000000094"));
+}
+
+} // namespace
+} // namespace zerva::test
