@@ -11,6 +11,7 @@
 #include "data/Errors.h"
 #include "suite/SuiteRoutines.h"
 #include "suite/SuiteSchema.h"
+#include "suite/demo/DemoData.h"
 #include <gtest/gtest.h>
 
 // Readable failures.
@@ -289,6 +290,43 @@ TEST_F(ImportacaoPreSumarioTest, TheSamplePreSummary)
     EXPECT_EQ(r.mensagem(), QStringLiteral("Alguns DIA's não foram importados. Por favor verifique se o arquivo está "
                                            "correto.\r\n'31/02/24' is not a valid date\r\n1 DIA's não foram importados "
                                            "porque as GTAs da ordem de compra não têm mais vagas: 105509000000094"));
+}
+
+} // namespace
+} // namespace zerva::test
+
+namespace zerva::test {
+namespace {
+
+// The demo database, where the sample pre-summary is meant to be tried.
+TEST(ImportacaoPreSumarioDemo, TheSampleOnTheDemoReceipt)
+{
+    TestDatabase tdb;
+    suite::installRoutines();
+    data::Database db(QStringLiteral("Data_Base"));
+    db.attach(tdb.connectionName());
+    suite::createOrUpgrade(db);
+    suite::seedDemo(db);
+    // Company 1, tomorrow: Ana Cláudia Martins's receipt, a GTA of 20 head without DIAs.
+    const auto gtas = db.select(QStringLiteral(
+        "SELECT G.ID_GTA, R.ID_ORDEM_COMPRA_GADO, R.ID_RECEBIMENTO_GADO FROM ZERVA_PEC.GTA G "
+        "JOIN ZERVA_PEC.RECEBIMENTO_GADO R ON R.ID_RECEBIMENTO_GADO = G.ID_RECEBIMENTO_GADO "
+        "JOIN ZERVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = R.ID_ENTIDADE_PROPRIETARIO "
+        "WHERE G.CODIGO_EMPRESA = 1 AND E.NOME = :NOME"),
+        {{QStringLiteral("NOME"), QStringLiteral("Ana Cláudia Martins")}});
+    ASSERT_EQ(gtas.size(), 1);
+    const QVariant gta = gtas[0][0];
+    ImportacaoPreSumario imp(GtaDaImportacao{gta, gtas[0][1], gtas[0][2], 1}, nullptr);
+    const ResultadoImportacao r = imp.importa(QStringLiteral(FIXTURES_DIR "/presumario.txt"));
+    EXPECT_EQ(r.inseridos, 6);
+    EXPECT_TRUE(r.falhou);
+    EXPECT_TRUE(r.naoColocados.isEmpty());
+    QStringList motivos;
+    for (const auto &row : db.select(QStringLiteral("SELECT NVL(MOTIVO_DESCLASSIFICACAO, '-') FROM ZERVA_PEC.DIA "
+                                                    "WHERE ID_GTA = :G ORDER BY NUMERO_DIA"), {{QStringLiteral("G"), gta}}))
+        motivos << row[0].toString();
+    EXPECT_EQ(motivos, (QStringList{"-", "-", "-", "SBR", "LST", "LST"}));
+    db.detach();
 }
 
 } // namespace
