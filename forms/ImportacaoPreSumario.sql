@@ -9,22 +9,20 @@ SELECT /*PRG# 7387*/ T.ID_GTA,
   FROM (SELECT X.ORDEM,
                X.ID_GTA,
                X.SEQUENCIA,
-               SUM(X.TOTAL_GERAL_RECEBIDO) TOTAL_GERAL_RECEBIDO
+               SUM(CASE WHEN X.CADASTRAR_GTA_LOTE_ABATE = 1 THEN
+                        NVL((SELECT SUM(NVL(LAC.QUANTIDADE, IRG.QUANTIDADE))
+                               FROM ZERVA_PEC.ITEM_RECEBIMENTO_GADO IRG
+                               JOIN ZERVA_PEC.LOTE_ABATE_CURRAL LAC
+                                 ON LAC.ID_ITEM_RECEBIMENTO_GADO = IRG.ID_ITEM_RECEBIMENTO_GADO
+                              WHERE IRG.ID_RECEBIMENTO_GADO = X.ID_RECEBIMENTO_GADO
+                                AND LAC.ID_LOTE_ABATE = X.ID_LOTE_ABATE), 0)
+                   ELSE
+                        NVL((SELECT SUM(IRG.QUANTIDADE)
+                               FROM ZERVA_PEC.ITEM_RECEBIMENTO_GADO IRG
+                              WHERE IRG.ID_RECEBIMENTO_GADO = X.ID_RECEBIMENTO_GADO), 0)
+                   END) TOTAL_GERAL_RECEBIDO
           FROM (SELECT CASE WHEN G.ID_GTA = :ID_GTA THEN 0 ELSE 1 END ORDEM,
-                       G.ID_GTA,
-                       LO.SEQUENCIA,
-                       CASE WHEN PR.CADASTRAR_GTA_LOTE_ABATE = 1 THEN
-                            NVL((SELECT SUM(NVL(LAC.QUANTIDADE, IRG.QUANTIDADE))
-                                   FROM ZERVA_PEC.ITEM_RECEBIMENTO_GADO IRG
-                                   JOIN ZERVA_PEC.LOTE_ABATE_CURRAL LAC
-                                     ON LAC.ID_ITEM_RECEBIMENTO_GADO = IRG.ID_ITEM_RECEBIMENTO_GADO
-                                  WHERE IRG.ID_RECEBIMENTO_GADO = R.ID_RECEBIMENTO_GADO
-                                    AND LAC.ID_LOTE_ABATE = LO.ID_LOTE_ABATE), 0)
-                       ELSE
-                            NVL((SELECT SUM(IRG.QUANTIDADE)
-                                   FROM ZERVA_PEC.ITEM_RECEBIMENTO_GADO IRG
-                                  WHERE IRG.ID_RECEBIMENTO_GADO = R.ID_RECEBIMENTO_GADO), 0)
-                       END TOTAL_GERAL_RECEBIDO
+                       G.ID_GTA, LO.SEQUENCIA, LO.ID_LOTE_ABATE, R.ID_RECEBIMENTO_GADO, PR.CADASTRAR_GTA_LOTE_ABATE
                   FROM ZERVA_PEC.LOTE_ABATE LO
                   JOIN ZERVA_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = LO.ID_ORDEM_COMPRA_GADO
                   JOIN ZERVA_PEC.PARAMETROS PR ON PR.CODIGO_EMPRESA = OC.CODIGO_EMPRESA
@@ -34,20 +32,7 @@ SELECT /*PRG# 7387*/ T.ID_GTA,
                    AND G.ID_LOTE_ABATE IS NULL
                 UNION ALL
                 SELECT CASE WHEN G.ID_GTA = :ID_GTA THEN 0 ELSE 1 END ORDEM,
-                       G.ID_GTA,
-                       LO.SEQUENCIA,
-                       CASE WHEN PR.CADASTRAR_GTA_LOTE_ABATE = 1 THEN
-                            NVL((SELECT SUM(NVL(LAC.QUANTIDADE, IRG.QUANTIDADE))
-                                   FROM ZERVA_PEC.ITEM_RECEBIMENTO_GADO IRG
-                                   JOIN ZERVA_PEC.LOTE_ABATE_CURRAL LAC
-                                     ON LAC.ID_ITEM_RECEBIMENTO_GADO = IRG.ID_ITEM_RECEBIMENTO_GADO
-                                  WHERE IRG.ID_RECEBIMENTO_GADO = R.ID_RECEBIMENTO_GADO
-                                    AND LAC.ID_LOTE_ABATE = LO.ID_LOTE_ABATE), 0)
-                       ELSE
-                            NVL((SELECT SUM(IRG.QUANTIDADE)
-                                   FROM ZERVA_PEC.ITEM_RECEBIMENTO_GADO IRG
-                                  WHERE IRG.ID_RECEBIMENTO_GADO = R.ID_RECEBIMENTO_GADO), 0)
-                       END TOTAL_GERAL_RECEBIDO
+                       G.ID_GTA, LO.SEQUENCIA, LO.ID_LOTE_ABATE, R.ID_RECEBIMENTO_GADO, PR.CADASTRAR_GTA_LOTE_ABATE
                   FROM ZERVA_PEC.LOTE_ABATE LO
                   JOIN ZERVA_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = LO.ID_ORDEM_COMPRA_GADO
                   JOIN ZERVA_PEC.PARAMETROS PR ON PR.CODIGO_EMPRESA = OC.CODIGO_EMPRESA

@@ -38,6 +38,15 @@ QString dia(int n)
     return QStringLiteral("1055%1").arg(n, 11, 10, QLatin1Char('0'));
 }
 
+// Animal lines of DIAs 1 to n.
+QStringList linhas(int n)
+{
+    QStringList l;
+    for (int i = 1; i <= n; ++i)
+        l << linha(dia(i));
+    return l;
+}
+
 // Remembers the DIAs it was asked to record the motives of, and the key list 11 then.
 class RegistroVisto : public lots::RegistroMotivosDia {
 public:
@@ -146,10 +155,7 @@ protected:
 
 TEST_F(ImportacaoPreSumarioTest, FillsTheEditorsGtaFirstThenTheOthersByLotSequence)
 {
-    QStringList l;
-    for (int i = 1; i <= 6; ++i)
-        l << linha(dia(i));
-    const ResultadoImportacao r = importa(700, 10, 100, 1, l);
+    const ResultadoImportacao r = importa(700, 10, 100, 1, linhas(6));
     EXPECT_TRUE(r.sucesso());
     EXPECT_EQ(r.inseridos, 6);
     EXPECT_EQ(r.mensagem(), QStringLiteral("DIA's impotados com sucesso!"));
@@ -204,7 +210,7 @@ TEST_F(ImportacaoPreSumarioTest, BuscaMotivoSumarioMatchesTagAndDescriptionOfThe
 
 TEST_F(ImportacaoPreSumarioTest, TheSameFileTwiceInsertsNothingTheSecondTime)
 {
-    const QStringList l{linha(dia(1)), linha(dia(2))};
+    const QStringList l = linhas(2);
     EXPECT_EQ(importa(700, 10, 100, 1, l).inseridos, 2);
     const ResultadoImportacao segunda = importa(700, 10, 100, 1, l);
     EXPECT_EQ(segunda.inseridos, 0);
@@ -214,10 +220,7 @@ TEST_F(ImportacaoPreSumarioTest, TheSameFileTwiceInsertsNothingTheSecondTime)
 
 TEST_F(ImportacaoPreSumarioTest, AnimalsBeyondThePlacesAreNamedAndNoGtaOverflows)
 {
-    QStringList l;
-    for (int i = 1; i <= 9; ++i)
-        l << linha(dia(i));
-    const ResultadoImportacao r = importa(700, 10, 100, 1, l);
+    const ResultadoImportacao r = importa(700, 10, 100, 1, linhas(9));
     EXPECT_FALSE(r.sucesso());
     EXPECT_EQ(r.inseridos, 6);
     EXPECT_EQ(r.naoColocados, (QStringList{dia(7), dia(8), dia(9)}));
@@ -232,14 +235,14 @@ TEST_F(ImportacaoPreSumarioTest, AnimalsBeyondThePlacesAreNamedAndNoGtaOverflows
 
 TEST_F(ImportacaoPreSumarioTest, AGtaWithoutLotListedOncePerLotTakesItsHeadOnce)
 {
-    const ResultadoImportacao r = importa(800, 20, 200, 1, {linha(dia(1)), linha(dia(2)), linha(dia(3)), linha(dia(4))});
+    const ResultadoImportacao r = importa(800, 20, 200, 1, linhas(4));
     EXPECT_EQ(dias(), (QStringList{"800:01", "800:02"}));
     EXPECT_EQ(r.naoColocados, (QStringList{dia(3), dia(4)}));
 }
 
 TEST_F(ImportacaoPreSumarioTest, AGtaPerLotTakesTheHeadOfItsPens)
 {
-    const ResultadoImportacao r = importa(900, 30, 300, 2, {linha(dia(1)), linha(dia(2)), linha(dia(3)), linha(dia(4))});
+    const ResultadoImportacao r = importa(900, 30, 300, 2, linhas(4));
     EXPECT_EQ(dias(), (QStringList{"900:01", "900:02", "900:03"})) << r.mensagem().toStdString();
     EXPECT_EQ(r.naoColocados, QStringList{dia(4)});
 }
