@@ -319,3 +319,19 @@ SELECT TRIM(USER) USUARIO,
  WHERE G.ID_GTA IN (SELECT NUMERO FROM ZERVA.CLAUSULA_IN WHERE CHAVE = 0)
    AND D.id_sem_brinco      IS NULL
 ORDER BY G.ID_GTA
+-- [EscalaFechada]
+ select l.id_lote_abate 
+   from zerva_pec.lote_abate l 
+       ,zerva_pec.ordem_compra_gado o
+       ,zerva_pcp.linha_producao lp 
+  where l.id_ordem_compra_gado = o.id_ordem_compra_gado 
+    and lp.id_linha_producao = o.id_linha_producao 
+    and lp.codigo_empresa = :codigo_empresa 
+    and l.data = :data_abate 
+    and l.data_fechamento is not null 
+-- [DataRecebimento]
+SELECT R.DATA_EMISSAO DATA_RECEBIMENTO
+  FROM ZERVA_PEC.RECEBIMENTO_GADO R
+ WHERE R.ID_RECEBIMENTO_GADO = :ID_RECEBIMENTO_GADO
+-- [SetTela]
+BEGIN ZERVA.PKG_ZERVA.SET_TELA(:tela); END;

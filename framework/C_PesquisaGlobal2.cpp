@@ -153,12 +153,8 @@ void TF_PesquisaGlobal2::B_PesquisaClick(QObject *)
     const CondicaoDePalavra condicao = condicaoDePalavra(ComboBox1->currentText(), comparacaoEscolhida(ComboBox2),
                                                          Word_Search->text(),
                                                          modoDeCaixa(RadioMaiuscula, RadioMinuscula));
-    const QStringList linhas = trocaCondicao(Query->sql(), {condicao.linha});
-    Query->close();
-    Query->setSql(linhas);
-    Query->paramByName(kParametroPalavra).setAsString(condicao.valor);
     // Only the list is read again: the user confirms, whatever the search found.
-    Query->open();
+    buscaNaLista(Query, condicao);
 }
 
 void TF_PesquisaGlobal2::DBGrid1DblClick(QObject *)

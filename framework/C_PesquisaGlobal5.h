@@ -12,8 +12,7 @@
 #include <QVariant>
 #include <memory>
 
-#include "PesquisaPorPalavra.h"
-#include "PesquisaBase.h"
+#include "PesquisaComBusca.h"
 
 class QAction;
 class QComboBox;
@@ -34,7 +33,7 @@ namespace Ui { class TF_PesquisaGlobal5; }
 
 enum pgStyle { pgSingle, pgWordSearch };
 
-class TF_PesquisaGlobal5 : public TF_PesquisaBase {
+class TF_PesquisaGlobal5 : public TF_PesquisaComBusca {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5(QWidget *parent = nullptr);
@@ -48,57 +47,22 @@ public:
     QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
                   pgStyle Style, const QString &OrderField);
 
-    // A comparison for a name of ComboBox2 and a search word: the condition text with the
-    // placeholder :PALAVRA (without the column) and the value to bind to it.
-    using Comparacao = zerva::framework::Comparacao;
-    static Comparacao Predicado(const QString &operador, const QString &valor);
-
     // Components, by their design names.
-    QFrame *Panel_ToolBar = nullptr;
-    QFrame *Panel_TopToolBar = nullptr;
-    QFrame *Bevel_Panel = nullptr;
-    QFrame *ToolBar2 = nullptr;
-    QFrame *ToolButton2 = nullptr;
-    QFrame *Panel2 = nullptr;
-    QToolButton *B_Localiza = nullptr;
     QToolButton *B_Tabela = nullptr;
-    QFrame *Panel1 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QComboBox *ComboBox2 = nullptr;
-    QLineEdit *Word_Search = nullptr;
-    QRadioButton *RadioMaiuscula = nullptr;
-    QRadioButton *RadioMinuscula = nullptr;
-    QRadioButton *RadioIdentico = nullptr;
     zerva::ui::DataGrid *DBGrid1 = nullptr;
-    QAction *Localizar1 = nullptr;
 
     // Event handlers.
-    void FormShow(QObject *Sender) override;
-    virtual void B_LocalizaClick(QObject *Sender);
+    void FormShow(QObject *Sender) override;   // in plain style the grid
     virtual void DBGrid1DblClick(QObject *Sender);
     virtual void DBGrid1TitleClick(int Column);
-    virtual void Pesquisar1Click(QObject *Sender);
-    virtual void Localizar1Click(QObject *Sender);
-    virtual void Word_SearchChange(QObject *Sender);
-    // Seen before the search box; Key is the virtual key (Qt::Key_Return for Enter). Reached
-    // only by keys no menu item took: Localizar1 takes Enter first.
-    virtual void Word_SearchKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
     virtual void QueryAfterOpen(zerva::data::Query &DataSet);
-
-protected:
-    void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
     void retranslateDesign() override;
-    void retranslate() override;
 
     std::unique_ptr<Ui::TF_PesquisaGlobal5> ui;
     pgStyle m_style = pgWordSearch;
-    // Set when a search ran to its end without closing or cutting short what started it.
-    bool m_searchCompleted = false;
-    bool m_selecionarAoAtivar = false;
 };
 
 extern TF_PesquisaGlobal5 *F_PesquisaGlobal5;

@@ -34,17 +34,6 @@ const QString kCampoAtivoPadrao = QStringLiteral("ATIVO");
 constexpr int kColunasDeDados = 9;   // grid columns 2 to 10
 constexpr int kIndiceAtivo = 10;
 
-// The check-box editor of the tick column: "1" ticked, "0" not.
-void fazColunaDeMarca(DataGridColumn &c)
-{
-    c.editor = ColumnEditor::CheckBox;
-    c.valueChecked = QStringLiteral("1");
-    c.valueUnchecked = QStringLiteral("0");
-    c.immediatePost = true;
-    c.width = 41;
-    c.alignment = Qt::AlignCenter;
-}
-
 } // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
@@ -293,24 +282,13 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject *)
     const CondicaoDePalavra condicao = condicaoDePalavra(ComboBox1->currentText(), comparacaoEscolhida(ComboBox2),
                                                          Word_Search->text(),
                                                          modoDeCaixa(RadioMaiuscula, RadioMinuscula));
-    QStringList linhasDaCondicao{condicao.linha};
+    QStringList linhasDoAtivo;
     if (comAtivo && chkAtivos->isChecked() != chkInativos->isChecked())
-        linhasDaCondicao << QStringLiteral("AND %1 = %2")
+        linhasDoAtivo << QStringLiteral("AND %1 = %2")
                                 .arg(identificador(parametrosPesquisa.nomeCampoAtivo))
                                 .arg(chkAtivos->isChecked() ? 1 : 0);
-    const QStringList linhas = trocaCondicao(Query->sql(), linhasDaCondicao);
-    Query->close();
-    Query->setSql(linhas);
-    Query->paramByName(kParametroPalavra).setAsString(condicao.valor);
-    Query->open();
-
-    const int linhasAchadas = Query->recordCount();
-    if (linhasAchadas >= 2) {
-        Query->first();
-        zerva::Abort();
-    }
-    if (linhasAchadas == 1)
-        B_OK->click();
+    buscaNaLista(Query, condicao, linhasDoAtivo);
+    concluiBusca(Query, B_OK);
 }
 
 void TF_PesquisaGlobal5Report::chkAtivosClick(QObject *)

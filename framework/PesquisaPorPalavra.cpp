@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QRadioButton>
+#include <QToolButton>
 #include <iterator>
 
 #include "data/Errors.h"
@@ -150,6 +151,30 @@ QStringList trocaOrdem(const QStringList &linhas, const QString &campo)
     return novas;
 }
 
+void buscaNaLista(data::Query *query, const CondicaoDePalavra &condicao, const QStringList &maisLinhas)
+{
+    // The previous condition goes: the lines from the WHERE marker up to the ORDER BY marker.
+    const QStringList linhas = trocaCondicao(query->sql(), QStringList{condicao.linha} + maisLinhas);
+    query->close();
+    query->setSql(linhas);
+    query->paramByName(kParametroPalavra).setAsString(condicao.valor);
+    query->open();
+}
+
+bool concluiBusca(data::Query *query, QToolButton *ok)
+{
+    const int linhasAchadas = query->recordCount();
+    if (linhasAchadas >= 2) {
+        query->first();
+        zerva::Abort();
+    }
+    if (linhasAchadas == 1) {
+        ok->click();
+        return false;
+    }
+    return true;
+}
+
 MenusDaPesquisa criaMenusDaPesquisa(QWidget *janela, QWidget *grade, QWidget *caixa, const QString &itemDaCaixa)
 {
     auto acao = [](QMenu *menu, const char *nome, QKeySequence atalho) {
@@ -203,6 +228,21 @@ void colunasDosCampos(ui::DataGrid *grid, const QStringList &campos)
     for (const QString &campo : campos)
         grid->addColumn(campo, campo, 100);
     grid->bestFitColumns();
+}
+
+void fazColunaDeMarca(ui::DataGridColumn &coluna)
+{
+    coluna.editor = ui::ColumnEditor::CheckBox;
+    coluna.valueChecked = QStringLiteral("1");
+    coluna.valueUnchecked = QStringLiteral("0");
+    coluna.immediatePost = true;
+    coluna.width = 41;
+    coluna.alignment = Qt::AlignCenter;
+}
+
+FechaAoSair::~FechaAoSair()
+{
+    query->close();
 }
 
 void marcaLinhas(ui::DataGrid *grid, data::Query *query, const QString &campo,

@@ -12,6 +12,7 @@ class QAction;
 class QComboBox;
 class QMenu;
 class QRadioButton;
+class QToolButton;
 class QWidget;
 
 namespace zerva::data {
@@ -19,6 +20,7 @@ class Query;
 }
 namespace zerva::ui {
 class DataGrid;
+struct DataGridColumn;
 }
 
 namespace zerva::framework {
@@ -75,6 +77,14 @@ QStringList trocaCondicao(QStringList linhas, const QStringList &condicao);
 // "ORDER BY" the quoted field; the search condition stays.
 QStringList trocaOrdem(const QStringList &linhas, const QString &campo);
 
+// Puts the condition (its line and any further lines) between the markers of the query's
+// text, binds the word and reads the list again.
+void buscaNaLista(data::Query *query, const CondicaoDePalavra &condicao, const QStringList &maisLinhas = {});
+// How a search ends by the rows it found: with two or more the first is current and
+// whatever started the search ends here (the silent abort); with exactly one, OK is
+// clicked. True when nothing was found and the search ran to its end.
+bool concluiBusca(data::Query *query, QToolButton *ok);
+
 // The hourglass for the length of a search or sort, back to the default cursor at the
 // end, also when it fails.
 struct Ampulheta {
@@ -106,6 +116,16 @@ void preparaGradeDaPesquisa(ui::DataGrid *grade);
 // A grid that shows every field of the query, titled by its name (the caller's alias).
 // The columns are made again only when the fields change, so widths survive a search.
 void colunasDosCampos(ui::DataGrid *grid, const QStringList &campos);
+
+// The tick column of a list: a check-box editor, "1" ticked and "0" not, 41 wide, centred,
+// storing each click at once.
+void fazColunaDeMarca(ui::DataGridColumn &coluna);
+
+// Closes the list when it goes out of scope, however the lookup ends.
+struct FechaAoSair {
+    data::Query *query;
+    ~FechaAoSair();
+};
 
 // Sets the tick field of every row the grid shows, in the grid's order, each row edited
 // and posted; the current row stays current. Nothing happens on an empty list.

@@ -27,6 +27,7 @@ namespace {
 const char *const kUsage =
     "usage: zerva-host [--database URL] [--language N] [--company N] [--modeless]\n"
     "       zerva-host [--database URL] [--language N] [--company N] --cycles N\n"
+    "       zerva-host --help | --version\n"
     "\n"
     "Opens the tracked-lot window (\"Lotes Rastreados\") of the module library\n"
     "" ZERVA_MODULE_FILE " beside this program.\n"
@@ -319,6 +320,9 @@ int main(int argc, char **argv)
         QString v;
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == QLatin1String("--version")) {
+            std::fputs("zerva-host " ZERVA_VERSION "\n", stdout);
             return 0;
         } else if (a == QLatin1String("--database")) {
             if (!value(&o.url))

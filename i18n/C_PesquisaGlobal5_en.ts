@@ -39,17 +39,5 @@
         <source>&amp;Idêntico</source>
         <translation>&amp;Identical</translation>
     </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancela</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Localizar</source>
-        <translation>Find</translation>
-    </message>
 </context>
 </TS>

@@ -39,17 +39,5 @@
         <source>&amp;Idêntico</source>
         <translation>&amp;Idéntico</translation>
     </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancela</source>
-        <translation>Cancelar</translation>
-    </message>
-    <message>
-        <source>Localizar</source>
-        <translation>Localizar</translation>
-    </message>
 </context>
 </TS>

@@ -2,6 +2,113 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="pt_BR">
 <context>
+    <name>PaginaDia</name>
+    <message>
+        <source>Exclui D.I.A.</source>
+        <translation>Delete D.I.A.</translation>
+    </message>
+    <message>
+        <source>Adiciona D.I.A.</source>
+        <translation>Add D.I.A.</translation>
+    </message>
+    <message>
+        <source>Transferir D.I.A.</source>
+        <translation>Transfer D.I.A.</translation>
+    </message>
+    <message>
+        <source>Altera D.I.A.</source>
+        <translation>Edit D.I.A.</translation>
+    </message>
+    <message>
+        <source>Selecionar Todos</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>Desmarcar Todos</source>
+        <translation>Deselect All</translation>
+    </message>
+    <message>
+        <source>Inverter Seleção</source>
+        <translation>Invert Selection</translation>
+    </message>
+    <message>
+        <source>Documento de Identificação Animal</source>
+        <translation>Animal Identification Document</translation>
+    </message>
+    <message>
+        <source>Desclassificado</source>
+        <translation>Disqualified</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>Data Nascimento</source>
+        <translation>Birth Date</translation>
+    </message>
+    <message>
+        <source>Idade (Meses)</source>
+        <translation>Age (Months)</translation>
+    </message>
+    <message>
+        <source>Sexo</source>
+        <translation>Sex</translation>
+    </message>
+    <message>
+        <source>Raça</source>
+        <translation>Breed</translation>
+    </message>
+    <message>
+        <source>Curral</source>
+        <translation>Pen</translation>
+    </message>
+    <message>
+        <source>Seq. Abate</source>
+        <translation>Kill Seq.</translation>
+    </message>
+    <message>
+        <source>Atenção! Raça não Cadastrada!</source>
+        <translation>Attention! Breed not Registered!</translation>
+    </message>
+    <message>
+        <source>O D.I.A. deve ter um tamanho de 14, 15 ou 16 caracteres ! </source>
+        <translation>The D.I.A. must be 14, 15 or 16 characters long ! </translation>
+    </message>
+    <message>
+        <source>Já existe este Documento de Identificação Animal !</source>
+        <translation>This Animal Identification Document already exists !</translation>
+    </message>
+    <message>
+        <source>A &quot;Idade Meses&quot; informada(</source>
+        <translation>The &quot;Age Months&quot; entered(</translation>
+    </message>
+    <message>
+        <source>) é diferente da quantidade de meses entre a data de nascimento e hoje(</source>
+        <translation>) differs from the number of months between the birth date and today(</translation>
+    </message>
+    <message>
+        <source>Deseja continuar?</source>
+        <translation>Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>.:: Advertência ::.</source>
+        <translation>.:: Warning ::.</translation>
+    </message>
+    <message>
+        <source>Deseja Excluir os Registros selecionados?</source>
+        <translation>Do you want to Delete the selected Records?</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! É necessário selecionar o(s) D.I.A(s), para realizar esta operação.</source>
+        <translation>ATTENTION! The D.I.A(s) must be selected, to carry out this operation.</translation>
+    </message>
+</context>
+<context>
     <name>TF_LotesRastreadosD7Detalhe</name>
     <message>
         <source>Empresa</source>
@@ -210,44 +317,8 @@ Animals</translation>
         <translation>Close / Reopen GTA</translation>
     </message>
     <message>
-        <source>Documento de Identificação Animal</source>
-        <translation>Animal Identification Document</translation>
-    </message>
-    <message>
-        <source>Desclassificado</source>
-        <translation>Disqualified</translation>
-    </message>
-    <message>
-        <source>Código</source>
-        <translation>Code</translation>
-    </message>
-    <message>
         <source>Motivo</source>
         <translation>Reason</translation>
-    </message>
-    <message>
-        <source>Data Nascimento</source>
-        <translation>Birth Date</translation>
-    </message>
-    <message>
-        <source>Idade (Meses)</source>
-        <translation>Age (Months)</translation>
-    </message>
-    <message>
-        <source>Sexo</source>
-        <translation>Sex</translation>
-    </message>
-    <message>
-        <source>Raça</source>
-        <translation>Breed</translation>
-    </message>
-    <message>
-        <source>Curral</source>
-        <translation>Pen</translation>
-    </message>
-    <message>
-        <source>Seq. Abate</source>
-        <translation>Kill Seq.</translation>
     </message>
     <message>
         <source>Desclassificação</source>
@@ -290,34 +361,6 @@ Animals</translation>
         <translation>Buffalo</translation>
     </message>
     <message>
-        <source>Exclui D.I.A.</source>
-        <translation>Delete D.I.A.</translation>
-    </message>
-    <message>
-        <source>Adiciona D.I.A.</source>
-        <translation>Add D.I.A.</translation>
-    </message>
-    <message>
-        <source>Transferir D.I.A.</source>
-        <translation>Transfer D.I.A.</translation>
-    </message>
-    <message>
-        <source>Altera D.I.A.</source>
-        <translation>Edit D.I.A.</translation>
-    </message>
-    <message>
-        <source>Selecionar Todos</source>
-        <translation>Select All</translation>
-    </message>
-    <message>
-        <source>Desmarcar Todos</source>
-        <translation>Deselect All</translation>
-    </message>
-    <message>
-        <source>Inverter Seleção</source>
-        <translation>Invert Selection</translation>
-    </message>
-    <message>
         <source>&amp;Classificar Lote</source>
         <translation>Re&amp;qualify Lot</translation>
     </message>
@@ -332,42 +375,6 @@ Animals</translation>
     <message>
         <source>Estado Inválido ou não cadastrado no Sistema! </source>
         <translation>Invalid State or not registered in the System! </translation>
-    </message>
-    <message>
-        <source>Atenção! Raça não Cadastrada!</source>
-        <translation>Attention! Breed not Registered!</translation>
-    </message>
-    <message>
-        <source>O D.I.A. deve ter um tamanho de 14, 15 ou 16 caracteres ! </source>
-        <translation>The D.I.A. must be 14, 15 or 16 characters long ! </translation>
-    </message>
-    <message>
-        <source>Já existe este Documento de Identificação Animal !</source>
-        <translation>This Animal Identification Document already exists !</translation>
-    </message>
-    <message>
-        <source>A &quot;Idade Meses&quot; informada(</source>
-        <translation>The &quot;Age Months&quot; entered(</translation>
-    </message>
-    <message>
-        <source>) é diferente da quantidade de meses entre a data de nascimento e hoje(</source>
-        <translation>) differs from the number of months between the birth date and today(</translation>
-    </message>
-    <message>
-        <source>Deseja continuar?</source>
-        <translation>Do you want to continue?</translation>
-    </message>
-    <message>
-        <source>.:: Advertência ::.</source>
-        <translation>.:: Warning ::.</translation>
-    </message>
-    <message>
-        <source>Deseja Excluir os Registros selecionados?</source>
-        <translation>Do you want to Delete the selected Records?</translation>
-    </message>
-    <message>
-        <source>ATENÇÃO! É necessário selecionar o(s) D.I.A(s), para realizar esta operação.</source>
-        <translation>ATTENTION! The D.I.A(s) must be selected, to carry out this operation.</translation>
     </message>
     <message>
         <source>Deseja Fechar a GTA?</source>

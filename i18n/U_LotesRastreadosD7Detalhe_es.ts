@@ -2,6 +2,113 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
 <context>
+    <name>PaginaDia</name>
+    <message>
+        <source>Exclui D.I.A.</source>
+        <translation>Eliminar D.I.A.</translation>
+    </message>
+    <message>
+        <source>Adiciona D.I.A.</source>
+        <translation>Agregar D.I.A.</translation>
+    </message>
+    <message>
+        <source>Transferir D.I.A.</source>
+        <translation>Transferir D.I.A.</translation>
+    </message>
+    <message>
+        <source>Altera D.I.A.</source>
+        <translation>Modificar D.I.A.</translation>
+    </message>
+    <message>
+        <source>Selecionar Todos</source>
+        <translation>Seleccionar Todos</translation>
+    </message>
+    <message>
+        <source>Desmarcar Todos</source>
+        <translation>Desmarcar Todos</translation>
+    </message>
+    <message>
+        <source>Inverter Seleção</source>
+        <translation>Invertir Selección</translation>
+    </message>
+    <message>
+        <source>Documento de Identificação Animal</source>
+        <translation>Documento de Identificación Animal</translation>
+    </message>
+    <message>
+        <source>Desclassificado</source>
+        <translation>Descalificado</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Motivo</translation>
+    </message>
+    <message>
+        <source>Data Nascimento</source>
+        <translation>Fecha Nacimiento</translation>
+    </message>
+    <message>
+        <source>Idade (Meses)</source>
+        <translation>Edad (Meses)</translation>
+    </message>
+    <message>
+        <source>Sexo</source>
+        <translation>Sexo</translation>
+    </message>
+    <message>
+        <source>Raça</source>
+        <translation>Raza</translation>
+    </message>
+    <message>
+        <source>Curral</source>
+        <translation>Corral</translation>
+    </message>
+    <message>
+        <source>Seq. Abate</source>
+        <translation>Sec. Faena</translation>
+    </message>
+    <message>
+        <source>Atenção! Raça não Cadastrada!</source>
+        <translation>¡Atención! ¡Raza no Registrada!</translation>
+    </message>
+    <message>
+        <source>O D.I.A. deve ter um tamanho de 14, 15 ou 16 caracteres ! </source>
+        <translation>¡El D.I.A. debe tener un largo de 14, 15 o 16 caracteres ! </translation>
+    </message>
+    <message>
+        <source>Já existe este Documento de Identificação Animal !</source>
+        <translation>¡Ya existe este Documento de Identificación Animal !</translation>
+    </message>
+    <message>
+        <source>A &quot;Idade Meses&quot; informada(</source>
+        <translation>La &quot;Edad Meses&quot; informada(</translation>
+    </message>
+    <message>
+        <source>) é diferente da quantidade de meses entre a data de nascimento e hoje(</source>
+        <translation>) es diferente de la cantidad de meses entre la fecha de nacimiento y hoy(</translation>
+    </message>
+    <message>
+        <source>Deseja continuar?</source>
+        <translation>¿Desea continuar?</translation>
+    </message>
+    <message>
+        <source>.:: Advertência ::.</source>
+        <translation>.:: Advertencia ::.</translation>
+    </message>
+    <message>
+        <source>Deseja Excluir os Registros selecionados?</source>
+        <translation>¿Desea Eliminar los Registros seleccionados?</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! É necessário selecionar o(s) D.I.A(s), para realizar esta operação.</source>
+        <translation>¡ATENCIÓN! Es necesario seleccionar el/los D.I.A(s), para realizar esta operación.</translation>
+    </message>
+</context>
+<context>
     <name>TF_LotesRastreadosD7Detalhe</name>
     <message>
         <source>Empresa</source>
@@ -210,44 +317,8 @@ Animales</translation>
         <translation>Cerrar / Reabrir GTA</translation>
     </message>
     <message>
-        <source>Documento de Identificação Animal</source>
-        <translation>Documento de Identificación Animal</translation>
-    </message>
-    <message>
-        <source>Desclassificado</source>
-        <translation>Descalificado</translation>
-    </message>
-    <message>
-        <source>Código</source>
-        <translation>Código</translation>
-    </message>
-    <message>
         <source>Motivo</source>
         <translation>Motivo</translation>
-    </message>
-    <message>
-        <source>Data Nascimento</source>
-        <translation>Fecha Nacimiento</translation>
-    </message>
-    <message>
-        <source>Idade (Meses)</source>
-        <translation>Edad (Meses)</translation>
-    </message>
-    <message>
-        <source>Sexo</source>
-        <translation>Sexo</translation>
-    </message>
-    <message>
-        <source>Raça</source>
-        <translation>Raza</translation>
-    </message>
-    <message>
-        <source>Curral</source>
-        <translation>Corral</translation>
-    </message>
-    <message>
-        <source>Seq. Abate</source>
-        <translation>Sec. Faena</translation>
     </message>
     <message>
         <source>Desclassificação</source>
@@ -290,34 +361,6 @@ Animales</translation>
         <translation>Bubalina</translation>
     </message>
     <message>
-        <source>Exclui D.I.A.</source>
-        <translation>Eliminar D.I.A.</translation>
-    </message>
-    <message>
-        <source>Adiciona D.I.A.</source>
-        <translation>Agregar D.I.A.</translation>
-    </message>
-    <message>
-        <source>Transferir D.I.A.</source>
-        <translation>Transferir D.I.A.</translation>
-    </message>
-    <message>
-        <source>Altera D.I.A.</source>
-        <translation>Modificar D.I.A.</translation>
-    </message>
-    <message>
-        <source>Selecionar Todos</source>
-        <translation>Seleccionar Todos</translation>
-    </message>
-    <message>
-        <source>Desmarcar Todos</source>
-        <translation>Desmarcar Todos</translation>
-    </message>
-    <message>
-        <source>Inverter Seleção</source>
-        <translation>Invertir Selección</translation>
-    </message>
-    <message>
         <source>&amp;Classificar Lote</source>
         <translation>Ca&amp;lificar Lote</translation>
     </message>
@@ -332,42 +375,6 @@ Animales</translation>
     <message>
         <source>Estado Inválido ou não cadastrado no Sistema! </source>
         <translation>¡Estado Inválido o no registrado en el Sistema! </translation>
-    </message>
-    <message>
-        <source>Atenção! Raça não Cadastrada!</source>
-        <translation>¡Atención! ¡Raza no Registrada!</translation>
-    </message>
-    <message>
-        <source>O D.I.A. deve ter um tamanho de 14, 15 ou 16 caracteres ! </source>
-        <translation>¡El D.I.A. debe tener un largo de 14, 15 o 16 caracteres ! </translation>
-    </message>
-    <message>
-        <source>Já existe este Documento de Identificação Animal !</source>
-        <translation>¡Ya existe este Documento de Identificación Animal !</translation>
-    </message>
-    <message>
-        <source>A &quot;Idade Meses&quot; informada(</source>
-        <translation>La &quot;Edad Meses&quot; informada(</translation>
-    </message>
-    <message>
-        <source>) é diferente da quantidade de meses entre a data de nascimento e hoje(</source>
-        <translation>) es diferente de la cantidad de meses entre la fecha de nacimiento y hoy(</translation>
-    </message>
-    <message>
-        <source>Deseja continuar?</source>
-        <translation>¿Desea continuar?</translation>
-    </message>
-    <message>
-        <source>.:: Advertência ::.</source>
-        <translation>.:: Advertencia ::.</translation>
-    </message>
-    <message>
-        <source>Deseja Excluir os Registros selecionados?</source>
-        <translation>¿Desea Eliminar los Registros seleccionados?</translation>
-    </message>
-    <message>
-        <source>ATENÇÃO! É necessário selecionar o(s) D.I.A(s), para realizar esta operação.</source>
-        <translation>¡ATENCIÓN! Es necesario seleccionar el/los D.I.A(s), para realizar esta operación.</translation>
     </message>
     <message>
         <source>Deseja Fechar a GTA?</source>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="pt_BR">
 <context>
+    <name>DesclassificacaoLote</name>
+    <message>
+        <source>Esta GTA foi desclassificada por outro usuário com algum dos motivos escolhidos. Nada foi gravado: feche a GTA e abra-a novamente para ver os motivos registrados.</source>
+        <translation>This GTA was disqualified by another user with some of the chosen reasons. Nothing was saved: close the GTA and open it again to see the recorded reasons.</translation>
+    </message>
+</context>
+<context>
     <name>TF_LotesRastreadosD7</name>
     <message>
         <source>Lotes Rastreados</source>
@@ -110,6 +117,21 @@
     <message>
         <source>Atenção! GTA Vencida! Verifique o campo Data Validade</source>
         <translation>Attention! GTA Expired! Check the Expiry Date field</translation>
+    </message>
+</context>
+<context>
+    <name>VerificacoesDesclassificacao</name>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA! Antes de Desclassificar o Lote/DIA é necessário informar a Sequência do Lote. Por favor verifique!</source>
+        <translation>OPERATION NOT ALLOWED! Before disqualifying the Lot/DIA the Lot Sequence must be given. Please check!</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA! Existem DIA´s desclassificados para esta Guia de Trânsito. Por favor verifique!</source>
+        <translation>OPERATION NOT ALLOWED! There are disqualified DIAs for this Transit Permit. Please check!</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA! GTA desclassificada! Por favor verifique!</source>
+        <translation>OPERATION NOT ALLOWED! GTA disqualified! Please check!</translation>
     </message>
 </context>
 <context>

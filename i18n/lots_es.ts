@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
 <context>
+    <name>DesclassificacaoLote</name>
+    <message>
+        <source>Esta GTA foi desclassificada por outro usuário com algum dos motivos escolhidos. Nada foi gravado: feche a GTA e abra-a novamente para ver os motivos registrados.</source>
+        <translation>Esta GTA fue descalificada por otro usuario con alguno de los motivos elegidos. No se grabó nada: cierre la GTA y ábrala de nuevo para ver los motivos registrados.</translation>
+    </message>
+</context>
+<context>
     <name>TF_LotesRastreadosD7</name>
     <message>
         <source>Lotes Rastreados</source>
@@ -110,6 +117,21 @@
     <message>
         <source>Atenção! GTA Vencida! Verifique o campo Data Validade</source>
         <translation>¡Atención! ¡GTA Vencida! Verifique el campo Fecha Vencimiento</translation>
+    </message>
+</context>
+<context>
+    <name>VerificacoesDesclassificacao</name>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA! Antes de Desclassificar o Lote/DIA é necessário informar a Sequência do Lote. Por favor verifique!</source>
+        <translation>¡OPERACIÓN NO PERMITIDA! Antes de Descalificar el Lote/DIA es necesario informar la Secuencia del Lote. ¡Por favor verifique!</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA! Existem DIA´s desclassificados para esta Guia de Trânsito. Por favor verifique!</source>
+        <translation>¡OPERACIÓN NO PERMITIDA! Existen DIA´s descalificados para esta Guía de Tránsito. ¡Por favor verifique!</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA! GTA desclassificada! Por favor verifique!</source>
+        <translation>¡OPERACIÓN NO PERMITIDA! ¡GTA descalificada! ¡Por favor verifique!</translation>
     </message>
 </context>
 <context>

@@ -26,14 +26,21 @@ declare -A sources=(
                lots/DiaListingReport.h lots/DiaListingReport.cpp
                errors/InconsistencyReport.h errors/InconsistencyReport.cpp"
     [lots]="lots/U_LotesRastreadosD7.h lots/U_LotesRastreadosD7.cpp lots/LotsForms.h
-            lots/ImportacaoPreSumario.h lots/ImportacaoPreSumario.cpp
-            lots/LotsForms.cpp forms/U_LotesRastreadosD7.ui"
+            lots/LotsForms.cpp forms/U_LotesRastreadosD7.ui
+            lots/VerificacoesDesclassificacao.h lots/VerificacoesDesclassificacao.cpp
+            lots/DesclassificacaoLote.h lots/DesclassificacaoLote.cpp
+            lots/ImportacaoPreSumario.h lots/ImportacaoPreSumario.cpp"
+    [PesquisaComBusca]="framework/PesquisaComBusca.h framework/PesquisaComBusca.cpp"
+    [PesquisaPorPalavra]="framework/PesquisaPorPalavra.h framework/PesquisaPorPalavra.cpp"
 )
 # One window, one pair: its class's files and its form.
 for unit in U_LotesRastreadosD7Detalhe U_LotesRastreadosD7DetalheDia; do
     sources[$unit]="lots/$unit.h lots/$unit.cpp forms/$unit.ui"
 done
-for unit in C_DetailGrid5 C_EntryGrid5 C_FiltroGlobal2 C_PesquisaGlobal5; do
+# The GTA editor's DIA page is part of the editor's window.
+sources[U_LotesRastreadosD7Detalhe]+=" lots/PaginaDia.h lots/PaginaDia.cpp"
+for unit in C_DetailGrid5 C_EntryGrid5 C_FiltroGlobal2 C_PesquisaGlobal C_PesquisaGlobal2 C_PesquisaGlobal5 \
+            C_PesquisaGlobal5Report C_PesquisaMultiplaSelecao; do
     sources[$unit]="framework/$unit.h framework/$unit.cpp forms/$unit.ui"
 done
 

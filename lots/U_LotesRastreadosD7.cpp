@@ -48,29 +48,6 @@ namespace {
 
 const QString kUnit = QStringLiteral("U_LotesRastreadosD7");
 
-// Lots of the date, of orders of the company's production lines, that were closed.
-const QStringList kEscalaFechada = {
-    QStringLiteral(" select l.id_lote_abate "),
-    QStringLiteral("   from zerva_pec.lote_abate l "),
-    QStringLiteral("       ,zerva_pec.ordem_compra_gado o"),
-    QStringLiteral("       ,zerva_pcp.linha_producao lp "),
-    QStringLiteral("  where l.id_ordem_compra_gado = o.id_ordem_compra_gado "),
-    QStringLiteral("    and lp.id_linha_producao = o.id_linha_producao "),
-    QStringLiteral("    and lp.codigo_empresa = :codigo_empresa "),
-    QStringLiteral("    and l.data = :data_abate "),
-    QStringLiteral("    and l.data_fechamento is not null "),
-};
-
-// Issue date of the GTA's own receipt. An order may have several receipts on different
-// days: the first of the order's would check the GTA against another receipt's date.
-const QStringList kDataRecebimento = {
-    QStringLiteral("SELECT R.DATA_EMISSAO DATA_RECEBIMENTO"),
-    QStringLiteral("  FROM ZERVA_PEC.RECEBIMENTO_GADO R"),
-    QStringLiteral(" WHERE R.ID_RECEBIMENTO_GADO = :ID_RECEBIMENTO_GADO"),
-};
-
-const QString kSetTela = QStringLiteral("BEGIN ZERVA.PKG_ZERVA.SET_TELA(:tela); END;");
-
 // The checks of the save compare days, null being the earliest of all. A validity date is
 // valid through its whole day: a receipt stamped at 10:00 of the day a GTA expires is in time.
 bool anterior(const Field &a, const Field &b)
@@ -364,7 +341,7 @@ void TF_LotesRastreadosD7::FormDestroy(QObject *Sender)
 void TF_LotesRastreadosD7::FormShow(QObject *Sender)
 {
     // The session's rights are those of this screen.
-    zerva::db::dataBase().execute(kSetTela, {{QStringLiteral("TELA"), kTela}});
+    zerva::db::dataBase().execute(zerva::forms::formStatement(kUnit, QStringLiteral("SetTela")).join(QLatin1Char('\n')), {{QStringLiteral("TELA"), kTela}});
 
     // 1.
     Q_Empresa->close();
@@ -411,12 +388,30 @@ void TF_LotesRastreadosD7::moveEmpresa()
         Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), empresa);
 }
 
+QVariant TF_LotesRastreadosD7::parametroEmpresa(const QString &coluna) const
+{
+    if (!Q_Parametros->active() || Q_Parametros->isEmpty())
+        return QVariant();
+    const Field *p = Q_Parametros->findField(coluna);
+    return p && !p->isNull() ? p->value() : QVariant();
+}
+
 int TF_LotesRastreadosD7::cadastraGtaPorLote() const
 {
     if (!Q_Parametros->active() || Q_Parametros->isEmpty())
         return 0;
     const Field &p = Q_Parametros->fieldByName(QStringLiteral("CADASTRAR_GTA_LOTE_ABATE"));
     return p.isNull() ? 0 : int(p.asInteger());
+}
+
+QDate TF_LotesRastreadosD7::dataAbate() const
+{
+    return edtDataAbateLote ? edtDataAbateLote->date() : QDate();
+}
+
+void TF_LotesRastreadosD7::pesquisaNovamente()
+{
+    B_Localiza->click();
 }
 
 bool TF_LotesRastreadosD7::temRegistro() const
@@ -566,9 +561,10 @@ void TF_LotesRastreadosD7::MainTableAfterScroll(Query &)
 
 bool TF_LotesRastreadosD7::EscalaAbateFechada()
 {
+    // Lots of the date, of orders of the company's production lines, that were closed.
     Query q;
     q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSql(kEscalaFechada);
+    q.setSql(zerva::forms::formStatement(kUnit, QStringLiteral("EscalaFechada")));
     const QVariant empresa = empresaEscolhida();
     if (empresa.isNull())
         q.paramByName(QStringLiteral("codigo_empresa")).clear();
@@ -665,16 +661,13 @@ void TF_LotesRastreadosD7::MainTableAfterInsert(Query &DataSet)
 // ---------------------------------------------------------------------------------------
 // Save checks
 
-void TF_LotesRastreadosD7::focaNoDetalhe(QWidget *control)
-{
-    if (control && control->isVisible() && control->isEnabled() && control->focusPolicy() != Qt::NoFocus)
-        control->setFocus(Qt::OtherFocusReason);
-}
-
 void TF_LotesRastreadosD7::MainTableBeforePost(Query &DataSet)
 {
     auto f = [&DataSet](const char *name) -> Field & { return DataSet.fieldByName(QString::fromLatin1(name)); };
-    TF_LotesRastreadosD7Detalhe *detalhe = m_detalhe.data();
+    auto focaNoDetalhe = [this](const QString &coluna) {
+        if (m_detalhe)
+            m_detalhe->FocaCampo(coluna);
+    };
 
     // 1. A tick of "Imprime" alone is no change of the GTA.
     bool alterado = false;
@@ -692,14 +685,14 @@ void TF_LotesRastreadosD7::MainTableBeforePost(Query &DataSet)
         }
         if (inteiro(f("OUTRO")) == 1 && f("OUTRO_DESCRICAO").isNull()) {
             MessageDlg(tr("É necessário informar o atestado de exame! "), mtInformation, mbOK);
-            focaNoDetalhe(detalhe ? detalhe->DBEditOUTRO_DESCRICAO : nullptr);
+            focaNoDetalhe(QStringLiteral("OUTRO_DESCRICAO"));
             zerva::Abort();
         }
         if (inteiro(f("OUTRO")) == 0 && !f("OUTRO_DESCRICAO").isNull())
             f("OUTRO").setValue(1);
         if (inteiro(f("VACINA_OUTRA")) == 1 && f("VACINA_OUTRA_DESCRICAO").isNull()) {
             MessageDlg(tr("É necessário informar qual a vacinação realizada! "), mtInformation, mbOK);
-            focaNoDetalhe(detalhe ? detalhe->DBEditVACINA_OUTRA_DESCRICAO : nullptr);
+            focaNoDetalhe(QStringLiteral("VACINA_OUTRA_DESCRICAO"));
             zerva::Abort();
         }
         if (inteiro(f("VACINA_OUTRA")) == 0 && !f("VACINA_OUTRA_DESCRICAO").isNull())
@@ -708,11 +701,12 @@ void TF_LotesRastreadosD7::MainTableBeforePost(Query &DataSet)
     // 3.
     if (inteiro(f("DESCLASSIFICADO")) == 1)
         f("JUSTIFICATIVA").setValue(f("DESCRICAO_MOTIVO").value());
-    // 4.
+    // 4. The issue date of the GTA's own receipt. An order may have several receipts on
+    // different days: the first of the order's would check the GTA against another's date.
     {
         Query q;
         q.setDatabaseName(QStringLiteral("data_base"));
-        q.setSql(kDataRecebimento);
+        q.setSql(zerva::forms::formStatement(kUnit, QStringLiteral("DataRecebimento")));
         // A GTA names its receipt; the row of a receipt without GTA has it in RECEBIMENTO.
         const Field &receb = f("ID_RECEBIMENTO_GADO");
         zerva::data::Param &p = q.paramByName(QStringLiteral("ID_RECEBIMENTO_GADO"));
@@ -722,11 +716,10 @@ void TF_LotesRastreadosD7::MainTableBeforePost(Query &DataSet)
         f("DATA_RECEBIMENTO").setValue(q.isEmpty() ? QVariant() : q.fieldByName(QStringLiteral("DATA_RECEBIMENTO")).value());
     }
     const Field &validade = f("DATA_VALIDADE");
-    QWidget *campoValidade = detalhe ? detalhe->cxDBDataValidade : nullptr;
     // 5.
     if (anterior(validade, f("DATA_EMISSAO"))) {
         MessageDlg(tr("Data de validade não pode ser menor que data de emissão !"), mtWarning, mbOK);
-        focaNoDetalhe(campoValidade);
+        focaNoDetalhe(QStringLiteral("DATA_VALIDADE"));
         zerva::Abort();
     }
     // 6.
@@ -736,14 +729,14 @@ void TF_LotesRastreadosD7::MainTableBeforePost(Query &DataSet)
                                                          recebimento.asDateTime());
         MessageDlg(tr("Data de validade não pode ser menor que data de recebimento! ") + data + QLatin1Char('.'),
                    mtWarning, mbOK);
-        focaNoDetalhe(campoValidade);
+        focaNoDetalhe(QStringLiteral("DATA_VALIDADE"));
         zerva::Abort();
     }
     // 7. A row posted before and being corrected after a failed save is still new.
     const bool nova = DataSet.state() == DataSetState::Insert || DataSet.updateStatus() == UpdateStatus::Inserted;
     if (nova && anterior(validade, f("DATA"))) {
         MessageDlg(tr("Atenção! GTA Vencida! Verifique o campo Data Validade"), mtWarning, mbOK);
-        focaNoDetalhe(campoValidade);
+        focaNoDetalhe(QStringLiteral("DATA_VALIDADE"));
         zerva::Abort();
     }
     // 8.

@@ -73,6 +73,12 @@ public:
     QVariant empresaEscolhida() const;
     // CADASTRAR_GTA_LOTE_ABATE of the chosen company (P): 1 registers a GTA per lot.
     int cadastraGtaPorLote() const;
+    // A parameter of the chosen company (Q_Parametros), null when there is none.
+    QVariant parametroEmpresa(const QString &coluna) const;
+    // The slaughter date the window lists (invalid when none is typed).
+    QDate dataAbate() const;
+    // Searches again with the search the window shows, as "&Localiza" does.
+    void pesquisaNovamente();
     // When the slaughter schedule of the chosen date is closed: warns and returns true.
     // New and delete ask it first, here and in the GTA editor.
     bool recusaEscalaFechada();
@@ -118,8 +124,6 @@ private:
     // The scroll rule, for the current row.
     void aplicaRegraRolagem();
     void moveEmpresa();
-    // Focuses a control of the GTA editor when it can take the focus.
-    static void focaNoDetalhe(QWidget *control);
     enum class Marca { Todos, Nenhum, Inverte };
     void marcaLinhas(Marca marca);
 

@@ -10,14 +10,15 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "EditorHelpers.h"
 #include "Features.h"
 #include "LotsForms.h"
 #include "U_LotesRastreadosD7.h"
 #include "U_LotesRastreadosD7DetalheDia.h"
+#include "VerificacoesDesclassificacao.h"
 #include "data/DataSource.h"
 #include "data/Errors.h"
 #include "data/Query.h"
-#include "data/UpdateSql.h"
 #include "db/U_ZERVA.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/FormStatements.h"
@@ -39,7 +40,9 @@ using zerva::data::DataSource;
 using zerva::data::Field;
 using zerva::data::Param;
 using zerva::data::Query;
-using zerva::data::UpdateSql;
+using zerva::lots::focusIfPossible;
+using zerva::lots::inEditing;
+using zerva::lots::setNumber;
 using zerva::ui::DbEdit;
 using zerva::ui::MessageDlg;
 using zerva::ui::mbOK;
@@ -80,15 +83,6 @@ private:
     Handler m_handler;
 };
 
-void setNumber(Param &p, const QVariant &value)
-{
-    p.setDataType(Param::Type::Float);
-    if (value.isNull() || !value.isValid())
-        p.clear();
-    else
-        p.setAsFloat(value.toDouble());
-}
-
 // Pages made current by the program do not load the DIA page.
 struct PaginaPorCodigo {
     explicit PaginaPorCodigo(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
@@ -96,25 +90,6 @@ struct PaginaPorCodigo {
     bool &m_flag;
     bool m_old;
 };
-
-bool inEditing(const Query *q)
-{
-    return q && (q->state() == DataSetState::Edit || q->state() == DataSetState::Insert);
-}
-
-// Focus on a control that can take it. Also once more after the current event: a focus set
-// while the focus is moving away (an exit handler) would be undone by the move itself.
-void focusIfPossible(QWidget *control)
-{
-    if (!control || !control->isEnabled() || !control->isVisible())
-        return;
-    control->setFocus(Qt::OtherFocusReason);
-    QPointer<QWidget> later(control);
-    QTimer::singleShot(0, control, [later] {
-        if (later && later->isEnabled() && later->isVisible())
-            later->setFocus(Qt::OtherFocusReason);
-    });
-}
 
 } // namespace
 
@@ -247,16 +222,6 @@ void TF_LotesRastreadosD7Detalhe::build()
     cxDBDateEdit10 = ui->cxDBDateEdit10;
     DBEdit32 = ui->DBEdit32;
 
-    Panel2 = ui->Panel2;
-    B_Exclui = ui->B_Exclui;
-    B_Adiciona = ui->B_Adiciona;
-    b_tranferir = ui->b_tranferir;
-    B_AlteraDIA = ui->B_AlteraDIA;
-    b_SelecionarTodos = ui->b_SelecionarTodos;
-    b_DesmarcarTodos = ui->b_DesmarcarTodos;
-    b_InverterSelecao = ui->b_InverterSelecao;
-    cxGrid3 = ui->cxGrid3;
-    DTVDia = cxGrid3;
     grdMotivo = ui->grdMotivo;
 
     b_Desclassifica = ui->b_Desclassifica;
@@ -277,15 +242,6 @@ void TF_LotesRastreadosD7Detalhe::build()
         button->show();
     }
     ui->ToolButtons->hide();
-
-    // DIA page buttons: glyphs with hints.
-    const std::pair<QToolButton *, const char *> dia[] = {
-        {B_Exclui, "delete"}, {B_Adiciona, "new"}, {b_tranferir, "transfer"}, {B_AlteraDIA, "edit"},
-        {b_SelecionarTodos, "check-all"}, {b_DesmarcarTodos, "uncheck-all"}, {b_InverterSelecao, "invert"}};
-    for (const auto &[button, icon] : dia) {
-        zerva::ui::applyToolButtonLook(button, QString::fromLatin1(icon));
-        button->setFixedSize(40, 34);
-    }
 
     // Header settings.
     DBEdit34->setCharCase(zerva::ui::CharCase::Upper);
@@ -329,41 +285,13 @@ void TF_LotesRastreadosD7Detalhe::build()
     DS_Motivos = new DataSource(Q_Motivos, this);
     DS_Motivos->setObjectName(QStringLiteral("DS_Motivos"));
 
-    Q_Dia = new Query(this);
-    Q_Dia->setObjectName(QStringLiteral("Q_Dia"));
-    Q_Dia->setSql(statement(QStringLiteral("Q_Dia")));
-    Q_Dia->paramByName(QStringLiteral("GTA")).setDataType(Param::Type::Integer);
-    upd_Dia = new UpdateSql(this);
-    upd_Dia->setObjectName(QStringLiteral("upd_Dia"));
-    upd_Dia->setModifySql(statement(QStringLiteral("upd_Dia.ModifySQL")));
-    upd_Dia->setInsertSql(statement(QStringLiteral("upd_Dia.InsertSQL")));
-    upd_Dia->setDeleteSql(statement(QStringLiteral("upd_Dia.DeleteSQL")));
-    Q_Dia->setCachedUpdates(true);
-    // The ".." tick chooses DIAs to delete or transfer: it is no change of the DIA.
-    Q_Dia->setSelectionFields({QStringLiteral("TRANSFERIR")});
-    Q_Dia->setUpdateObject(upd_Dia);
-    ds_Dia = new DataSource(Q_Dia, this);
-    ds_Dia->setObjectName(QStringLiteral("ds_Dia"));
-    Q_Dia->afterInsert = [this](Query &q) { Q_DiaAfterInsert(q); };
-    Q_Dia->beforePost = [this](Query &q) { Q_DiaBeforePost(q); };
-    Q_Dia->afterPost = [this](Query &q) { Q_DiaAfterPost(q); };
-    Q_Dia->afterScroll = [this](Query &q) { Q_DiaAfterScroll(q); };
-    Q_VerificaDiaAbate = new Query(this);
-    Q_VerificaDiaAbate->setObjectName(QStringLiteral("Q_VerificaDiaAbate"));
-    Q_VerificaDiaAbate->setSql(statement(QStringLiteral("Q_VerificaDiaAbate")));
-    Q_VerificaDiaAbate->paramByName(QStringLiteral("id_dia")).setDataType(Param::Type::Float);
     Q_Rastreabilidade = new Query(this);
     Q_Rastreabilidade->setObjectName(QStringLiteral("Q_Rastreabilidade"));
     Q_Rastreabilidade->setSql(statement(QStringLiteral("Q_Rastreabilidade")));
     Q_Rastreabilidade->paramByName(QStringLiteral("ID_RECEBIMENTO_GADO")).setDataType(Param::Type::Float);
 
-    // DIA grid: editing off until an open GTA switches it on.
-    cxGrid3->setDataSource(ds_Dia);
-    cxGrid3->setFooterVisible(true);
-    cxGrid3->setColumnAutoWidth(true);
-    cxGrid3->setEditable(false);
-    cxGrid3->setGoToNextCellOnEnter(true);
-    zerva::ui::setPopupMenu(cxGrid3, PopupMenu2);
+    // The DIA page, over the controls of its page.
+    paginaDia = new PaginaDia(*this, *ui, {PopupMenu2, Adiciona1, Modifica1, Exclui1}, this);
     // Motive grid: read-only.
     grdMotivo->setDataSource(DS_Motivos);
     grdMotivo->setEditable(false);
@@ -382,20 +310,6 @@ void TF_LotesRastreadosD7Detalhe::build()
     connectGuarded(b_Desclassifica, &QToolButton::clicked, this, [this] { b_DesclassificaClick(b_Desclassifica); });
     connectGuarded(B_ImportarPreSumario, &QToolButton::clicked, this,
                    [this] { B_ImportarPreSumarioClick(B_ImportarPreSumario); });
-    // DIA page. Adiciona1 runs the handler whatever the button's state (the action has its
-    // own); Modifica1 goes through the handler, which obeys B_AlteraDIA.
-    connectGuarded(B_Adiciona, &QToolButton::clicked, this, [this] { B_AdicionaClick(B_Adiciona); });
-    connectGuarded(B_AlteraDIA, &QToolButton::clicked, this, [this] { B_AlteraDIAClick(B_AlteraDIA); });
-    connectGuarded(B_Exclui, &QToolButton::clicked, this, [this] { B_ExcluiClick(B_Exclui); });
-    connectGuarded(b_SelecionarTodos, &QToolButton::clicked, this,
-                   [this] { b_SelecionarTodosClick(b_SelecionarTodos); });
-    connectGuarded(b_DesmarcarTodos, &QToolButton::clicked, this,
-                   [this] { b_DesmarcarTodosClick(b_DesmarcarTodos); });
-    connectGuarded(b_InverterSelecao, &QToolButton::clicked, this,
-                   [this] { b_InverterSelecaoClick(b_InverterSelecao); });
-    connectGuarded(Adiciona1, &QAction::triggered, this, [this] { B_AdicionaClick(Adiciona1); });
-    connectGuarded(Modifica1, &QAction::triggered, this, [this] { B_AlteraDIAClick(Modifica1); });
-    connectGuarded(Exclui1, &QAction::triggered, this, [this] { B_ExcluiClick(Exclui1); });
     connectGuarded(PageControlGTA, &QTabWidget::currentChanged, this, [this] {
         // Only a page the user selects loads; pages made current by the program do not.
         if (!m_paginaPorCodigo)
@@ -460,47 +374,6 @@ void TF_LotesRastreadosD7Detalhe::build()
 
 void TF_LotesRastreadosD7Detalhe::buildGridColumns()
 {
-    using zerva::ui::ColumnEditor;
-    using zerva::ui::SummaryKind;
-    // The widths are shares of the grid's width (fitted to the grid), chosen so that the
-    // captions show whole. The captions follow the language (retranslate).
-    auto &transferir = cxGrid3->addColumn(QStringLiteral("TRANSFERIR"), QStringLiteral(".."), 30);
-    transferir.name = QStringLiteral("DTVDiaColumn10");
-    transferir.editor = ColumnEditor::CheckBox;
-    transferir.immediatePost = true;
-    auto &numero = cxGrid3->addColumn(QStringLiteral("NUMERO_DIA"), QString(), 225);
-    numero.name = QStringLiteral("DTVDiaColumn1");
-    numero.editing = false;
-    numero.footerKind = SummaryKind::Count;
-    numero.footerFormat = QStringLiteral("Total : 0,");
-    auto &desclassificado = cxGrid3->addColumn(QStringLiteral("DESCLASSIFICADO"), QString(), 105);
-    desclassificado.name = QStringLiteral("DTVDiaColumn2");
-    desclassificado.editor = ColumnEditor::CheckBox;
-    desclassificado.immediatePost = true;
-    desclassificado.editing = zerva::lots::features::kDesclassificacao;
-    auto &codigo = cxGrid3->addColumn(QStringLiteral("CODIGO"), QString(), 60);
-    codigo.name = QStringLiteral("DTVDiaColumn3");
-    codigo.editor = ColumnEditor::Button;
-    codigo.buttonKey = QKeySequence(Qt::Key_F3);
-    codigo.visible = false;
-    codigo.editing = false;
-    auto &motivo = cxGrid3->addColumn(QStringLiteral("MOTIVOS_DESCLAS"), QString(), 140);
-    motivo.name = QStringLiteral("DTVDiaColumn4");
-    motivo.editor = ColumnEditor::Memo;
-    cxGrid3->addColumn(QStringLiteral("DATA_NASCIMENTO"), QString(), 110).name = QStringLiteral("DTVDiaColumn5");
-    cxGrid3->addColumn(QStringLiteral("IDADE_MESES"), QString(), 95).name = QStringLiteral("DTVDiaColumn6");
-    cxGrid3->addColumn(QStringLiteral("DESCRICAO_SEXO"), QString(), 55).name = QStringLiteral("DTVDiaColumn7");
-    cxGrid3->addColumn(QStringLiteral("DESCRICAO_RACA"), QString(), 90).name = QStringLiteral("DTVDiaColumn8");
-    cxGrid3->addColumn(QStringLiteral("RESULTADO_CLASSIFICACAO"), QString(), 55).name = QStringLiteral("DTVDiaColumn9");
-    auto &idDia = cxGrid3->addColumn(QStringLiteral("ID_DIA"), QString(), 40);
-    idDia.name = QStringLiteral("DTVDiaColumnID_DIA");
-    idDia.visible = false;
-    auto &sequencia = cxGrid3->addColumn(QStringLiteral("SEQUENCIA_ABATE"), QString(), 75);
-    sequencia.name = QStringLiteral("DTVDiaColumn11");
-    sequencia.editing = false;
-    sequencia.filtering = false;
-    cxGrid3->columnsChanged();
-
     grdMotivo->addColumn(QStringLiteral("MOTIVO_DESCLASSIFICACAO"), QString(), 150).name = QStringLiteral("grdMotivoColumn1");
     grdMotivo->addColumn(QStringLiteral("DESCRICAO"), QString(), 417).name = QStringLiteral("grdMotivoColumn2");
     grdMotivo->addColumn(QStringLiteral("RESULTADO_CLASSIFICACAO"), QString(), 220).name = QStringLiteral("grdMotivoColumn3");
@@ -514,35 +387,18 @@ void TF_LotesRastreadosD7Detalhe::retranslate()
     const QStringList especies = {tr("Bovina"), tr("Suína"), tr("Ovina"), tr("Equina"), tr("Bubalina")};
     DBRadioGroup1->setItems(especies);
     DBRadioGroup2->setItems(especies);
-    B_Exclui->setToolTip(tr("Exclui D.I.A."));
-    B_Adiciona->setToolTip(tr("Adiciona D.I.A."));
-    b_tranferir->setToolTip(tr("Transferir D.I.A."));
-    B_AlteraDIA->setToolTip(tr("Altera D.I.A."));
-    b_SelecionarTodos->setToolTip(tr("Selecionar Todos"));
-    b_DesmarcarTodos->setToolTip(tr("Desmarcar Todos"));
-    b_InverterSelecao->setToolTip(tr("Inverter Seleção"));
-    // Column captions of the DIA and motive grids.
+    // Column captions of the motive grid; the DIA page has its own.
     const std::pair<const char *, QString> colunas[] = {
-        {"DTVDiaColumn1", tr("Documento de Identificação Animal")},
-        {"DTVDiaColumn2", tr("Desclassificado")},
-        {"DTVDiaColumn3", tr("Código")},
-        {"DTVDiaColumn4", tr("Motivo")},
-        {"DTVDiaColumn5", tr("Data Nascimento")},
-        {"DTVDiaColumn6", tr("Idade (Meses)")},
-        {"DTVDiaColumn7", tr("Sexo")},
-        {"DTVDiaColumn8", tr("Raça")},
-        {"DTVDiaColumn9", tr("Curral")},
-        {"DTVDiaColumn11", tr("Seq. Abate")},
         {"grdMotivoColumn1", tr("Motivo")},
         {"grdMotivoColumn2", tr("Desclassificação")},
         {"grdMotivoColumn3", tr("Resultado Desclassificação")},
     };
     for (const auto &[name, caption] : colunas)
-        for (zerva::ui::DataGrid *grid : {cxGrid3, grdMotivo})
-            if (zerva::ui::DataGridColumn *c = grid->columnByName(QString::fromLatin1(name)))
-                c->caption = caption;
-    cxGrid3->columnsChanged();
+        if (zerva::ui::DataGridColumn *c = grdMotivo->columnByName(QString::fromLatin1(name)))
+            c->caption = caption;
     grdMotivo->columnsChanged();
+    if (paginaDia)
+        paginaDia->Retraduz();
     // Captions that follow the GTA's state.
     b_Desclassifica->setText(m_loteDesclassificado ? tr("&Classificar Lote") : tr("&Desclassificar Lote"));
     btnFechar->setText(m_gtaFechada ? tr("&Reabrir") : tr("&Fechar"));
@@ -566,7 +422,7 @@ void TF_LotesRastreadosD7Detalhe::FormCreate(QObject *Sender)
     ligaControles();
     // The DIA entry form, owned by this editor.
     F_LotesRastreadosD7DetalheDia = new TF_LotesRastreadosD7DetalheDia(this);
-    FormularioDia = F_LotesRastreadosD7DetalheDia;
+    paginaDia->FormularioDia = F_LotesRastreadosD7DetalheDia;
 }
 
 void TF_LotesRastreadosD7Detalhe::FormDestroy(QObject *)
@@ -712,14 +568,13 @@ void TF_LotesRastreadosD7Detalhe::FormShow(QObject *Sender)
 {
     ligaControles();
     TF_DetailGrid5::FormShow(Sender);
-    vDesabilitaScroll = false;
+    paginaDia->Reinicia();
 
     Q_Motivos->close();
     setNumber(Q_Motivos->paramByName(QStringLiteral("id_gta")), campo(QStringLiteral("ID_GTA")).value());
     Q_Motivos->open();
 
     CarregaSequenciaLote();
-    registroDIA = TRegistroDIA{};
     B_Novo->hide();
 
     {
@@ -776,16 +631,14 @@ void TF_LotesRastreadosD7Detalhe::B_NovoClick(QObject *Sender)
 void TF_LotesRastreadosD7Detalhe::B_GravaClick(QObject *Sender)
 {
     tiraFoco();
-    if (Q_Dia->state() == DataSetState::Edit)
-        Q_Dia->post();
+    paginaDia->PostaDiaPendente();
     TF_DetailGrid5::B_GravaClick(Sender);
 }
 
 void TF_LotesRastreadosD7Detalhe::B_SairClick(QObject *Sender)
 {
     QScopedValueRollback<bool> fechando(m_fechando, true);
-    if (Q_Dia->state() == DataSetState::Edit)
-        Q_Dia->post();
+    paginaDia->PostaDiaPendente();
     // Leaving writes what is typed; a refusing check shows its message, and the closing
     // goes on to the save question.
     if (QWidget *c = focusWidget())
@@ -803,8 +656,8 @@ void TF_LotesRastreadosD7Detalhe::FormClose(QObject *Sender, bool &CanClose)
     if (!CanClose)
         return;
     // The browser searches again and shows the GTA as saved.
-    if (F_LotesRastreadosD7 && F_LotesRastreadosD7->B_Localiza)
-        F_LotesRastreadosD7->B_Localiza->click();
+    if (F_LotesRastreadosD7)
+        F_LotesRastreadosD7->pesquisaNovamente();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -828,15 +681,11 @@ void TF_LotesRastreadosD7Detalhe::AtualizaBotoesFechamento()
     const bool aberta = campo(QStringLiteral("FECHADO")).asInteger() != 1;
     m_gtaFechada = !aberta;
     btnFechar->setText(aberta ? tr("&Fechar") : tr("&Reabrir"));
-    for (QWidget *container : {static_cast<QWidget *>(Panel1), TabGuia072006, TabGuia011995, TabSheet2,
-                               static_cast<QWidget *>(Panel2)})
+    for (QWidget *container : {static_cast<QWidget *>(Panel1), TabGuia072006, TabGuia011995})
         zerva::db::HabilitaControles(container, aberta);
-    DTVDia->setEditable(aberta);
-    for (QToolButton *b : {B_Adiciona, B_AlteraDIA, B_Exclui})
-        b->setEnabled(aberta);
+    paginaDia->AtualizaFechamento(aberta);
     // Features not built yet keep their buttons disabled whatever the GTA's state.
     namespace features = zerva::lots::features;
-    b_tranferir->setEnabled(aberta && features::kTransferenciaDia);
     b_Desclassifica->setEnabled(aberta && features::kDesclassificacao);
     B_ImportarPreSumario->setEnabled(aberta && features::kImportacaoPreSumario);
 }
@@ -859,47 +708,49 @@ void TF_LotesRastreadosD7Detalhe::PageControlGTAChange(QObject *)
 {
     if (PageControlGTA->currentWidget() != TabSheet2)
         return;
-    // Opening runs the row rule for the first DIA.
-    abreDias();
-    const bool aberta = campo(QStringLiteral("FECHADO")).asInteger() == 0;
-    if (aberta)
-        B_Adiciona->setEnabled(true);
+    // Slaughter has begun for the receipt: the company's parameter decides whether DIAs
+    // may still change.
+    paginaDia->Carrega(abateIniciado(), parametroLigado(QStringLiteral("PERMITE_ALTERAR_DIA")));
+}
 
-    zerva::ui::DataGridColumn *desclassificado = colunaDia("DTVDiaColumn2");
-    zerva::ui::DataGridColumn *codigo = colunaDia("DTVDiaColumn3");
-    desclassificado->readOnly = false;
-    codigo->readOnly = false;
-    m_diasTravados = false;
+bool TF_LotesRastreadosD7Detalhe::parametroLigado(const QString &coluna) const
+{
+    return F_LotesRastreadosD7 && F_LotesRastreadosD7->parametroEmpresa(coluna).toDouble() == 1;
+}
 
-    // Slaughter has begun for the receipt: the company's parameter decides.
+bool TF_LotesRastreadosD7Detalhe::abateIniciado()
+{
     Q_Rastreabilidade->close();
     setNumber(Q_Rastreabilidade->paramByName(QStringLiteral("ID_RECEBIMENTO_GADO")),
               campo(QStringLiteral("ID_RECEBIMENTO_GADO")).value());
     Q_Rastreabilidade->open();
-    if (!Q_Rastreabilidade->isEmpty()) {
-        Query *parametros = F_LotesRastreadosD7 ? F_LotesRastreadosD7->Q_Parametros : nullptr;
-        const Field *permite = parametros && parametros->active() && !parametros->isEmpty()
-            ? parametros->findField(QStringLiteral("PERMITE_ALTERAR_DIA")) : nullptr;
-        const bool pode = permite && !permite->isNull() && permite->asFloat() == 1 && aberta;
-        for (QToolButton *b : {B_Adiciona, B_Exclui, B_AlteraDIA})
-            b->setEnabled(pode);
-        Adiciona1->setEnabled(pode);
-        Exclui1->setEnabled(pode);
-        desclassificado->readOnly = !pode;
-        codigo->readOnly = !pode;
-        // Changing and deleting stay off for every row too, not only adding: the row rule
-        // below and on each move obeys this.
-        m_diasTravados = !pode;
-    }
+    const bool iniciado = !Q_Rastreabilidade->isEmpty();
     Q_Rastreabilidade->close();
-    cxGrid3->columnsChanged();
-
-    regraLinhaDia(false);
+    return iniciado;
 }
 
 void TF_LotesRastreadosD7Detalhe::b_DesclassificaClick(QObject *)
 {
     // Disqualification comes with its own work; until then its button stays disabled.
+}
+
+bool TF_LotesRastreadosD7Detalhe::VerificaSequenciaLote()
+{
+    Query *parametros = F_LotesRastreadosD7 ? F_LotesRastreadosD7->Q_Parametros : nullptr;
+    const Field *cadastrar = parametros && parametros->active() && !parametros->isEmpty()
+        ? parametros->findField(QStringLiteral("CADASTRAR_GTA_LOTE_ABATE")) : nullptr;
+    return zerva::lots::VerificaSequenciaLote(cadastrar ? cadastrar->value() : QVariant(),
+                                              campo(QStringLiteral("ID_LOTE_ABATE")).value(), cmbSeqLote);
+}
+
+bool TF_LotesRastreadosD7Detalhe::VerificaDIAsDesclassificados()
+{
+    return zerva::lots::VerificaDIAsDesclassificados(campo(QStringLiteral("ID_GTA")).value());
+}
+
+bool TF_LotesRastreadosD7Detalhe::VerificaGTADesclassificada()
+{
+    return zerva::lots::VerificaGTADesclassificada(campo(QStringLiteral("ID_GTA")).value());
 }
 
 void TF_LotesRastreadosD7Detalhe::B_ImportarPreSumarioClick(QObject *)
@@ -916,10 +767,7 @@ void TF_LotesRastreadosD7Detalhe::CarregaSequenciaLote()
     const double lote = loteGta.isNull() ? 0.0 : loteGta.asFloat();
     Q_LoteAbate->close();
 
-    Query *parametros = F_LotesRastreadosD7 ? F_LotesRastreadosD7->Q_Parametros : nullptr;
-    const Field *cadastrar = parametros && parametros->active() && !parametros->isEmpty()
-        ? parametros->findField(QStringLiteral("CADASTRAR_GTA_LOTE_ABATE")) : nullptr;
-    if (!cadastrar || cadastrar->isNull() || cadastrar->asFloat() != 1) {
+    if (!parametroLigado(QStringLiteral("CADASTRAR_GTA_LOTE_ABATE"))) {
         lblSeqLote->hide();
         cmbSeqLote->hide();
         cmbSeqLote->setKeyValue(QVariant());
@@ -929,7 +777,7 @@ void TF_LotesRastreadosD7Detalhe::CarregaSequenciaLote()
     setNumber(Q_LoteAbate->paramByName(QStringLiteral("ID_RECEBIMENTO_GADO")),
               campo(QStringLiteral("ID_RECEBIMENTO_GADO")).value());
     Param &data = Q_LoteAbate->paramByName(QStringLiteral("DATA_ABATE"));
-    const QDate dataAbate = F_LotesRastreadosD7->edtDataAbateLote ? F_LotesRastreadosD7->edtDataAbateLote->date() : QDate();
+    const QDate dataAbate = F_LotesRastreadosD7->dataAbate();
     if (dataAbate.isValid()) {
         data.setAsDate(dataAbate);
     } else {
@@ -1104,298 +952,27 @@ void TF_LotesRastreadosD7Detalhe::DBEditVACINA_OUTRA_DESCRICAOExit(QObject *)
 }
 
 // ---------------------------------------------------------------------------------------
-// DIA list
+// What the DIA page needs
 
-zerva::ui::DataGridColumn *TF_LotesRastreadosD7Detalhe::colunaDia(const char *name) const
+void TF_LotesRastreadosD7Detalhe::FocaCampo(const QString &coluna)
 {
-    zerva::ui::DataGridColumn *c = cxGrid3->columnByName(QString::fromLatin1(name));
-    if (!c)
-        throw zerva::Exception(QStringLiteral("DIA grid column %1 missing").arg(QString::fromLatin1(name)));
-    return c;
-}
-
-void TF_LotesRastreadosD7Detalhe::abreDias()
-{
-    // Each opening reads the GTA's DIAs anew: ticks and pending bulk changes are dropped.
-    Q_Dia->close();
-    Q_Dia->paramByName(QStringLiteral("GTA")).setAsInteger(campo(QStringLiteral("ID_GTA")).asInteger());
-    Q_Dia->open();
-}
-
-void TF_LotesRastreadosD7Detalhe::regraLinhaDia(bool comModifica1)
-{
-    const bool temLinha = Q_Dia->active() && !Q_Dia->isEmpty();
-    Q_VerificaDiaAbate->close();
-    setNumber(Q_VerificaDiaAbate->paramByName(QStringLiteral("id_dia")),
-              temLinha ? Q_Dia->fieldByName(QStringLiteral("ID_DIA")).value() : QVariant());
-    Q_VerificaDiaAbate->open();
-    const bool abatido = !Q_VerificaDiaAbate->isEmpty();
-    Q_VerificaDiaAbate->close();
-
-    zerva::ui::DataGridColumn *desclassificado = colunaDia("DTVDiaColumn2");
-    zerva::ui::DataGridColumn *codigo = colunaDia("DTVDiaColumn3");
-    if (abatido || m_diasTravados) {
-        // A DIA with a slaughter record can no longer be changed or deleted from here, nor
-        // any DIA of a slaughtered receipt whose company does not let DIAs change.
-        codigo->editing = false;
-        desclassificado->editing = false;
-        B_Exclui->setEnabled(false);
-        B_AlteraDIA->setEnabled(false);
-        Exclui1->setEnabled(false);
-        if (comModifica1)
-            Modifica1->setEnabled(false);
-    } else {
-        if (campo(QStringLiteral("FECHADO")).asInteger() != 0)
-            return;
-        desclassificado->editing = zerva::lots::features::kDesclassificacao;
-        B_Exclui->setEnabled(true);
-        B_AlteraDIA->setEnabled(true);
-        Exclui1->setEnabled(true);
-        if (comModifica1)
-            Modifica1->setEnabled(true);
-        codigo->editing = zerva::lots::features::kDesclassificacao && temLinha
-            && Q_Dia->fieldByName(QStringLiteral("DESCLASSIFICADO")).asInteger() == 1;
-    }
-    cxGrid3->viewport()->update();
-}
-
-void TF_LotesRastreadosD7Detalhe::Q_DiaAfterScroll(Query &)
-{
-    if (vDesabilitaScroll)
-        return;
-    regraLinhaDia(true);
-}
-
-void TF_LotesRastreadosD7Detalhe::Q_DiaAfterInsert(Query &DataSet)
-{
-    DataSet.fieldByName(QStringLiteral("ID_DIA")).setValue(zerva::db::ProximoSequencial(QStringLiteral("ZERVA_PEC.SQ_DIA")));
-    DataSet.fieldByName(QStringLiteral("ID_GTA")).setValue(campo(QStringLiteral("ID_GTA")).value());
-    DataSet.fieldByName(QStringLiteral("DESCLASSIFICADO")).setAsInteger(0);
-    DataSet.fieldByName(QStringLiteral("NUMERO_GTA")).setValue(campo(QStringLiteral("NUMERO_GTA")).value());
-    // The last DIA that passed its checks is the template of the next one.
-    DataSet.fieldByName(QStringLiteral("DATA_NASCIMENTO")).setValue(registroDIA.dataNascimento);
-    DataSet.fieldByName(QStringLiteral("IDADE_MESES")).setValue(registroDIA.idadeMeses);
-    DataSet.fieldByName(QStringLiteral("SEXO")).setValue(registroDIA.sexo);
-    DataSet.fieldByName(QStringLiteral("ID_RACA")).setValue(registroDIA.idRaca);
-    DataSet.fieldByName(QStringLiteral("TRANSFERIR")).setAsInteger(0);
-}
-
-void TF_LotesRastreadosD7Detalhe::Q_DiaBeforePost(Query &DataSet)
-{
-    if (vDesabilitaScroll)
-        return;
-    auto focaNumeroDia = [this] {
-        if (QWidget *edit = FormularioDia ? FormularioDia->findChild<QWidget *>(QStringLiteral("DBEdit3")) : nullptr)
-            focusIfPossible(edit);
+    // The controls the browser's save checks point the clerk to.
+    const std::pair<const char *, QWidget *> controles[] = {
+        {"OUTRO_DESCRICAO", DBEditOUTRO_DESCRICAO},
+        {"VACINA_OUTRA_DESCRICAO", DBEditVACINA_OUTRA_DESCRICAO},
+        {"DATA_VALIDADE", cxDBDataValidade},
     };
-
-    // 1. The sex as a posted row shows it; no sex shows blank, as the list reads it back.
-    const QString sexo = DataSet.fieldByName(QStringLiteral("SEXO")).asString();
-    QString descricaoSexo;
-    if (sexo == QLatin1String("F"))
-        descricaoSexo = QStringLiteral("Fêmea");
-    else if (!sexo.isEmpty())
-        descricaoSexo = QStringLiteral("Macho");
-    DataSet.fieldByName(QStringLiteral("DESCRICAO_SEXO")).setAsString(descricaoSexo);
-
-    // 2. The breed's name; an unknown breed is only a warning.
-    const Field &raca = DataSet.fieldByName(QStringLiteral("ID_RACA"));
-    if (!raca.isNull()) {
-        Query q;
-        q.setSql(statement(QStringLiteral("VerificaRaca")));
-        setNumber(q.paramByName(QStringLiteral("id_raca")), raca.value());
-        q.open();
-        if (!q.isEmpty())
-            DataSet.fieldByName(QStringLiteral("DESCRICAO_RACA")).setValue(q.fieldByName(QStringLiteral("DESCRICAO")).value());
-        else
-            MessageDlg(tr("Atenção! Raça não Cadastrada!"), zerva::ui::mtWarning, mbOK);
-    }
-
-    // 3. The length as typed: blanks count.
-    const QString numero = DataSet.fieldByName(QStringLiteral("NUMERO_DIA")).asString();
-    if (numero.size() < 14 || numero.size() > 16) {
-        MessageDlg(tr("O D.I.A. deve ter um tamanho de 14, 15 ou 16 caracteres ! "), zerva::ui::mtWarning, mbOK);
-        focaNumeroDia();
-        zerva::Abort();
-    }
-
-    // 4. A new number must not exist under any GTA. Two clerks may pass this at the same
-    // moment; the table's unique index then refuses the second write.
-    if (DataSet.state() == DataSetState::Insert) {
-        Q_Pesquisa->close();
-        Q_Pesquisa->setSql(statement(QStringLiteral("VerificaDiaExistente")));
-        Param &p = Q_Pesquisa->paramByName(QStringLiteral("DIA"));
-        p.setAsString(numero);
-        Q_Pesquisa->open();
-        const bool existe = !Q_Pesquisa->isEmpty();
-        Q_Pesquisa->close();
-        if (existe) {
-            MessageDlg(tr("Já existe este Documento de Identificação Animal !"), zerva::ui::mtWarning, mbOK);
-            focaNumeroDia();
-            zerva::Abort();
-        }
-    }
-
-    // 5. The age typed against the months since birth, counted on the server's date.
-    const Field &nascimento = DataSet.fieldByName(QStringLiteral("DATA_NASCIMENTO"));
-    if (!nascimento.asString().isEmpty()) {
-        const int meses = IdadeEmMeses(nascimento.asDateTime(), zerva::db::DataServidor());
-        const Field &idade = DataSet.fieldByName(QStringLiteral("IDADE_MESES"));
-        const double informada = idade.isNull() ? 0.0 : idade.asFloat();
-        if (informada != meses) {
-            const QString texto = tr("A \"Idade Meses\" informada(") + idade.asString()
-                + tr(") é diferente da quantidade de meses entre a data de nascimento e hoje(") + QString::number(meses)
-                + QStringLiteral(").") + QLatin1Char('\r') + tr("Deseja continuar?");
-            if (zerva::ui::CaptionedMessageDlg(tr(".:: Advertência ::."), texto, zerva::ui::mtConfirmation,
-                                               zerva::ui::mbYes | zerva::ui::mbNo) == zerva::ui::mrNo)
-                zerva::Abort();
-        }
-    }
-
-    // 6. The template of the next new DIA.
-    registroDIA.dataNascimento = nascimento.value();
-    registroDIA.idadeMeses = DataSet.fieldByName(QStringLiteral("IDADE_MESES")).value();
-    registroDIA.sexo = DataSet.fieldByName(QStringLiteral("SEXO")).value();
-    registroDIA.idRaca = raca.value();
-    registroDIA.idDia = DataSet.fieldByName(QStringLiteral("ID_DIA")).value();
-    registroDIA.transferir = DataSet.fieldByName(QStringLiteral("TRANSFERIR")).value();
+    for (const auto &[nome, controle] : controles)
+        if (coluna == QLatin1String(nome) && controle->isVisible() && controle->isEnabled()
+            && controle->focusPolicy() != Qt::NoFocus)
+            controle->setFocus(Qt::OtherFocusReason);
 }
 
-void TF_LotesRastreadosD7Detalhe::Q_DiaAfterPost(Query &DataSet)
+void TF_LotesRastreadosD7Detalhe::gravaGtaPendente()
 {
-    // A DIA is written as soon as it is posted: inside the entry form's saving transaction
-    // when there is one, else committed by itself.
-    if (vDesabilitaScroll)
-        return;
-    DataSet.applyUpdates();
-    DataSet.commitUpdates();
-}
-
-void TF_LotesRastreadosD7Detalhe::B_AdicionaClick(QObject *)
-{
-    // A GTA with unsaved changes (a new one above all) is stored before its DIAs refer to it.
     if (inEditing(MainTable)) {
         Grava();
         Altera();
-    }
-    if (!FormularioDia)
-        throw zerva::Exception(QStringLiteral("No DIA entry form"));
-    FormularioDia->NovoRegistro(*Q_Dia);
-}
-
-void TF_LotesRastreadosD7Detalhe::B_AlteraDIAClick(QObject *)
-{
-    // Enter in the grid obeys the button.
-    if (!B_AlteraDIA->isEnabled())
-        return;
-    if (inEditing(MainTable)) {
-        Grava();
-        Altera();
-    }
-    if (!FormularioDia)
-        throw zerva::Exception(QStringLiteral("No DIA entry form"));
-    FormularioDia->AlteraRegistro(*Q_Dia);
-}
-
-void TF_LotesRastreadosD7Detalhe::B_ExcluiClick(QObject *)
-{
-    if (MessageDlg(tr("Deseja Excluir os Registros selecionados?"), zerva::ui::mtConfirmation,
-                   zerva::ui::mbYes | zerva::ui::mbNo) != zerva::ui::mrYes)
-        return;
-    if (!GravaDIAsMarcados()) {
-        MessageDlg(tr("ATENÇÃO! É necessário selecionar o(s) D.I.A(s), para realizar esta operação."),
-                   zerva::ui::mtWarning, mbOK);
-        return;
-    }
-    // Only DIAs of this GTA; the list comes back (without ticks) also when the delete failed.
-    try {
-        zerva::db::dataBase().execute(statement(QStringLiteral("ExcluiDiasMarcados")).join(QLatin1Char('\n')),
-                                      {{QStringLiteral("ID_GTA"), campo(QStringLiteral("ID_GTA")).value()}});
-    } catch (...) {
-        abreDias();
-        throw;
-    }
-    abreDias();
-}
-
-void TF_LotesRastreadosD7Detalhe::b_SelecionarTodosClick(QObject *) { MarcaTodosDIA(1); }
-void TF_LotesRastreadosD7Detalhe::b_DesmarcarTodosClick(QObject *) { MarcaTodosDIA(0); }
-void TF_LotesRastreadosD7Detalhe::b_InverterSelecaoClick(QObject *) { InverteSelecao(); }
-
-namespace {
-// vDesabilitaScroll set for a bulk walk over the DIA rows, cleared however the walk ends.
-struct SemEventosDia {
-    explicit SemEventosDia(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~SemEventosDia() { m_flag = false; }
-    bool &m_flag;
-};
-} // namespace
-
-void TF_LotesRastreadosD7Detalhe::MarcaTodosDIA(int valor)
-{
-    SemEventosDia semEventos(vDesabilitaScroll);
-    if (!Q_Dia->active())
-        return;
-    const int colunaId = cxGrid3->indexOf(colunaDia("DTVDiaColumnID_DIA"));
-    // Only the rows the view shows (a filtered view leaves the others as they are).
-    for (int linha = 0; linha < cxGrid3->visibleRowCount(); ++linha) {
-        const QVariant id = cxGrid3->valueAt(linha, colunaId);
-        if (!Q_Dia->locate(QStringLiteral("id_dia"), id))
-            continue;
-        Q_Dia->fieldByName(QStringLiteral("TRANSFERIR")).setAsInteger(valor);
-    }
-}
-
-void TF_LotesRastreadosD7Detalhe::InverteSelecao()
-{
-    SemEventosDia semEventos(vDesabilitaScroll);
-    if (!Q_Dia->active())
-        return;
-    for (int linha = 0; linha < cxGrid3->visibleRowCount(); ++linha) {
-        const int registro = cxGrid3->datasetRow(linha);
-        if (registro < 0)
-            continue;
-        Q_Dia->setRecNo(registro + 1);   // the view's focused record follows
-        Field &transferir = Q_Dia->fieldByName(QStringLiteral("TRANSFERIR"));
-        const bool marcado = !transferir.isNull() && transferir.asFloat() != 0;
-        transferir.setAsInteger(marcado ? 0 : 1);
-    }
-}
-
-bool TF_LotesRastreadosD7Detalhe::GravaDIAsMarcados()
-{
-    zerva::db::LimpaClausulaIn(1);
-    bool algum = false;
-    if (!Q_Dia->active())
-        return false;
-    const int transferir = Q_Dia->fieldByName(QStringLiteral("TRANSFERIR")).index();
-    const int idDia = Q_Dia->fieldByName(QStringLiteral("ID_DIA")).index();
-    for (int linha = 0; linha < cxGrid3->visibleRowCount(); ++linha) {
-        const int registro = cxGrid3->datasetRow(linha);
-        if (registro < 0)
-            continue;
-        const QVariant marca = Q_Dia->rowValue(registro, transferir);
-        if (marca.isNull() || marca.toDouble() != 1)
-            continue;
-        zerva::db::GravaClausulaIn(1, Q_Dia->rowValue(registro, idDia).toDouble());
-        algum = true;
-    }
-    return algum;
-}
-
-int TF_LotesRastreadosD7Detalhe::IdadeEmMeses(const QVariant &DataNascimento, const QVariant &DataBase)
-{
-    try {
-        Query q;
-        q.setSql(statement(QStringLiteral("IdadeEmMeses")));
-        q.paramByName(QStringLiteral("DATABASE")).setAsDate(DataBase.toDate());
-        q.paramByName(QStringLiteral("DATA_NASCIMENTO")).setAsDate(DataNascimento.toDate());
-        q.open();
-        if (q.isEmpty())
-            return 0;
-        return int(q.fieldByName(QStringLiteral("MESES")).asFloat());
-    } catch (...) {
-        return 0;
     }
 }
 
@@ -1447,5 +1024,5 @@ void TF_LotesRastreadosD7Detalhe::btnFecharClick(QObject *)
     MainTable->edit();
     btnFechar->setText(fechar ? tr("&Reabrir") : tr("&Fechar"));
     AtualizaBotoesFechamento();
-    abreDias();
+    paginaDia->AbreDias();
 }

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <memory>
 
+#include "PaginaDia.h"
 #include "framework/C_DetailGrid5.h"
 
 class QFrame;
@@ -28,7 +29,6 @@ class UpdateSql;
 }
 namespace zerva::ui {
 class DataGrid;
-struct DataGridColumn;
 class DbCheckBox;
 class DbDateEdit;
 class DbEdit;
@@ -39,19 +39,7 @@ class DbText;
 namespace Ui { class TF_LotesRastreadosD7Detalhe; }
 
 class TF_LotesRastreadosD7DetalheDia;
-
-// The values of the last DIA row that passed its checks, so that the next new DIA starts
-// with the same sex, birth date, age and breed.
-struct TRegistroDIA {
-    QVariant sexo;
-    QVariant dataNascimento;
-    QVariant idadeMeses;
-    QVariant idRaca;
-    QVariant idDia;
-    QVariant transferir;
-};
-
-class TF_LotesRastreadosD7Detalhe : public TF_DetailGrid5 {
+class TF_LotesRastreadosD7Detalhe : public TF_DetailGrid5, private PaginaDia::Dono {
     Q_OBJECT
 public:
     explicit TF_LotesRastreadosD7Detalhe(QWidget *parent = nullptr);
@@ -159,17 +147,8 @@ public:
     zerva::ui::DbDateEdit *cxDBDateEdit10 = nullptr;     // DATA_OUTRA
     zerva::ui::DbEdit *DBEdit32 = nullptr;               // VACINA_OUTRA_DESCRICAO
 
-    // DIA page.
-    QFrame *Panel2 = nullptr;
-    QToolButton *B_Exclui = nullptr;
-    QToolButton *B_Adiciona = nullptr;
-    QToolButton *b_tranferir = nullptr;
-    QToolButton *B_AlteraDIA = nullptr;
-    QToolButton *b_SelecionarTodos = nullptr;
-    QToolButton *b_DesmarcarTodos = nullptr;
-    QToolButton *b_InverterSelecao = nullptr;
-    zerva::ui::DataGrid *cxGrid3 = nullptr;
-    zerva::ui::DataGrid *DTVDia = nullptr;        // the grid's view: the same grid
+    // The DIA page: its list, grid and buttons (TabSheet2).
+    PaginaDia *paginaDia = nullptr;
 
     // Motive page.
     zerva::ui::DataGrid *grdMotivo = nullptr;
@@ -187,20 +166,10 @@ public:
     zerva::data::Query *Q_VerificaLoteIniciado = nullptr;
     zerva::data::Query *Q_Motivos = nullptr;
     zerva::data::DataSource *DS_Motivos = nullptr;
-    zerva::data::Query *Q_Dia = nullptr;
-    zerva::data::DataSource *ds_Dia = nullptr;
-    zerva::data::UpdateSql *upd_Dia = nullptr;
-    zerva::data::Query *Q_VerificaDiaAbate = nullptr;   // has the DIA a slaughter record?
     zerva::data::Query *Q_Rastreabilidade = nullptr;    // has slaughter begun for the receipt?
 
-    // Fields used by the DIA list; reset each time the editor is shown.
-    TRegistroDIA registroDIA;
-    bool vDesabilitaScroll = false;
-    // The DIA entry form, owned by this editor.
+    // The DIA entry form, owned by this editor; the DIA page adds and changes its rows in it.
     TF_LotesRastreadosD7DetalheDia *F_LotesRastreadosD7DetalheDia = nullptr;
-    // The same form as the record editor that adds and changes the rows of Q_Dia (whoever
-    // creates the entry form plugs it in here); its DIA number edit is its "DBEdit3".
-    TF_DetailGrid5 *FormularioDia = nullptr;
 
     // ---- Handlers ----
     void FormCreate(QObject *Sender) override;
@@ -235,35 +204,22 @@ public:
     virtual void b_DesclassificaClick(QObject *Sender);
     virtual void B_ImportarPreSumarioClick(QObject *Sender);
 
-    // DIA list: row events of Q_Dia and the DIA page's buttons.
-    virtual void Q_DiaAfterInsert(zerva::data::Query &DataSet);
-    virtual void Q_DiaBeforePost(zerva::data::Query &DataSet);
-    virtual void Q_DiaAfterPost(zerva::data::Query &DataSet);
-    virtual void Q_DiaAfterScroll(zerva::data::Query &DataSet);
-    virtual void B_AdicionaClick(QObject *Sender);
-    virtual void B_AlteraDIAClick(QObject *Sender);
-    virtual void B_ExcluiClick(QObject *Sender);
-    virtual void b_SelecionarTodosClick(QObject *Sender);
-    virtual void b_DesmarcarTodosClick(QObject *Sender);
-    virtual void b_InverterSelecaoClick(QObject *Sender);
-
     // ---- Routines ----
+    // Focuses the control of a GTA column that the browser's save checks name
+    // (OUTRO_DESCRICAO, VACINA_OUTRA_DESCRICAO, DATA_VALIDADE), when it can take the focus.
+    void FocaCampo(const QString &coluna);
     void CalculaTotalAnimais();
     void AtualizaAbasGTA();
     void CarregaSequenciaLote();
     void AtualizaBotoesFechamento();
     // True when slaughter records exist in the slaughter lots of the GTA's receipt.
     bool AtualizaBotoesFaixaEtaria(const QVariant &p_id_gta);
-    // Ticks (1) or unticks (0) every DIA the grid shows; nothing is checked or written.
-    void MarcaTodosDIA(int valor);
-    // Turns every shown tick around; nothing is checked or written.
-    void InverteSelecao();
-    // Key list 1 of ZERVA.CLAUSULA_IN := the ID_DIA of the ticked DIAs the grid shows;
-    // true when there was at least one.
-    bool GravaDIAsMarcados();
-    // Whole months from the birth date to the base date, counted by the database; 0 on
-    // any failure.
-    static int IdadeEmMeses(const QVariant &DataNascimento, const QVariant &DataBase);
+    // Disqualification refusals on this GTA (message shown, false returned): the lot
+    // sequence the company requires is missing (the focus goes to cmbSeqLote); a DIA has
+    // DIA-level motives; the GTA has lot-level motives.
+    bool VerificaSequenciaLote();
+    bool VerificaDIAsDesclassificados();
+    bool VerificaGTADesclassificada();
 
 protected:
     TF_LotesRastreadosD7Detalhe(QWidget *parent, Inherited);
@@ -281,10 +237,13 @@ private:
     void garanteEdicao();
     // The focused control finishes its edit; its exit handler runs here, errors propagate.
     void tiraFoco();
-    // DIA list.
-    void abreDias();
-    void regraLinhaDia(bool comModifica1);
-    zerva::ui::DataGridColumn *colunaDia(const char *name) const;
+    // What the DIA page needs of this editor.
+    zerva::data::Query *gtaDaPagina() const override { return MainTable; }
+    void gravaGtaPendente() override;
+    // Slaughter records exist in the lots of the GTA's receipt.
+    bool abateIniciado();
+    // A parameter of the browser's chosen company is 1.
+    bool parametroLigado(const QString &coluna) const;
     void executaBlocoGta(const QString &procedimento);
     // Enables Ins when another GTA of the receipt may follow this one.
     void atualizaNovaGta();
@@ -297,8 +256,6 @@ private:
     bool m_gtaFechada = false;
     // The window is being closed: a refused invoice or state informs, and holds nothing.
     bool m_fechando = false;
-    // Slaughter has begun for the receipt and the company does not let DIAs change.
-    bool m_diasTravados = false;
 };
 
 // The GTA editor of the newest browser.

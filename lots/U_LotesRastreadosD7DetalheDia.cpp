@@ -254,12 +254,13 @@ void TF_LotesRastreadosD7DetalheDia::changeEvent(QEvent *event)
 
 void TF_LotesRastreadosD7DetalheDia::ligaControles()
 {
-    // The owner's ds_Dia; a form driven on a query of another window gets a source of its
+    // The owner's DIA page's ds_Dia; a form driven on a query of another window gets a source of its
     // own over that query.
     DataSource *fonte = nullptr;
     auto *editor = qobject_cast<TF_LotesRastreadosD7Detalhe *>(parent());
-    if (editor && editor->ds_Dia && (!MainTable || editor->ds_Dia->dataSet() == MainTable)) {
-        fonte = editor->ds_Dia;
+    DataSource *dias = editor && editor->paginaDia ? editor->paginaDia->ds_Dia : nullptr;
+    if (dias && (!MainTable || dias->dataSet() == MainTable)) {
+        fonte = dias;
     } else if (MainTable) {
         if (!m_fonteLocal)
             m_fonteLocal = new DataSource(this);
@@ -408,8 +409,7 @@ void TF_LotesRastreadosD7DetalheDia::dbDataNascimentoExit(QObject *)
     const Field &nascimento = MainTable->fieldByName(QStringLiteral("DATA_NASCIMENTO"));
     Field &idade = MainTable->fieldByName(QStringLiteral("IDADE_MESES"));
     if (!nascimento.asString().isEmpty())
-        idade.setAsInteger(TF_LotesRastreadosD7Detalhe::IdadeEmMeses(nascimento.value(),
-                                                                      zerva::db::DataServidor()));
+        idade.setAsInteger(PaginaDia::IdadeEmMeses(nascimento.value(), zerva::db::DataServidor()));
     else
         idade.setAsInteger(0);
 }

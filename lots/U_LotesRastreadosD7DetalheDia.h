@@ -3,7 +3,7 @@
 // after the other or read from a DIA reader on a serial port ("Lotes Rastreados Detalhe -
 // D.I.A."). The GTA editor creates it once, with itself as owner, and opens it with
 // NovoRegistro / AlteraRegistro on its DIA list Q_Dia; every data control is bound to the
-// editor's ds_Dia, so the row rules of the DIA list (defaults, checks, writing) apply.
+// editor's DIA page's ds_Dia, so the row rules of the DIA list (defaults, checks, writing) apply.
 //
 // Fast entry: F2 to F6 jump between the fields, Enter in the number sets the sex to male
 // when none is set, the age follows from the birth date, and choosing the breed saves the
@@ -48,7 +48,7 @@ namespace Ui { class TF_LotesRastreadosD7DetalheDia; }
 class TF_LotesRastreadosD7DetalheDia : public TF_DetailGrid5 {
     Q_OBJECT
 public:
-    // The owner is the GTA editor, whose ds_Dia the controls are bound to.
+    // The owner is the GTA editor, whose DIA page's ds_Dia the controls are bound to.
     explicit TF_LotesRastreadosD7DetalheDia(QWidget *parent = nullptr);
     ~TF_LotesRastreadosD7DetalheDia() override;
 
@@ -103,7 +103,7 @@ protected:
 private:
     void build();
     void retranslate();
-    // Binds the data controls to the owner's ds_Dia (or, without one, to a source of our
+    // Binds the data controls to the owner's DIA page's ds_Dia (or, without one, to a source of our
     // own over MainTable).
     void ligaControles();
     bool previewKey(QWidget *focused, QKeyEvent *event);

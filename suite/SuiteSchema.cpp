@@ -330,8 +330,19 @@ int createOrUpgrade(QSqlDatabase &db, data::Dialect dialect, int upTo)
     // Whoever makes the schema will speak to it in Oracle's words next.
     registerSchemas();
     const auto list = scripts(dialect);
+    const int known = list.isEmpty() ? 0 : list.last().version;
+    // A database upgraded by a newer program has tables and rules this one does not know:
+    // writing to it with the old rules could spoil it, so it is left as it is.
+    const int found = schemaVersion(db, dialect);
+    if (found > known)
+        throw EDatabaseError(QStringLiteral("The database's schema is version %1, newer than version %2, the newest "
+                                            "this program knows. Nothing was changed: use the program that "
+                                            "upgraded it, or a newer one.")
+                                 .arg(found)
+                                 .arg(known),
+                             QString());
     if (upTo < 0)
-        upTo = list.isEmpty() ? 0 : list.last().version;
+        upTo = known;
     if (dialect == data::Dialect::SQLite) {
         sqlite3 *h = sqliteHandle(db);
         // Serialised like the scripts: two programs creating a fresh file at once must not

@@ -20,7 +20,8 @@ int schemaVersion(const QSqlDatabase &db, data::Dialect dialect);
 // Applies the missing scripts up to upTo (the latest when negative), each in a transaction
 // together with its schema_version row. Safe when two programs run it at once: the second
 // waits and finds the work done. Throws EDatabaseError naming the script that failed; the
-// versions applied before it stay. Returns the version reached.
+// versions applied before it stay. A database whose schema is newer than the scripts is
+// refused with an EDatabaseError before anything is touched. Returns the version reached.
 int createOrUpgrade(QSqlDatabase &db, data::Dialect dialect, int upTo = -1);
 int createOrUpgrade(data::Database &db, int upTo = -1);
 

@@ -18,7 +18,7 @@ const char *const kUsage =
     "usage:\n"
     "  zerva-suite create URL [--demo] [--scale N]\n"
     "  zerva-suite sql URL [--bind NAME=VALUE ...]\n"
-    "  zerva-suite --help\n"
+    "  zerva-suite --help | --version\n"
     "\n"
     "URL is sqlite:PATH or postgresql:CONNINFO (libpq key=value pairs, e.g.\n"
     "  \"postgresql:host=/tmp dbname=zerva user=zerva\").\n"
@@ -171,6 +171,10 @@ int main(int argc, char **argv)
     if (!args.isEmpty() && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")
                             || args[0] == QLatin1String("help"))) {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!args.isEmpty() && args[0] == QLatin1String("--version")) {
+        std::fputs("zerva-suite " ZERVA_VERSION "\n", stdout);
         return 0;
     }
     if (args.size() < 2)

@@ -144,4 +144,14 @@ TEST(Host, WrongUsageAndAMissingDatabaseAreReported)
     EXPECT_FALSE(r.err.isEmpty());
 }
 
+TEST(Host, AnswersHelpAndVersionWithoutADatabase)
+{
+    const HostRun help = runHost({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains("--version"));
+    const HostRun version = runHost({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QStringLiteral("zerva-host " ZERVA_VERSION "\n"));
+}
+
 } // namespace

@@ -801,7 +801,7 @@ TEST_F(DetailEditorFixture, ClosedGtaOpensReadOnlyAndDisqualifiedShowsItsBannerA
         EXPECT_FALSE(e.b_Nota->isEnabled());
         EXPECT_FALSE(e.SpeedButton1->isEnabled());
         EXPECT_FALSE(e.DBRadioGroup3->isEnabled() && e.DBRadioGroup3->button(0)->isEnabled());
-        for (QToolButton *b : {e.B_Adiciona, e.B_AlteraDIA, e.B_Exclui, e.b_tranferir, e.b_Desclassifica,
+        for (QToolButton *b : {e.paginaDia->B_Adiciona, e.paginaDia->B_AlteraDIA, e.paginaDia->B_Exclui, e.paginaDia->b_tranferir, e.b_Desclassifica,
                                e.B_ImportarPreSumario})
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
         EXPECT_TRUE(e.B_Grava->isEnabled());
@@ -849,13 +849,13 @@ TEST_F(DetailEditorFixture, SlaughterStartedInTheReceiptsLotsAndTheDiaPageLoadsW
     boxes.expectModal(kEditor, [&](QDialog *d) {
         espera(d);
         TF_LotesRastreadosD7Detalhe &e = editor();
-        EXPECT_FALSE(e.Q_Dia->active()) << "pages made current by the program load nothing";
+        EXPECT_FALSE(e.paginaDia->Q_Dia->active()) << "pages made current by the program load nothing";
         e.PageControlGTA->setCurrentWidget(e.TabSheet2);   // as the user's click
-        ASSERT_TRUE(e.Q_Dia->active());
-        ASSERT_EQ(e.Q_Dia->recordCount(), 1);
-        EXPECT_EQ(e.Q_Dia->fieldByName("NUMERO_DIA").asString(), "105510000000017");
-        EXPECT_EQ(e.Q_Dia->fieldByName("DESCRICAO_SEXO").asString(), "Macho");
-        EXPECT_EQ(e.Q_Dia->fieldByName("SEQUENCIA_ABATE").asInteger(), 3);
+        ASSERT_TRUE(e.paginaDia->Q_Dia->active());
+        ASSERT_EQ(e.paginaDia->Q_Dia->recordCount(), 1);
+        EXPECT_EQ(e.paginaDia->Q_Dia->fieldByName("NUMERO_DIA").asString(), "105510000000017");
+        EXPECT_EQ(e.paginaDia->Q_Dia->fieldByName("DESCRICAO_SEXO").asString(), "Macho");
+        EXPECT_EQ(e.paginaDia->Q_Dia->fieldByName("SEQUENCIA_ABATE").asInteger(), 3);
     });
     editor().AlteraRegistro(mt());
 }
@@ -874,7 +874,7 @@ TEST_F(DetailEditorFixture, InsOutsideTheGridsSavesAndStartsAnotherGtaOfTheRecei
         escolheLote(r.lotes.first());
         QTest::mouseClick(e.DBRadioGroup3->button(0), Qt::LeftButton);
         const qint64 primeira = valor("ID_GTA").toLongLong();
-        e.registroDIA.sexo = "M";
+        e.paginaDia->registroDIA.sexo = "M";
         // B_Novo is hidden; Ins reaches it through its menu item.
         ASSERT_FALSE(e.B_Novo->isVisible());
         ASSERT_TRUE(e.Novo1->isEnabled());
@@ -887,7 +887,7 @@ TEST_F(DetailEditorFixture, InsOutsideTheGridsSavesAndStartsAnotherGtaOfTheRecei
         // The opening steps ran again for the new GTA.
         EXPECT_EQ(valor("MODELO").toString(), "072006");
         EXPECT_EQ(e.PageControlGTA->currentWidget(), e.TabGuia072006);
-        EXPECT_TRUE(e.registroDIA.sexo.isNull());
+        EXPECT_TRUE(e.paginaDia->registroDIA.sexo.isNull());
         EXPECT_TRUE(d->isVisible());
         EXPECT_FALSE(e.Novo1->isEnabled()) << "the new GTA has no lot yet";
         poe("NUMERO_GTA", 2);
@@ -1134,16 +1134,16 @@ TEST_F(DetailEditorFixture, ControlsOfFeaturesNotBuiltYetAreDisabledOnAnOpenGta)
         const Caso casos[] = {
             {e.b_Desclassifica, features::kDesclassificacao},
             {e.B_ImportarPreSumario, features::kImportacaoPreSumario},
-            {e.b_tranferir, features::kTransferenciaDia},
+            {e.paginaDia->b_tranferir, features::kTransferenciaDia},
         };
         for (const Caso &c : casos)
             EXPECT_EQ(c.control->isEnabled(), c.feito) << c.control->objectName().toStdString();
         // The DIA grid's "Desclassificado" box, on a DIA that could otherwise be changed.
         e.PageControlGTA->setCurrentWidget(e.TabSheet2);
-        ASSERT_EQ(e.Q_Dia->recordCount(), 1);
-        EXPECT_TRUE(e.B_AlteraDIA->isEnabled());
-        const int desclassificado = e.cxGrid3->indexOf(e.cxGrid3->columnByName("DTVDiaColumn2"));
-        EXPECT_EQ(e.cxGrid3->canEditColumn(desclassificado), features::kDesclassificacao);
+        ASSERT_EQ(e.paginaDia->Q_Dia->recordCount(), 1);
+        EXPECT_TRUE(e.paginaDia->B_AlteraDIA->isEnabled());
+        const int desclassificado = e.paginaDia->cxGrid3->indexOf(e.paginaDia->cxGrid3->columnByName("DTVDiaColumn2"));
+        EXPECT_EQ(e.paginaDia->cxGrid3->canEditColumn(desclassificado), features::kDesclassificacao);
         // The same after the GTA is closed and reopened.
         e.AtualizaBotoesFechamento();
         for (const Caso &c : casos)

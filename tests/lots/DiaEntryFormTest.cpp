@@ -98,8 +98,8 @@ protected:
         gta->setSqlText(QStringLiteral("SELECT G.* FROM ZERVA_PEC.GTA G WHERE G.ID_GTA = 1"));
         gta->open();
         editor->MainTable = gta.get();
-        editor->Q_Dia->paramByName(QStringLiteral("GTA")).setAsInteger(kGta);
-        editor->Q_Dia->open();
+        editor->paginaDia->Q_Dia->paramByName(QStringLiteral("GTA")).setAsInteger(kGta);
+        editor->paginaDia->Q_Dia->open();
         form = editor->F_LotesRastreadosD7DetalheDia;
         ASSERT_NE(form, nullptr);
         ASSERT_EQ(form, F_LotesRastreadosD7DetalheDia);
@@ -128,7 +128,7 @@ protected:
             QStringLiteral("SELECT %1 FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :N").arg(QLatin1String(coluna)),
             {{"N", numero}});
     }
-    data::Field &campo(const char *nome) { return editor->Q_Dia->fieldByName(QString::fromLatin1(nome)); }
+    data::Field &campo(const char *nome) { return editor->paginaDia->Q_Dia->fieldByName(QString::fromLatin1(nome)); }
 
     void digita(QWidget *control, const QString &text)
     {
@@ -174,7 +174,7 @@ TEST_F(DiaEntryFormTest, WindowControlsAndDefaultPort)
     EXPECT_EQ(form->dbRgSexo->items(), (QStringList{QStringLiteral("Macho"), QString::fromUtf8("Fêmea")}));
     EXPECT_EQ(form->dbRgSexo->values(), (QStringList{QStringLiteral("M"), QStringLiteral("F")}));
     EXPECT_EQ(form->Q_Raca->sqlText(), QStringLiteral("SELECT /*PRG# 7388*/ r.*\n  FROM zerva_pec.raca r"));
-    EXPECT_EQ(form->DBEdit3->dataSource(), editor->ds_Dia);
+    EXPECT_EQ(form->DBEdit3->dataSource(), editor->paginaDia->ds_Dia);
     EXPECT_EQ(form->dbLkpRaca->dataField(), QStringLiteral("ID_RACA"));
     EXPECT_EQ(form->dbIdadeMeses->dataField(), QStringLiteral("IDADE_MESES"));
 
@@ -212,7 +212,7 @@ TEST_F(DiaEntryFormTest, WindowControlsAndDefaultPort)
         EXPECT_TRUE(within(form->dbLkpRaca, ordem.value(3)));
     });
     msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
-    form->NovoRegistro(*editor->Q_Dia);
+    form->NovoRegistro(*editor->paginaDia->Q_Dia);
     // Closing closed the port.
     EXPECT_FALSE(form->ComPort->connected());
     EXPECT_EQ(form->ComLed1->hint(), QStringLiteral("Leitor Desativado"));
@@ -242,7 +242,7 @@ TEST_F(DiaEntryFormTest, NumbersReadFromTheReader)
         EXPECT_EQ(valorDia(QStringLiteral("105000000000001"), "ID_RACA").toInt(), 4);
         EXPECT_EQ(valorDia(QStringLiteral("105000000000001"), "ID_GTA").toInt(), kGta);
         // The next DIA started with the same values; the focus stayed where it was.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->Q_Dia->state() == DataSetState::Insert; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->paginaDia->Q_Dia->state() == DataSetState::Insert; }, 2000));
         EXPECT_TRUE(campo("NUMERO_DIA").isNull());
         EXPECT_EQ(campo("SEXO").asString(), QStringLiteral("F"));
         EXPECT_EQ(campo("DATA_NASCIMENTO").asDateTime().date(), nascimento);
@@ -260,7 +260,7 @@ TEST_F(DiaEntryFormTest, NumbersReadFromTheReader)
         EXPECT_EQ(contaDias(kGta), 1);
         EXPECT_EQ(db->selectValue(QStringLiteral("SELECT COUNT(*) FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :N"),
                                   {{"N", QStringLiteral("105000000000009")}}).toInt(), 1);
-        EXPECT_EQ(editor->Q_Dia->state(), DataSetState::Insert);
+        EXPECT_EQ(editor->paginaDia->Q_Dia->state(), DataSetState::Insert);
 
         // Two more in a row, as a reader sends them.
         pty.write("105000000000002\r\n1050000000000003\r\n");
@@ -270,10 +270,10 @@ TEST_F(DiaEntryFormTest, NumbersReadFromTheReader)
     msgs.expect(mtWarning, kExiste, mrOk);
     // The next DIA already holds its defaults, so closing asks.
     msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
-    form->NovoRegistro(*editor->Q_Dia);
+    form->NovoRegistro(*editor->paginaDia->Q_Dia);
     EXPECT_EQ(contaDias(kGta), 3);
-    EXPECT_NE(editor->Q_Dia->state(), DataSetState::Insert);
-    EXPECT_EQ(editor->Q_Dia->recordCount(), 3);
+    EXPECT_NE(editor->paginaDia->Q_Dia->state(), DataSetState::Insert);
+    EXPECT_EQ(editor->paginaDia->Q_Dia->recordCount(), 3);
 }
 
 // Lines that arrive while a box of the clerk's own save is up wait: nothing is saved inside
@@ -292,7 +292,7 @@ TEST_F(DiaEntryFormTest, LinesReadUnderABoxOfAnotherSaveAreStoredAfterItInOrder)
         EXPECT_LT(valorDia(QStringLiteral("105000000000021"), "ID_DIA").toLongLong(),
                   valorDia(QStringLiteral("105000000000022"), "ID_DIA").toLongLong());
         ASSERT_TRUE(QTest::qWaitFor([&] { return campo("NUMERO_DIA").isNull(); }, 2000));
-        EXPECT_EQ(editor->Q_Dia->state(), DataSetState::Insert);
+        EXPECT_EQ(editor->paginaDia->Q_Dia->state(), DataSetState::Insert);
     });
     // The refusal of the typed number is up while two lines arrive.
     msgs.expect(mtWarning, kExiste, mbOK, mrOk, [&] {
@@ -303,7 +303,7 @@ TEST_F(DiaEntryFormTest, LinesReadUnderABoxOfAnotherSaveAreStoredAfterItInOrder)
         EXPECT_EQ(form->DBEdit3->text(), QStringLiteral("105000000000009"));
     });
     msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
-    form->NovoRegistro(*editor->Q_Dia);
+    form->NovoRegistro(*editor->paginaDia->Q_Dia);
     EXPECT_EQ(contaDias(kGta), 2);
 }
 
@@ -315,10 +315,10 @@ TEST_F(DiaEntryFormTest, LineReadWhileAStoredDiaIsChangedBecomesANewDia)
                                "VALUES (901, 1, '105000000000030', 'M')"));
     test::PtyPair pty;
     abre(pty.slavePath());
-    ASSERT_TRUE(editor->Q_Dia->locate(QStringLiteral("ID_DIA"), 901));
+    ASSERT_TRUE(editor->paginaDia->Q_Dia->locate(QStringLiteral("ID_DIA"), 901));
     ScriptedMessages msgs;
     msgs.expectModal(kForm, [&](QDialog *d) {
-        ASSERT_EQ(editor->Q_Dia->state(), DataSetState::Edit);
+        ASSERT_EQ(editor->paginaDia->Q_Dia->state(), DataSetState::Edit);
         ASSERT_TRUE(form->ComPort->connected());
         const qint64 antes = form->ComDataPacket1->deliveredCount();
         pty.write("105000000000031\r\n");
@@ -330,12 +330,12 @@ TEST_F(DiaEntryFormTest, LineReadWhileAStoredDiaIsChangedBecomesANewDia)
         form->B_Grava->click();
         EXPECT_FALSE(d->isVisible());
     });
-    form->AlteraRegistro(*editor->Q_Dia);
+    form->AlteraRegistro(*editor->paginaDia->Q_Dia);
     EXPECT_EQ(valorDia(QStringLiteral("105000000000030"), "ID_DIA").toInt(), 901);
     EXPECT_EQ(valorDia(QStringLiteral("105000000000030"), "SEXO").toString(), QStringLiteral("F"));
     EXPECT_EQ(valorDia(QStringLiteral("105000000000031"), "ID_GTA").toInt(), kGta);
     EXPECT_EQ(contaDias(kGta), 2);
-    EXPECT_NE(editor->Q_Dia->state(), DataSetState::Insert);
+    EXPECT_NE(editor->paginaDia->Q_Dia->state(), DataSetState::Insert);
 }
 
 // Typed by hand and confirmed through the breed list, a 15-character number gets a leading
@@ -354,7 +354,7 @@ TEST_F(DiaEntryFormTest, BreedListSavesAndStartsTheNextDia)
         ASSERT_TRUE(QTest::qWaitFor([&] { return contaDias(kGta) == 1; }, 3000));
         EXPECT_EQ(valorDia(QStringLiteral("0105000000000011"), "ID_RACA").toInt(), 3);
         ASSERT_TRUE(QTest::qWaitFor([&] { return form->focusWidget() == form->DBEdit3; }, 2000));
-        EXPECT_EQ(editor->Q_Dia->state(), DataSetState::Insert);
+        EXPECT_EQ(editor->paginaDia->Q_Dia->state(), DataSetState::Insert);
         EXPECT_EQ(campo("ID_RACA").asInteger(), 3);
         EXPECT_EQ(campo("SEXO").asString(), QStringLiteral("M"));
         EXPECT_TRUE(form->ComPort->connected());   // reopened for the next DIA
@@ -376,7 +376,7 @@ TEST_F(DiaEntryFormTest, BreedListSavesAndStartsTheNextDia)
         EXPECT_EQ(form->focusWidget(), form->DBEdit3);
     });
     msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
-    form->NovoRegistro(*editor->Q_Dia);
+    form->NovoRegistro(*editor->paginaDia->Q_Dia);
     EXPECT_EQ(contaDias(kGta), 3);
 }
 
@@ -401,9 +401,9 @@ TEST_F(DiaEntryFormTest, NumberReadIsNotPaddedAndClosingAsks)
     msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrYes);
     msgs.expect(mtWarning, QStringLiteral("O D.I.A. deve ter um tamanho de 14, 15 ou 16 caracteres ! "), mrOk);
     msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
-    editor->B_Adiciona->click();
+    editor->paginaDia->B_Adiciona->click();
     EXPECT_EQ(contaDias(kGta), 1);
-    EXPECT_EQ(editor->Q_Dia->recordCount(), 1);
+    EXPECT_EQ(editor->paginaDia->Q_Dia->recordCount(), 1);
 }
 
 // F3 sets the male sex only when none is set and moves past the sex group; Enter in the
@@ -447,7 +447,7 @@ TEST_F(DiaEntryFormTest, FunctionKeysAndEnterInTheNumber)
         EXPECT_EQ(contaDias(kGta), 0);   // none of these saves
     });
     msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
-    form->NovoRegistro(*editor->Q_Dia);
+    form->NovoRegistro(*editor->paginaDia->Q_Dia);
 }
 
 // Leaving the birth date: the months up to the server's date; an emptied date gives 0.
@@ -476,7 +476,7 @@ TEST_F(DiaEntryFormTest, AgeFollowsTheBirthDate)
         EXPECT_EQ(campo("IDADE_MESES").asInteger(), 0);
     });
     msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
-    form->NovoRegistro(*editor->Q_Dia);
+    form->NovoRegistro(*editor->paginaDia->Q_Dia);
 }
 
 // Without a serial port the window opens without a message and the lamp says so; the
@@ -496,7 +496,7 @@ TEST_F(DiaEntryFormTest, NoPortPresent)
         form->B_Grava->click();
     });
     msgs.expectModal(QStringLiteral("SerialPortSettingsDialog"));
-    form->NovoRegistro(*editor->Q_Dia);
+    form->NovoRegistro(*editor->paginaDia->Q_Dia);
     EXPECT_EQ(contaDias(kGta), 1);
     EXPECT_FALSE(valorDia(QStringLiteral("10500000000021"), "ID_DIA").isNull());
 }
@@ -523,7 +523,7 @@ TEST_F(DiaEntryFormTest, PortSettingsDialog)
         dlg->B_OK->click();
     });
     msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
-    form->NovoRegistro(*editor->Q_Dia);
+    form->NovoRegistro(*editor->paginaDia->Q_Dia);
     EXPECT_EQ(form->ComPort->portName(), pty.slavePath());
 }
 

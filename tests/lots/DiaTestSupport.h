@@ -132,12 +132,12 @@ protected:
     {
         window = std::make_unique<TF_LotesRastreadosD7>();
         EXPECT_TRUE(showActive(window.get()));
-        editor().FormularioDia = entrada.get();
+        editor().paginaDia->FormularioDia = entrada.get();
         return *window;
     }
     data::Query &mt() { return *window->MainTable; }
     TF_LotesRastreadosD7Detalhe &editor() { return *F_LotesRastreadosD7Detalhe; }
-    data::Query &qdia() { return *editor().Q_Dia; }
+    data::Query &qdia() { return *editor().paginaDia->Q_Dia; }
     bool vaiPara(qint64 idGta)
     {
         for (mt().first(); !mt().eof(); mt().next())

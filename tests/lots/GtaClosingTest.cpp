@@ -34,14 +34,14 @@ protected:
         // The buttons of features not built yet stay disabled on an open GTA too.
         namespace features = lots::features;
         const std::pair<QToolButton *, bool> botoes[] = {
-            {e.B_Adiciona, true},
-            {e.b_tranferir, features::kTransferenciaDia},
+            {e.paginaDia->B_Adiciona, true},
+            {e.paginaDia->b_tranferir, features::kTransferenciaDia},
             {e.b_Desclassifica, features::kDesclassificacao},
             {e.B_ImportarPreSumario, features::kImportacaoPreSumario},
         };
         for (const auto &[b, feito] : botoes)
             EXPECT_EQ(b->isEnabled(), sim && feito) << b->objectName().toStdString();
-        EXPECT_EQ(e.DTVDia->editable(), sim);
+        EXPECT_EQ(e.paginaDia->DTVDia->editable(), sim);
         EXPECT_TRUE(e.btnFechar->isEnabled());
     }
 };
@@ -73,8 +73,8 @@ TEST_F(GtaClosingFixture, ClosingSavesPendingChangesFirstThenMarksTheGtaAndReope
         EXPECT_EQ(mt().state(), DataSetState::Edit);
         EXPECT_EQ(e.btnFechar->text(), "&Reabrir");
         editavel(false);
-        EXPECT_TRUE(e.Q_Dia->active()) << "the DIA list was read again";
-        EXPECT_EQ(e.Q_Dia->recordCount(), 1);
+        EXPECT_TRUE(e.paginaDia->Q_Dia->active()) << "the DIA list was read again";
+        EXPECT_EQ(e.paginaDia->Q_Dia->recordCount(), 1);
         boxes.expect(mtConfirmation, kGravar, mbYesNoCancel, mrYes);
         e.B_Sair->click();
         EXPECT_FALSE(d->isVisible());

@@ -228,9 +228,9 @@ TEST_F(TranslationTest, WindowsMadeAfterTheLanguageIsSetStartInIt)
         TF_LotesRastreadosD7Detalhe *e = w.detalhe();
         ASSERT_NE(e, nullptr);
         const std::pair<DataGrid *, std::pair<const char *, QString>> colunas[] = {
-            {e->cxGrid3, {"NUMERO_DIA", c.documento}},
-            {e->cxGrid3, {"DESCRICAO_RACA", c.raca}},
-            {e->cxGrid3, {"RESULTADO_CLASSIFICACAO", c.curral}},
+            {e->paginaDia->cxGrid3, {"NUMERO_DIA", c.documento}},
+            {e->paginaDia->cxGrid3, {"DESCRICAO_RACA", c.raca}},
+            {e->paginaDia->cxGrid3, {"RESULTADO_CLASSIFICACAO", c.curral}},
             {e->grdMotivo, {"RESULTADO_CLASSIFICACAO", c.resultado}},
         };
         for (const auto &[grid, coluna] : colunas) {
@@ -240,7 +240,7 @@ TEST_F(TranslationTest, WindowsMadeAfterTheLanguageIsSetStartInIt)
         }
         // Switched while the window is open, the grids follow as well.
         dispatcher->setActiveLanguage(i18n::Portuguese);
-        EXPECT_EQ(e->cxGrid3->columnByField("NUMERO_DIA")->caption, u("Documento de Identificação Animal"));
+        EXPECT_EQ(e->paginaDia->cxGrid3->columnByField("NUMERO_DIA")->caption, u("Documento de Identificação Animal"));
         EXPECT_EQ(e->grdMotivo->columnByField("RESULTADO_CLASSIFICACAO")->caption, u("Resultado Desclassificação"));
         window.reset();
     }

@@ -104,6 +104,57 @@ TEST(SuiteSchema, UpgradesInPlaceKeepingRows)
     EXPECT_GT(msgs.first().first().toInt(), 0);
 }
 
+// Every version a site may still run, made by its own scripts and holding rows, reaches
+// the latest in place with its rows, and the routines of the latest answer on it.
+TEST(SuiteSchema, EveryEarlierVersionUpgradesInPlaceKeepingItsRows)
+{
+    for (int from = 1; from < suite::latestSchemaVersion(); ++from) {
+        SCOPED_TRACE(testing::Message() << "from version " << from);
+        TestDatabase tdb;
+        QSqlDatabase db = tdb.qt();
+        SuiteDb::prepare(db);
+        ASSERT_EQ(suite::createOrUpgrade(db, testDialect(), from), from);
+        insertGtaChain(db);
+        ASSERT_EQ(suite::createOrUpgrade(db, testDialect()), suite::latestSchemaVersion());
+        EXPECT_EQ(suite::schemaVersion(db, testDialect()), suite::latestSchemaVersion());
+        const auto dia = mustRun(db, QStringLiteral("SELECT D.NUMERO_DIA, D.SEXO, G.NUMERO_GTA FROM %1 D, %2 G "
+                                                    "WHERE D.ID_GTA = G.ID_GTA")
+                                         .arg(T("ZERVA_PEC.DIA"), T("ZERVA_PEC.GTA")));
+        ASSERT_EQ(dia.size(), 1);
+        EXPECT_EQ(dia.first().at(0).toString(), QStringLiteral("076000000000001"));
+        EXPECT_EQ(dia.first().at(1).toString(), QStringLiteral("M"));
+        EXPECT_EQ(asText(dia.first().at(2)), QStringLiteral("123456"));
+        for (const auto &t : kTables) {
+            const RunResult r = runSql(db, QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(QString::fromLatin1(t[1]), T(t[0])));
+            EXPECT_TRUE(r.ok) << t[0] << ": " << r.error.toStdString();
+        }
+    }
+}
+
+// A database that a newer program upgraded is refused before anything of it changes.
+TEST(SuiteSchema, ANewerDatabaseIsRefusedAndLeftAsItWas)
+{
+    TestDatabase tdb;
+    QSqlDatabase db = tdb.qt();
+    SuiteDb::prepare(db);
+    const int latest = suite::latestSchemaVersion();
+    ASSERT_EQ(suite::createOrUpgrade(db, testDialect()), latest);
+    insertGtaChain(db);
+    mustRun(db, QStringLiteral("INSERT INTO schema_version (VERSION, NAME, APPLIED_AT) VALUES (%1, 'future', "
+                               "'2030-01-01 00:00:00')").arg(latest + 1));
+    try {
+        suite::createOrUpgrade(db, testDialect());
+        ADD_FAILURE() << "a newer schema was not refused";
+    } catch (const EDatabaseError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The database's schema is version %1, newer than version %2, the newest "
+                                              "this program knows. Nothing was changed: use the program that "
+                                              "upgraded it, or a newer one.").arg(latest + 1).arg(latest));
+    }
+    EXPECT_EQ(suite::schemaVersion(db, testDialect()), latest + 1);
+    EXPECT_EQ(mustRun(db, QStringLiteral("SELECT COUNT(*) FROM schema_version")).first().first().toInt(), latest + 1);
+    EXPECT_EQ(mustRun(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(T("ZERVA_PEC.DIA"))).first().first().toInt(), 1);
+}
+
 TEST(SuiteSchema, ASecondProgramFindsTheWorkDone)
 {
     TestDatabase tdb;

@@ -8,6 +8,7 @@
 #include "TestDatabase.h"
 #include "data/Database.h"
 #include "suite/SuiteRoutines.h"
+#include "suite/SuiteSchema.h"
 
 namespace {
 
@@ -69,6 +70,19 @@ const char *const kReceiptsOfDay =
     "   AND EXISTS (SELECT 1 FROM ZERVA_PEC.LOTE_ABATE LO"
     "                WHERE LO.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO AND LO.DATA = :DATA)"
     "   AND %1 EXISTS (SELECT 1 FROM ZERVA_PEC.GTA G WHERE G.ID_RECEBIMENTO_GADO = R.ID_RECEBIMENTO_GADO)";
+
+// An older program pointed at a database a newer one upgraded says so and changes nothing.
+TEST_F(SuiteCreate, ANewerDatabaseIsRefusedWithAClearMessage)
+{
+    create();
+    db().execute(QStringLiteral("INSERT INTO schema_version (VERSION, NAME, APPLIED_AT) VALUES (:v, 'future', SYSDATE)"),
+                 {{QStringLiteral("V"), zerva::suite::latestSchemaVersion() + 1}});
+    QString err;
+    EXPECT_EQ(runTool({QStringLiteral("create"), td.url(), QStringLiteral("--demo")}, &err), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("newer than version %1").arg(zerva::suite::latestSchemaVersion())))
+        << err.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZERVA_PEC.GTA")), 0);
+}
 
 TEST_F(SuiteCreate, CreatingTwiceKeepsSchemaAndData)
 {

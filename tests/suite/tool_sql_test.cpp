@@ -197,6 +197,9 @@ TEST(SuiteToolUsage, WrongUsageEndsWithStatusTwo)
     const ToolRun help = runTool({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("--scale N")));
+    const ToolRun version = runTool({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QStringLiteral("zerva-suite " ZERVA_VERSION "\n"));
 }
 
 } // namespace

@@ -1,0 +1,192 @@
+#include "C_PesquisaMultiplaSelecao.h"
+
+#include <QFrame>
+#include <QHeaderView>
+#include <QToolButton>
+
+#include "data/Errors.h"
+#include "data/Field.h"
+#include "data/Query.h"
+#include "data/UpdateSql.h"
+#include "ui/MessageDlg.h"
+#include "ui/ToolStrip.h"
+#include "ui/data/DataGrid.h"
+#include "ui_C_PesquisaMultiplaSelecao.h"
+
+using namespace zerva::ui;
+using namespace zerva::framework;
+
+namespace {
+
+// The tick: 0 for every row as the list is read, set in the cached rows only.
+const QString kCampoMarca = QStringLiteral("SEL");
+constexpr int kColunasDaGrade = 1 + TF_PesquisaMultiplaSelecao::kColunasDoChamador;
+
+QString nomeDaColuna(int numero)
+{
+    return QStringLiteral("cxGrid1DBTableView1Column%1").arg(numero);
+}
+
+bool ehMarca(const QString &campo)
+{
+    return campo.compare(kCampoMarca, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+TF_PesquisaMultiplaSelecao::TF_PesquisaMultiplaSelecao(QWidget *parent)
+    : TF_PesquisaComBusca(parent), ui(std::make_unique<Ui::TF_PesquisaMultiplaSelecao>())
+{
+    build();
+}
+
+TF_PesquisaMultiplaSelecao::~TF_PesquisaMultiplaSelecao() = default;
+
+void TF_PesquisaMultiplaSelecao::build()
+{
+    setObjectName(QStringLiteral("F_PesquisaMultiplaSelecao"));
+    ui->setupUi(this);
+    b_SelecionarTodos = ui->b_SelecionarTodos;
+    b_DesmarcarTodos = ui->b_DesmarcarTodos;
+    b_InverterSelecao = ui->b_InverterSelecao;
+    cxGrid1 = ui->cxGrid1;
+
+    resize(516, 368);
+
+    montaBusca(*ui, cxGrid1);
+    b_SelecionarTodos->setIcon(toolIcon(QStringLiteral("check-all")));
+    b_DesmarcarTodos->setIcon(toolIcon(QStringLiteral("uncheck-all")));
+    b_InverterSelecao->setIcon(toolIcon(QStringLiteral("invert")));
+
+    // The list: ticks are selection state, and the cache is never applied.
+    QueryConsulta = Query;
+    QueryConsulta->setObjectName(QStringLiteral("QueryConsulta"));
+    QueryConsulta->setSelectionFields({kCampoMarca});
+    UpdateSQL1 = new zerva::data::UpdateSql(this);
+    UpdateSQL1->setObjectName(QStringLiteral("UpdateSQL1"));
+    UpdateSQL1->setDataSet(QueryConsulta);
+    QueryConsulta->setCachedUpdates(true);
+    QueryConsulta->setUpdateObject(UpdateSQL1);
+
+    cxGrid1->setEditable(true);   // the tick column only: the others are read-only
+    cxGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    ligaColunas();
+
+    retranslate();
+
+    connectGuarded(b_SelecionarTodos, &QToolButton::clicked, this, [this] { b_SelecionarTodosClick(b_SelecionarTodos); });
+    connectGuarded(b_DesmarcarTodos, &QToolButton::clicked, this, [this] { b_DesmarcarTodosClick(b_DesmarcarTodos); });
+    connectGuarded(b_InverterSelecao, &QToolButton::clicked, this, [this] { b_InverterSelecaoClick(b_InverterSelecao); });
+}
+
+void TF_PesquisaMultiplaSelecao::retranslateDesign()
+{
+    ui->retranslateUi(this);
+}
+
+DataGridColumn &TF_PesquisaMultiplaSelecao::coluna(int numero) const
+{
+    DataGridColumn *c = cxGrid1->columnByName(nomeDaColuna(numero));
+    if (!c)
+        throw zerva::Exception(QStringLiteral("A grade não tem a coluna %1.").arg(numero));
+    return *c;
+}
+
+// The grid's ten columns bound to the list's fields by name, in order: the tick column to
+// SEL, the next ones to the caller's columns. Columns that get no field are hidden; a list
+// with more fields than columns is refused.
+void TF_PesquisaMultiplaSelecao::ligaColunas()
+{
+    const QStringList campos = QueryConsulta->active() ? QueryConsulta->fieldNames() : QStringList();
+    if (campos.size() > kColunasDaGrade)
+        throw zerva::Exception(tr("A pesquisa tem %1 colunas; a lista mostra no máximo %2.")
+                                   .arg(campos.size() - 1)
+                                   .arg(kColunasDoChamador));
+    cxGrid1->clearColumns();
+    for (int i = 0; i < kColunasDaGrade; ++i) {
+        const QString campo = campos.value(i);
+        DataGridColumn &c = cxGrid1->addColumn(campo, campo, 100);
+        c.name = nomeDaColuna(i + 1);
+        c.visible = !campo.isEmpty();
+        if (i == 0) {
+            fazColunaDeMarca(c);
+            c.caption.clear();
+        } else {
+            c.editing = false;
+        }
+    }
+    cxGrid1->columnsChanged();
+}
+
+std::optional<QStringList> TF_PesquisaMultiplaSelecao::Open(const QString &SQL, int ResultField, int DefaultField,
+                                                             int DefaultOperator, const QString &OrderField)
+{
+    // The list (and its ticks) goes at the end, however the call ends.
+    FechaAoSair fecha{QueryConsulta};
+
+    // 1. The tick column, then the caller's statement as an inline view, with the markers.
+    QueryConsulta->close();
+    QueryConsulta->clearSql();
+    QStringList linhas{QStringLiteral("SELECT 0 SEL, V.* FROM ("), QStringLiteral("SELECT * FROM ("), SQL,
+                       QStringLiteral(")) V"), kMarcadorWhere, kMarcadorOrderBy};
+    if (!OrderField.trimmed().isEmpty())
+        linhas << QStringLiteral("ORDER BY V.") + identificador(OrderField.trimmed());
+    QueryConsulta->setSql(linhas);
+    QueryConsulta->open();
+
+    // 2.
+    mostraBusca(true);
+    // 3, 4. Columns bound and fitted, the tick column without a heading.
+    ligaColunas();
+    cxGrid1->bestFitColumns();
+    // 5. SEL is entry 0 while the caller's column is preselected, and is never searched.
+    preparaBusca(QueryConsulta->fieldNames(), DefaultField, DefaultOperator, ehMarca);
+
+    // 6.
+    if (ShowModal(this) != mrOk)
+        return std::nullopt;
+    // 7.
+    return marcados(ResultField);
+}
+
+// The values, as text, of column ResultField of the rows the grid shows that are ticked,
+// in the grid's order; of the one row of a one-row list whatever its tick. A list the last
+// search could not read gives an empty list.
+QStringList TF_PesquisaMultiplaSelecao::marcados(int ResultField) const
+{
+    QStringList lista;
+    if (!QueryConsulta->active() || QueryConsulta->isEmpty())
+        return lista;
+    if (ResultField < 1 || ResultField >= QueryConsulta->fieldCount())
+        throw zerva::Exception(QStringLiteral("A coluna %1 não existe na pesquisa (%2 colunas).")
+                                   .arg(ResultField)
+                                   .arg(QueryConsulta->fieldCount() - 1));
+    const zerva::data::Field &resultado = QueryConsulta->field(ResultField);
+    if (QueryConsulta->recordCount() == 1)
+        return {resultado.textOf(QueryConsulta->rowValue(0, ResultField))};
+    const int marca = QueryConsulta->fieldByName(kCampoMarca).index();
+    for (int v = 0; v < cxGrid1->visibleRowCount(); ++v) {
+        const int linha = cxGrid1->datasetRow(v);
+        if (linha >= 0 && QueryConsulta->rowValue(linha, marca).toDouble() == 1)
+            lista << resultado.textOf(QueryConsulta->rowValue(linha, ResultField));
+    }
+    return lista;
+}
+
+// ---------------------------------------------------------------------------------------
+// Tick buttons: the rows the grid shows, the current row kept
+
+void TF_PesquisaMultiplaSelecao::b_SelecionarTodosClick(QObject *)
+{
+    marcaLinhas(cxGrid1, QueryConsulta, kCampoMarca, [](int) { return 1; });
+}
+
+void TF_PesquisaMultiplaSelecao::b_DesmarcarTodosClick(QObject *)
+{
+    marcaLinhas(cxGrid1, QueryConsulta, kCampoMarca, [](int) { return 0; });
+}
+
+void TF_PesquisaMultiplaSelecao::b_InverterSelecaoClick(QObject *)
+{
+    marcaLinhas(cxGrid1, QueryConsulta, kCampoMarca, [](int marca) { return marca != 0 ? 0 : 1; });
+}

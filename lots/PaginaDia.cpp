@@ -1,0 +1,563 @@
+#include "PaginaDia.h"
+
+#include <QAction>
+#include <QToolButton>
+
+#include "EditorHelpers.h"
+#include "Features.h"
+#include "LotsForms.h"
+#include "data/DataSource.h"
+#include "data/Errors.h"
+#include "data/Field.h"
+#include "data/Query.h"
+#include "data/UpdateSql.h"
+#include "db/U_ZERVA.h"
+#include "framework/C_DetailGrid5.h"
+#include "framework/FormStatements.h"
+#include "ui/Guard.h"
+#include "ui/KeyPreview.h"
+#include "ui/MessageDlg.h"
+#include "ui/ToolStrip.h"
+#include "ui/data/DataGrid.h"
+#include "ui_U_LotesRastreadosD7Detalhe.h"
+
+using zerva::data::DataSetState;
+using zerva::data::DataSource;
+using zerva::data::Field;
+using zerva::data::Param;
+using zerva::data::Query;
+using zerva::data::UpdateSql;
+using zerva::lots::focusIfPossible;
+using zerva::lots::setNumber;
+using zerva::ui::MessageDlg;
+using zerva::ui::mbOK;
+
+namespace {
+
+// The page belongs to the editor's design: its statements are the editor's.
+QStringList statement(const QString &component)
+{
+    zerva::lots::lotsForms();
+    return zerva::forms::formStatement(QStringLiteral("U_LotesRastreadosD7Detalhe"), component);
+}
+
+// vDesabilitaScroll set for a bulk walk over the DIA rows, cleared however the walk ends.
+struct SemEventosDia {
+    explicit SemEventosDia(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~SemEventosDia() { m_flag = false; }
+    bool &m_flag;
+};
+
+} // namespace
+
+PaginaDia::PaginaDia(Dono &dono, Ui::TF_LotesRastreadosD7Detalhe &ui, const Menu &menu, QObject *parent)
+    : QObject(parent), m_dono(dono), Adiciona1(menu.Adiciona1), Modifica1(menu.Modifica1), Exclui1(menu.Exclui1)
+{
+    setObjectName(QStringLiteral("PaginaDia"));
+    TabSheet2 = ui.TabSheet2;
+    Panel2 = ui.Panel2;
+    B_Exclui = ui.B_Exclui;
+    B_Adiciona = ui.B_Adiciona;
+    b_tranferir = ui.b_tranferir;
+    B_AlteraDIA = ui.B_AlteraDIA;
+    b_SelecionarTodos = ui.b_SelecionarTodos;
+    b_DesmarcarTodos = ui.b_DesmarcarTodos;
+    b_InverterSelecao = ui.b_InverterSelecao;
+    cxGrid3 = ui.cxGrid3;
+    DTVDia = cxGrid3;
+
+    // Buttons: glyphs with hints.
+    const std::pair<QToolButton *, const char *> botoes[] = {
+        {B_Exclui, "delete"}, {B_Adiciona, "new"}, {b_tranferir, "transfer"}, {B_AlteraDIA, "edit"},
+        {b_SelecionarTodos, "check-all"}, {b_DesmarcarTodos, "uncheck-all"}, {b_InverterSelecao, "invert"}};
+    for (const auto &[button, icon] : botoes) {
+        zerva::ui::applyToolButtonLook(button, QString::fromLatin1(icon));
+        button->setFixedSize(40, 34);
+    }
+
+    criaConsultas();
+    // The grid: editing off until an open GTA switches it on.
+    cxGrid3->setDataSource(ds_Dia);
+    cxGrid3->setFooterVisible(true);
+    cxGrid3->setColumnAutoWidth(true);
+    cxGrid3->setEditable(false);
+    cxGrid3->setGoToNextCellOnEnter(true);
+    zerva::ui::setPopupMenu(cxGrid3, menu.PopupMenu2);
+    criaColunas();
+    ligaEventos(menu);
+    Retraduz();
+}
+
+void PaginaDia::criaConsultas()
+{
+    Q_Dia = new Query(this);
+    Q_Dia->setObjectName(QStringLiteral("Q_Dia"));
+    Q_Dia->setSql(statement(QStringLiteral("Q_Dia")));
+    Q_Dia->paramByName(QStringLiteral("GTA")).setDataType(Param::Type::Integer);
+    upd_Dia = new UpdateSql(this);
+    upd_Dia->setObjectName(QStringLiteral("upd_Dia"));
+    upd_Dia->setModifySql(statement(QStringLiteral("upd_Dia.ModifySQL")));
+    upd_Dia->setInsertSql(statement(QStringLiteral("upd_Dia.InsertSQL")));
+    upd_Dia->setDeleteSql(statement(QStringLiteral("upd_Dia.DeleteSQL")));
+    Q_Dia->setCachedUpdates(true);
+    // The ".." tick chooses DIAs to delete or transfer: it is no change of the DIA.
+    Q_Dia->setSelectionFields({QStringLiteral("TRANSFERIR")});
+    Q_Dia->setUpdateObject(upd_Dia);
+    ds_Dia = new DataSource(Q_Dia, this);
+    ds_Dia->setObjectName(QStringLiteral("ds_Dia"));
+    Q_Dia->afterInsert = [this](Query &q) { Q_DiaAfterInsert(q); };
+    Q_Dia->beforePost = [this](Query &q) { Q_DiaBeforePost(q); };
+    Q_Dia->afterPost = [this](Query &q) { Q_DiaAfterPost(q); };
+    Q_Dia->afterScroll = [this](Query &q) { Q_DiaAfterScroll(q); };
+    Q_VerificaDiaAbate = new Query(this);
+    Q_VerificaDiaAbate->setObjectName(QStringLiteral("Q_VerificaDiaAbate"));
+    Q_VerificaDiaAbate->setSql(statement(QStringLiteral("Q_VerificaDiaAbate")));
+    Q_VerificaDiaAbate->paramByName(QStringLiteral("id_dia")).setDataType(Param::Type::Float);
+}
+
+void PaginaDia::criaColunas()
+{
+    using zerva::ui::ColumnEditor;
+    using zerva::ui::SummaryKind;
+    // The widths are shares of the grid's width (fitted to the grid), chosen so that the
+    // captions show whole. The captions follow the language (Retraduz).
+    auto &transferir = cxGrid3->addColumn(QStringLiteral("TRANSFERIR"), QStringLiteral(".."), 30);
+    transferir.name = QStringLiteral("DTVDiaColumn10");
+    transferir.editor = ColumnEditor::CheckBox;
+    transferir.immediatePost = true;
+    auto &numero = cxGrid3->addColumn(QStringLiteral("NUMERO_DIA"), QString(), 225);
+    numero.name = QStringLiteral("DTVDiaColumn1");
+    numero.editing = false;
+    numero.footerKind = SummaryKind::Count;
+    numero.footerFormat = QStringLiteral("Total : 0,");
+    auto &desclassificado = cxGrid3->addColumn(QStringLiteral("DESCLASSIFICADO"), QString(), 105);
+    desclassificado.name = QStringLiteral("DTVDiaColumn2");
+    desclassificado.editor = ColumnEditor::CheckBox;
+    desclassificado.immediatePost = true;
+    desclassificado.editing = zerva::lots::features::kDesclassificacao;
+    auto &codigo = cxGrid3->addColumn(QStringLiteral("CODIGO"), QString(), 60);
+    codigo.name = QStringLiteral("DTVDiaColumn3");
+    codigo.editor = ColumnEditor::Button;
+    codigo.buttonKey = QKeySequence(Qt::Key_F3);
+    codigo.visible = false;
+    codigo.editing = false;
+    auto &motivo = cxGrid3->addColumn(QStringLiteral("MOTIVOS_DESCLAS"), QString(), 140);
+    motivo.name = QStringLiteral("DTVDiaColumn4");
+    motivo.editor = ColumnEditor::Memo;
+    cxGrid3->addColumn(QStringLiteral("DATA_NASCIMENTO"), QString(), 110).name = QStringLiteral("DTVDiaColumn5");
+    cxGrid3->addColumn(QStringLiteral("IDADE_MESES"), QString(), 95).name = QStringLiteral("DTVDiaColumn6");
+    cxGrid3->addColumn(QStringLiteral("DESCRICAO_SEXO"), QString(), 55).name = QStringLiteral("DTVDiaColumn7");
+    cxGrid3->addColumn(QStringLiteral("DESCRICAO_RACA"), QString(), 90).name = QStringLiteral("DTVDiaColumn8");
+    cxGrid3->addColumn(QStringLiteral("RESULTADO_CLASSIFICACAO"), QString(), 55).name = QStringLiteral("DTVDiaColumn9");
+    auto &idDia = cxGrid3->addColumn(QStringLiteral("ID_DIA"), QString(), 40);
+    idDia.name = QStringLiteral("DTVDiaColumnID_DIA");
+    idDia.visible = false;
+    auto &sequencia = cxGrid3->addColumn(QStringLiteral("SEQUENCIA_ABATE"), QString(), 75);
+    sequencia.name = QStringLiteral("DTVDiaColumn11");
+    sequencia.editing = false;
+    sequencia.filtering = false;
+    cxGrid3->columnsChanged();
+}
+
+void PaginaDia::ligaEventos(const Menu &menu)
+{
+    using zerva::ui::connectGuarded;
+    // Adiciona1 runs the handler whatever the button's state (the action has its own);
+    // Modifica1 goes through the handler, which obeys B_AlteraDIA.
+    connectGuarded(B_Adiciona, &QToolButton::clicked, this, [this] { B_AdicionaClick(B_Adiciona); });
+    connectGuarded(B_AlteraDIA, &QToolButton::clicked, this, [this] { B_AlteraDIAClick(B_AlteraDIA); });
+    connectGuarded(B_Exclui, &QToolButton::clicked, this, [this] { B_ExcluiClick(B_Exclui); });
+    connectGuarded(b_tranferir, &QToolButton::clicked, this, [this] { b_tranferirClick(b_tranferir); });
+    connectGuarded(b_SelecionarTodos, &QToolButton::clicked, this,
+                   [this] { b_SelecionarTodosClick(b_SelecionarTodos); });
+    connectGuarded(b_DesmarcarTodos, &QToolButton::clicked, this,
+                   [this] { b_DesmarcarTodosClick(b_DesmarcarTodos); });
+    connectGuarded(b_InverterSelecao, &QToolButton::clicked, this,
+                   [this] { b_InverterSelecaoClick(b_InverterSelecao); });
+    connectGuarded(menu.Adiciona1, &QAction::triggered, this, [this] { B_AdicionaClick(Adiciona1); });
+    connectGuarded(menu.Modifica1, &QAction::triggered, this, [this] { B_AlteraDIAClick(Modifica1); });
+    connectGuarded(menu.Exclui1, &QAction::triggered, this, [this] { B_ExcluiClick(Exclui1); });
+}
+
+void PaginaDia::Retraduz()
+{
+    B_Exclui->setToolTip(tr("Exclui D.I.A."));
+    B_Adiciona->setToolTip(tr("Adiciona D.I.A."));
+    b_tranferir->setToolTip(tr("Transferir D.I.A."));
+    B_AlteraDIA->setToolTip(tr("Altera D.I.A."));
+    b_SelecionarTodos->setToolTip(tr("Selecionar Todos"));
+    b_DesmarcarTodos->setToolTip(tr("Desmarcar Todos"));
+    b_InverterSelecao->setToolTip(tr("Inverter Seleção"));
+    const std::pair<const char *, QString> colunas[] = {
+        {"DTVDiaColumn1", tr("Documento de Identificação Animal")},
+        {"DTVDiaColumn2", tr("Desclassificado")},
+        {"DTVDiaColumn3", tr("Código")},
+        {"DTVDiaColumn4", tr("Motivo")},
+        {"DTVDiaColumn5", tr("Data Nascimento")},
+        {"DTVDiaColumn6", tr("Idade (Meses)")},
+        {"DTVDiaColumn7", tr("Sexo")},
+        {"DTVDiaColumn8", tr("Raça")},
+        {"DTVDiaColumn9", tr("Curral")},
+        {"DTVDiaColumn11", tr("Seq. Abate")},
+    };
+    for (const auto &[name, caption] : colunas)
+        colunaDia(name)->caption = caption;
+    cxGrid3->columnsChanged();
+}
+
+// ---------------------------------------------------------------------------------------
+// Named calls of the editor
+
+Query &PaginaDia::gta() const
+{
+    Query *q = m_dono.gtaDaPagina();
+    if (!q)
+        throw zerva::Exception(QStringLiteral("No GTA record"));
+    return *q;
+}
+
+bool PaginaDia::gtaFechada() const
+{
+    return gta().fieldByName(QStringLiteral("FECHADO")).asInteger() != 0;
+}
+
+void PaginaDia::Reinicia()
+{
+    vDesabilitaScroll = false;
+    registroDIA = TRegistroDIA{};
+}
+
+void PaginaDia::AbreDias()
+{
+    Q_Dia->close();
+    Q_Dia->paramByName(QStringLiteral("GTA")).setAsInteger(gta().fieldByName(QStringLiteral("ID_GTA")).asInteger());
+    Q_Dia->open();
+}
+
+void PaginaDia::PostaDiaPendente()
+{
+    if (Q_Dia->state() == DataSetState::Edit)
+        Q_Dia->post();
+}
+
+void PaginaDia::AtualizaFechamento(bool aberta)
+{
+    for (QWidget *container : {TabSheet2, Panel2})
+        zerva::db::HabilitaControles(container, aberta);
+    DTVDia->setEditable(aberta);
+    for (QToolButton *b : {B_Adiciona, B_AlteraDIA, B_Exclui})
+        b->setEnabled(aberta);
+    // Features not built yet keep their buttons disabled whatever the GTA's state.
+    b_tranferir->setEnabled(aberta && zerva::lots::features::kTransferenciaDia);
+}
+
+void PaginaDia::Carrega(bool abateIniciado, bool permiteAlterarDia)
+{
+    // Opening runs the row rule for the first DIA.
+    AbreDias();
+    const bool aberta = !gtaFechada();
+    if (aberta)
+        B_Adiciona->setEnabled(true);
+
+    zerva::ui::DataGridColumn *desclassificado = colunaDia("DTVDiaColumn2");
+    zerva::ui::DataGridColumn *codigo = colunaDia("DTVDiaColumn3");
+    desclassificado->readOnly = false;
+    codigo->readOnly = false;
+    m_diasTravados = false;
+    if (abateIniciado) {
+        // Slaughter has begun for the receipt: the company's parameter decides.
+        const bool pode = permiteAlterarDia && aberta;
+        for (QToolButton *b : {B_Adiciona, B_Exclui, B_AlteraDIA})
+            b->setEnabled(pode);
+        Adiciona1->setEnabled(pode);
+        Exclui1->setEnabled(pode);
+        desclassificado->readOnly = !pode;
+        codigo->readOnly = !pode;
+        // Changing and deleting stay off for every row too, not only adding: the row rule
+        // below and on each move obeys this.
+        m_diasTravados = !pode;
+    }
+    cxGrid3->columnsChanged();
+    regraLinhaDia(false);
+}
+
+// ---------------------------------------------------------------------------------------
+// Column rules and row events
+
+zerva::ui::DataGridColumn *PaginaDia::colunaDia(const char *name) const
+{
+    zerva::ui::DataGridColumn *c = cxGrid3->columnByName(QString::fromLatin1(name));
+    if (!c)
+        throw zerva::Exception(QStringLiteral("DIA grid column %1 missing").arg(QString::fromLatin1(name)));
+    return c;
+}
+
+void PaginaDia::regraLinhaDia(bool comModifica1)
+{
+    const bool temLinha = Q_Dia->active() && !Q_Dia->isEmpty();
+    Q_VerificaDiaAbate->close();
+    setNumber(Q_VerificaDiaAbate->paramByName(QStringLiteral("id_dia")),
+              temLinha ? Q_Dia->fieldByName(QStringLiteral("ID_DIA")).value() : QVariant());
+    Q_VerificaDiaAbate->open();
+    const bool abatido = !Q_VerificaDiaAbate->isEmpty();
+    Q_VerificaDiaAbate->close();
+
+    zerva::ui::DataGridColumn *desclassificado = colunaDia("DTVDiaColumn2");
+    zerva::ui::DataGridColumn *codigo = colunaDia("DTVDiaColumn3");
+    if (abatido || m_diasTravados) {
+        // A DIA with a slaughter record can no longer be changed or deleted from here, nor
+        // any DIA of a slaughtered receipt whose company does not let DIAs change.
+        codigo->editing = false;
+        desclassificado->editing = false;
+        B_Exclui->setEnabled(false);
+        B_AlteraDIA->setEnabled(false);
+        Exclui1->setEnabled(false);
+        if (comModifica1)
+            Modifica1->setEnabled(false);
+    } else {
+        if (gtaFechada())
+            return;
+        desclassificado->editing = zerva::lots::features::kDesclassificacao;
+        B_Exclui->setEnabled(true);
+        B_AlteraDIA->setEnabled(true);
+        Exclui1->setEnabled(true);
+        if (comModifica1)
+            Modifica1->setEnabled(true);
+        codigo->editing = zerva::lots::features::kDesclassificacao && temLinha
+            && Q_Dia->fieldByName(QStringLiteral("DESCLASSIFICADO")).asInteger() == 1;
+    }
+    cxGrid3->viewport()->update();
+}
+
+void PaginaDia::Q_DiaAfterScroll(Query &)
+{
+    if (vDesabilitaScroll)
+        return;
+    regraLinhaDia(true);
+}
+
+void PaginaDia::Q_DiaAfterInsert(Query &DataSet)
+{
+    const Query &registro = gta();
+    DataSet.fieldByName(QStringLiteral("ID_DIA")).setValue(zerva::db::ProximoSequencial(QStringLiteral("ZERVA_PEC.SQ_DIA")));
+    DataSet.fieldByName(QStringLiteral("ID_GTA")).setValue(registro.fieldByName(QStringLiteral("ID_GTA")).value());
+    DataSet.fieldByName(QStringLiteral("DESCLASSIFICADO")).setAsInteger(0);
+    DataSet.fieldByName(QStringLiteral("NUMERO_GTA")).setValue(registro.fieldByName(QStringLiteral("NUMERO_GTA")).value());
+    // The last DIA that passed its checks is the template of the next one.
+    DataSet.fieldByName(QStringLiteral("DATA_NASCIMENTO")).setValue(registroDIA.dataNascimento);
+    DataSet.fieldByName(QStringLiteral("IDADE_MESES")).setValue(registroDIA.idadeMeses);
+    DataSet.fieldByName(QStringLiteral("SEXO")).setValue(registroDIA.sexo);
+    DataSet.fieldByName(QStringLiteral("ID_RACA")).setValue(registroDIA.idRaca);
+    DataSet.fieldByName(QStringLiteral("TRANSFERIR")).setAsInteger(0);
+}
+
+void PaginaDia::Q_DiaBeforePost(Query &DataSet)
+{
+    if (vDesabilitaScroll)
+        return;
+    auto focaNumeroDia = [this] {
+        if (QWidget *edit = FormularioDia ? FormularioDia->findChild<QWidget *>(QStringLiteral("DBEdit3")) : nullptr)
+            focusIfPossible(edit);
+    };
+
+    // 1. The sex as a posted row shows it; no sex shows blank, as the list reads it back.
+    const QString sexo = DataSet.fieldByName(QStringLiteral("SEXO")).asString();
+    QString descricaoSexo;
+    if (sexo == QLatin1String("F"))
+        descricaoSexo = QStringLiteral("Fêmea");
+    else if (!sexo.isEmpty())
+        descricaoSexo = QStringLiteral("Macho");
+    DataSet.fieldByName(QStringLiteral("DESCRICAO_SEXO")).setAsString(descricaoSexo);
+
+    // 2. The breed's name; an unknown breed is only a warning.
+    const Field &raca = DataSet.fieldByName(QStringLiteral("ID_RACA"));
+    if (!raca.isNull()) {
+        Query q;
+        q.setSql(statement(QStringLiteral("VerificaRaca")));
+        setNumber(q.paramByName(QStringLiteral("id_raca")), raca.value());
+        q.open();
+        if (!q.isEmpty())
+            DataSet.fieldByName(QStringLiteral("DESCRICAO_RACA")).setValue(q.fieldByName(QStringLiteral("DESCRICAO")).value());
+        else
+            MessageDlg(tr("Atenção! Raça não Cadastrada!"), zerva::ui::mtWarning, mbOK);
+    }
+
+    // 3. The length as typed: blanks count.
+    const QString numero = DataSet.fieldByName(QStringLiteral("NUMERO_DIA")).asString();
+    if (numero.size() < 14 || numero.size() > 16) {
+        MessageDlg(tr("O D.I.A. deve ter um tamanho de 14, 15 ou 16 caracteres ! "), zerva::ui::mtWarning, mbOK);
+        focaNumeroDia();
+        zerva::Abort();
+    }
+
+    // 4. A new number must not exist under any GTA. Two clerks may pass this at the same
+    // moment; the table's unique index then refuses the second write.
+    if (DataSet.state() == DataSetState::Insert) {
+        Query q;
+        q.setSql(statement(QStringLiteral("VerificaDiaExistente")));
+        q.paramByName(QStringLiteral("DIA")).setAsString(numero);
+        q.open();
+        if (!q.isEmpty()) {
+            MessageDlg(tr("Já existe este Documento de Identificação Animal !"), zerva::ui::mtWarning, mbOK);
+            focaNumeroDia();
+            zerva::Abort();
+        }
+    }
+
+    // 5. The age typed against the months since birth, counted on the server's date.
+    const Field &nascimento = DataSet.fieldByName(QStringLiteral("DATA_NASCIMENTO"));
+    if (!nascimento.asString().isEmpty()) {
+        const int meses = IdadeEmMeses(nascimento.asDateTime(), zerva::db::DataServidor());
+        const Field &idade = DataSet.fieldByName(QStringLiteral("IDADE_MESES"));
+        const double informada = idade.isNull() ? 0.0 : idade.asFloat();
+        if (informada != meses) {
+            const QString texto = tr("A \"Idade Meses\" informada(") + idade.asString()
+                + tr(") é diferente da quantidade de meses entre a data de nascimento e hoje(") + QString::number(meses)
+                + QStringLiteral(").") + QLatin1Char('\r') + tr("Deseja continuar?");
+            if (zerva::ui::CaptionedMessageDlg(tr(".:: Advertência ::."), texto, zerva::ui::mtConfirmation,
+                                               zerva::ui::mbYes | zerva::ui::mbNo) == zerva::ui::mrNo)
+                zerva::Abort();
+        }
+    }
+
+    // 6. The template of the next new DIA.
+    registroDIA.dataNascimento = nascimento.value();
+    registroDIA.idadeMeses = DataSet.fieldByName(QStringLiteral("IDADE_MESES")).value();
+    registroDIA.sexo = DataSet.fieldByName(QStringLiteral("SEXO")).value();
+    registroDIA.idRaca = raca.value();
+    registroDIA.idDia = DataSet.fieldByName(QStringLiteral("ID_DIA")).value();
+    registroDIA.transferir = DataSet.fieldByName(QStringLiteral("TRANSFERIR")).value();
+}
+
+void PaginaDia::Q_DiaAfterPost(Query &DataSet)
+{
+    // A DIA is written as soon as it is posted: inside the entry form's saving transaction
+    // when there is one, else committed by itself.
+    if (vDesabilitaScroll)
+        return;
+    DataSet.applyUpdates();
+    DataSet.commitUpdates();
+}
+
+// ---------------------------------------------------------------------------------------
+// Buttons
+
+void PaginaDia::B_AdicionaClick(QObject *)
+{
+    m_dono.gravaGtaPendente();
+    if (!FormularioDia)
+        throw zerva::Exception(QStringLiteral("No DIA entry form"));
+    FormularioDia->NovoRegistro(*Q_Dia);
+}
+
+void PaginaDia::B_AlteraDIAClick(QObject *)
+{
+    // Enter in the grid obeys the button.
+    if (!B_AlteraDIA->isEnabled())
+        return;
+    m_dono.gravaGtaPendente();
+    if (!FormularioDia)
+        throw zerva::Exception(QStringLiteral("No DIA entry form"));
+    FormularioDia->AlteraRegistro(*Q_Dia);
+}
+
+void PaginaDia::B_ExcluiClick(QObject *)
+{
+    if (MessageDlg(tr("Deseja Excluir os Registros selecionados?"), zerva::ui::mtConfirmation,
+                   zerva::ui::mbYes | zerva::ui::mbNo) != zerva::ui::mrYes)
+        return;
+    if (!GravaDIAsMarcados()) {
+        MessageDlg(tr("ATENÇÃO! É necessário selecionar o(s) D.I.A(s), para realizar esta operação."),
+                   zerva::ui::mtWarning, mbOK);
+        return;
+    }
+    // Only DIAs of this GTA; the list comes back (without ticks) also when the delete failed.
+    try {
+        zerva::db::dataBase().execute(statement(QStringLiteral("ExcluiDiasMarcados")).join(QLatin1Char('\n')),
+                                      {{QStringLiteral("ID_GTA"), gta().fieldByName(QStringLiteral("ID_GTA")).value()}});
+    } catch (...) {
+        AbreDias();
+        throw;
+    }
+    AbreDias();
+}
+
+void PaginaDia::b_tranferirClick(QObject *)
+{
+    // Moving DIAs comes with its own work; until then its button stays disabled.
+}
+
+void PaginaDia::b_SelecionarTodosClick(QObject *) { MarcaTodosDIA(1); }
+void PaginaDia::b_DesmarcarTodosClick(QObject *) { MarcaTodosDIA(0); }
+void PaginaDia::b_InverterSelecaoClick(QObject *) { InverteSelecao(); }
+
+// ---------------------------------------------------------------------------------------
+// Ticks
+
+void PaginaDia::MarcaTodosDIA(int valor)
+{
+    SemEventosDia semEventos(vDesabilitaScroll);
+    if (!Q_Dia->active())
+        return;
+    const int colunaId = cxGrid3->indexOf(colunaDia("DTVDiaColumnID_DIA"));
+    // Only the rows the view shows (a filtered view leaves the others as they are).
+    for (int linha = 0; linha < cxGrid3->visibleRowCount(); ++linha) {
+        const QVariant id = cxGrid3->valueAt(linha, colunaId);
+        if (!Q_Dia->locate(QStringLiteral("id_dia"), id))
+            continue;
+        Q_Dia->fieldByName(QStringLiteral("TRANSFERIR")).setAsInteger(valor);
+    }
+}
+
+void PaginaDia::InverteSelecao()
+{
+    SemEventosDia semEventos(vDesabilitaScroll);
+    if (!Q_Dia->active())
+        return;
+    for (int linha = 0; linha < cxGrid3->visibleRowCount(); ++linha) {
+        const int registro = cxGrid3->datasetRow(linha);
+        if (registro < 0)
+            continue;
+        Q_Dia->setRecNo(registro + 1);   // the view's focused record follows
+        Field &transferir = Q_Dia->fieldByName(QStringLiteral("TRANSFERIR"));
+        const bool marcado = !transferir.isNull() && transferir.asFloat() != 0;
+        transferir.setAsInteger(marcado ? 0 : 1);
+    }
+}
+
+bool PaginaDia::GravaDIAsMarcados()
+{
+    zerva::db::LimpaClausulaIn(1);
+    bool algum = false;
+    if (!Q_Dia->active())
+        return false;
+    const int transferir = Q_Dia->fieldByName(QStringLiteral("TRANSFERIR")).index();
+    const int idDia = Q_Dia->fieldByName(QStringLiteral("ID_DIA")).index();
+    for (int linha = 0; linha < cxGrid3->visibleRowCount(); ++linha) {
+        const int registro = cxGrid3->datasetRow(linha);
+        if (registro < 0)
+            continue;
+        const QVariant marca = Q_Dia->rowValue(registro, transferir);
+        if (marca.isNull() || marca.toDouble() != 1)
+            continue;
+        zerva::db::GravaClausulaIn(1, Q_Dia->rowValue(registro, idDia).toDouble());
+        algum = true;
+    }
+    return algum;
+}
+
+int PaginaDia::IdadeEmMeses(const QVariant &DataNascimento, const QVariant &DataBase)
+{
+    try {
+        Query q;
+        q.setSql(statement(QStringLiteral("IdadeEmMeses")));
+        q.paramByName(QStringLiteral("DATABASE")).setAsDate(DataBase.toDate());
+        q.paramByName(QStringLiteral("DATA_NASCIMENTO")).setAsDate(DataNascimento.toDate());
+        q.open();
+        if (q.isEmpty())
+            return 0;
+        return int(q.fieldByName(QStringLiteral("MESES")).asFloat());
+    } catch (...) {
+        return 0;
+    }
+}

@@ -1,0 +1,10 @@
+-- Statements of the disqualification checks.
+-- [DIAsDesclassificados]
+SELECT 1
+  FROM ZERVA_PEC.HISTORICO_ANOMALIA_DIA H
+  JOIN ZERVA_PEC.DIA D ON H.ID_DIA = D.ID_DIA
+ WHERE D.ID_GTA = :ID_GTA
+-- [GTADesclassificada]
+SELECT 1
+  FROM ZERVA_PEC.HISTORICO_ANOMALIA_GTA
+ WHERE ID_GTA = :ID_GTA
