@@ -135,6 +135,29 @@
     </message>
 </context>
 <context>
+    <name>zerva::lots::ConversaoPreSumario</name>
+    <message>
+        <source>Atenção arquivo Pdf2Txt.exe não localizado em </source>
+        <translation>Attention: file Pdf2Txt.exe not found in </translation>
+    </message>
+    <message>
+        <source>Atenção arquivo PDFtext.dll não localizado em </source>
+        <translation>Attention: file PDFtext.dll not found in </translation>
+    </message>
+    <message>
+        <source>Não foi possível apagar o arquivo %1</source>
+        <translation>Could not delete the file %1</translation>
+    </message>
+    <message>
+        <source>Falha na leitura do Arquivo (</source>
+        <translation>Failure reading the File (</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO CANCELADA! Falha na geração do Arquivo (%1) ou Arquivo inexistente.</source>
+        <translation>OPERATION CANCELLED! Failure generating the File (%1) or File does not exist.</translation>
+    </message>
+</context>
+<context>
     <name>zerva::lots::ImportacaoPreSumario</name>
     <message>
         <source>Não foi possível abrir o arquivo %1: %2</source>

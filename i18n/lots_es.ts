@@ -135,6 +135,29 @@
     </message>
 </context>
 <context>
+    <name>zerva::lots::ConversaoPreSumario</name>
+    <message>
+        <source>Atenção arquivo Pdf2Txt.exe não localizado em </source>
+        <translation>Atención: archivo Pdf2Txt.exe no encontrado en </translation>
+    </message>
+    <message>
+        <source>Atenção arquivo PDFtext.dll não localizado em </source>
+        <translation>Atención: archivo PDFtext.dll no encontrado en </translation>
+    </message>
+    <message>
+        <source>Não foi possível apagar o arquivo %1</source>
+        <translation>No se pudo borrar el archivo %1</translation>
+    </message>
+    <message>
+        <source>Falha na leitura do Arquivo (</source>
+        <translation>Falla en la lectura del Archivo (</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO CANCELADA! Falha na geração do Arquivo (%1) ou Arquivo inexistente.</source>
+        <translation>¡OPERACIÓN CANCELADA! Falla en la generación del Archivo (%1) o Archivo inexistente.</translation>
+    </message>
+</context>
+<context>
     <name>zerva::lots::ImportacaoPreSumario</name>
     <message>
         <source>Não foi possível abrir o arquivo %1: %2</source>
