@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTextStream>
 
 #include "ColocacaoDias.h"
@@ -13,6 +15,8 @@
 #include "data/Database.h"
 #include "data/Errors.h"
 #include "data/PreparedStatement.h"
+#include "data/SqlTranslator.h"
+#include "data/Values.h"
 #include "framework/FormStatements.h"
 
 namespace zerva::lots {
@@ -41,6 +45,38 @@ public:
 
 private:
     data::PreparedStatement m_stmt;
+};
+
+// A query prepared once and run for every line: whether it gives a row.
+class Existe {
+public:
+    explicit Existe(const QString &component)
+        : m_db(db::dataBase()), m_sql(statement(component)), m_query(m_db.qt())
+    {
+        const auto tr = data::translate(m_sql, m_db.dialect());
+        if (!tr || tr->steps.size() != 1)
+            throw Exception(QStringLiteral("Statement %1 is not a single query").arg(component));
+        m_names = tr->steps.first().occurrences;
+        m_query.setForwardOnly(true);
+        if (!m_query.prepare(tr->steps.first().sql))
+            m_db.fail(m_query.lastError(), m_sql);
+    }
+    bool executa(const data::Params &valores)
+    {
+        for (int i = 0; i < m_names.size(); ++i)
+            m_query.bindValue(i, data::bindValue(valores.value(m_names[i]), m_db.dialect()));
+        if (!m_query.exec())
+            m_db.fail(m_query.lastError(), m_sql);
+        const bool existe = m_query.next();
+        m_query.finish();
+        return existe;
+    }
+
+private:
+    data::Database &m_db;
+    QString m_sql;
+    QSqlQuery m_query;
+    QStringList m_names;
 };
 
 std::vector<GtaCandidata> candidatas(const GtaDaImportacao &gta)
@@ -118,7 +154,7 @@ ResultadoImportacao ImportacaoPreSumario::importa(const QString &fileName)
         return r;
     }
 
-    const QString verificaDia = statement(QStringLiteral("Q_VerificaDIA"));
+    Existe verificaDia(QStringLiteral("Q_VerificaDIA"));
     Comando insereDia(QStringLiteral("InsereDia"));
     QString motivo;
     const QString numeroDia = QStringLiteral("NUMERO_DIA");
@@ -132,7 +168,7 @@ ResultadoImportacao ImportacaoPreSumario::importa(const QString &fileName)
         if (!ehLinhaAnimal(linha))
             continue;
         const QString numero = numeroDiaLinha(linha);
-        if (db::dataBase().selectValue(verificaDia, {{numeroDia, numero}}).isValid())
+        if (verificaDia.executa({{numeroDia, numero}}))
             continue;
         colocacao.contaLinha();
         try {
