@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTextStream>
+#include <QSettings>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -34,8 +35,9 @@ const char *const kUsage =
     "\n"
     "  --database URL  sqlite:PATH or postgresql:CONNINFO (libpq key=value pairs) of a\n"
     "                  suite database; its schema is brought up to date. Without it: the\n"
-    "                  demo database in the user's data folder, created with the demo\n"
-    "                  data on first run.\n"
+    "                  workstation's database, [Database] Url in zerva.ini beside this\n"
+    "                  program, or else the demo database in the user's data folder,\n"
+    "                  created with the demo data on first run.\n"
     "  --language N    1 Portuguese (default), 2 Spanish, 3 English.\n"
     "  --company N     the session's current company (default 1).\n"
     "  --modeless      opens the window modelessly; the program ends when it is closed.\n"
@@ -77,6 +79,16 @@ QString demoDatabaseUrl()
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     QDir().mkpath(folder);
     return QStringLiteral("sqlite:") + QDir(folder).filePath(QStringLiteral("demo.db"));
+}
+
+// The workstation's own database, [Database] Url in zerva.ini beside the program; empty
+// when it names none.
+QString configuredDatabaseUrl()
+{
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zerva.ini"));
+    if (!QFileInfo::exists(path))
+        return {};
+    return QSettings(path, QSettings::IniFormat).value(QStringLiteral("Database/Url")).toString().trimmed();
 }
 
 // What the module may know of the connection: never the password.
@@ -345,6 +357,12 @@ int main(int argc, char **argv)
         } else {
             return usageError(QStringLiteral("unknown option \"%1\"").arg(a));
         }
+    }
+    if (o.url.isEmpty()) {
+        o.url = configuredDatabaseUrl();
+        // The value itself is not repeated: it may carry what should stay out of logs.
+        if (!o.url.isEmpty() && !zerva::data::isSuiteDatabaseUrl(o.url))
+            return fail(QStringLiteral("[Database] Url in zerva.ini must be sqlite:PATH or postgresql:CONNINFO"));
     }
     if (o.url.isEmpty())
         o.url = demoDatabaseUrl();

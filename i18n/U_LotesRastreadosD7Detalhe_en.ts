@@ -107,6 +107,22 @@
         <source>ATENÇÃO! É necessário selecionar o(s) D.I.A(s), para realizar esta operação.</source>
         <translation>ATTENTION! The D.I.A(s) must be selected, to carry out this operation.</translation>
     </message>
+    <message>
+        <source>Não há D.I.A. selecionados para transferência!</source>
+        <translation>There are no D.I.A. selected for transfer!</translation>
+    </message>
+    <message>
+        <source>Atenção, Operação não permitida! D.I.A.(s) ( %1 ) já registrado(s) no Ponto de Controle #1</source>
+        <translation>Attention, Operation not allowed! D.I.A.(s) ( %1 ) already registered at Control Point #1</translation>
+    </message>
+    <message>
+        <source>Deseja Inserir os motivos (</source>
+        <translation>Insert the reasons (</translation>
+    </message>
+    <message>
+        <source>), para todos registros selecionados?</source>
+        <translation>) for all selected records?</translation>
+    </message>
 </context>
 <context>
     <name>TF_LotesRastreadosD7Detalhe</name>

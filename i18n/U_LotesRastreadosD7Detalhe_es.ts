@@ -107,6 +107,22 @@
         <source>ATENÇÃO! É necessário selecionar o(s) D.I.A(s), para realizar esta operação.</source>
         <translation>¡ATENCIÓN! Es necesario seleccionar el/los D.I.A(s), para realizar esta operación.</translation>
     </message>
+    <message>
+        <source>Não há D.I.A. selecionados para transferência!</source>
+        <translation>¡No hay D.I.A. seleccionados para transferencia!</translation>
+    </message>
+    <message>
+        <source>Atenção, Operação não permitida! D.I.A.(s) ( %1 ) já registrado(s) no Ponto de Controle #1</source>
+        <translation>Atención, ¡Operación no permitida! D.I.A.(s) ( %1 ) ya registrado(s) en el Punto de Control #1</translation>
+    </message>
+    <message>
+        <source>Deseja Inserir os motivos (</source>
+        <translation>¿Desea insertar los motivos (</translation>
+    </message>
+    <message>
+        <source>), para todos registros selecionados?</source>
+        <translation>), para todos los registros seleccionados?</translation>
+    </message>
 </context>
 <context>
     <name>TF_LotesRastreadosD7Detalhe</name>

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="pt_BR">
 <context>
+    <name>BotaoDesclassificaLote</name>
+    <message>
+        <source>Deseja realmente Desclassificar todas as Carcaças pesadas deste lote?</source>
+        <translation>Do you really want to Disqualify all the weighed Carcasses of this lot?</translation>
+    </message>
+    <message>
+        <source>Deseja realmente Desclassificar o lote?</source>
+        <translation>Do you really want to Disqualify the lot?</translation>
+    </message>
+    <message>
+        <source>É Necessário selecionar um motivo!</source>
+        <translation>A reason must be selected!</translation>
+    </message>
+    <message>
+        <source>Deseja realmente cancelar a desclassificação que foi feita no lote?</source>
+        <translation>Do you really want to cancel the disqualification made on the lot?</translation>
+    </message>
+</context>
+<context>
     <name>DesclassificacaoLote</name>
     <message>
         <source>Esta GTA foi desclassificada por outro usuário com algum dos motivos escolhidos. Nada foi gravado: feche a GTA e abra-a novamente para ver os motivos registrados.</source>

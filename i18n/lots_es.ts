@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
 <context>
+    <name>BotaoDesclassificaLote</name>
+    <message>
+        <source>Deseja realmente Desclassificar todas as Carcaças pesadas deste lote?</source>
+        <translation>¿Desea realmente Descalificar todas las Canales pesadas de este lote?</translation>
+    </message>
+    <message>
+        <source>Deseja realmente Desclassificar o lote?</source>
+        <translation>¿Desea realmente Descalificar el lote?</translation>
+    </message>
+    <message>
+        <source>É Necessário selecionar um motivo!</source>
+        <translation>¡Es Necesario seleccionar un motivo!</translation>
+    </message>
+    <message>
+        <source>Deseja realmente cancelar a desclassificação que foi feita no lote?</source>
+        <translation>¿Desea realmente cancelar la descalificación que fue hecha en el lote?</translation>
+    </message>
+</context>
+<context>
     <name>DesclassificacaoLote</name>
     <message>
         <source>Esta GTA foi desclassificada por outro usuário com algum dos motivos escolhidos. Nada foi gravado: feche a GTA e abra-a novamente para ver os motivos registrados.</source>

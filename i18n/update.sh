@@ -30,12 +30,13 @@ declare -A sources=(
             lots/VerificacoesDesclassificacao.h lots/VerificacoesDesclassificacao.cpp
             lots/DesclassificacaoLote.h lots/DesclassificacaoLote.cpp
             lots/ImportacaoPreSumario.h lots/ImportacaoPreSumario.cpp
-            lots/ConversaoPreSumario.h lots/ConversaoPreSumario.cpp"
+            lots/ConversaoPreSumario.h lots/ConversaoPreSumario.cpp
+            lots/BotaoDesclassificaLote.h lots/BotaoDesclassificaLote.cpp"
     [PesquisaComBusca]="framework/PesquisaComBusca.h framework/PesquisaComBusca.cpp"
     [PesquisaPorPalavra]="framework/PesquisaPorPalavra.h framework/PesquisaPorPalavra.cpp"
 )
 # One window, one pair: its class's files and its form.
-for unit in U_LotesRastreadosD7Detalhe U_LotesRastreadosD7DetalheDia; do
+for unit in U_LotesRastreadosD7Detalhe U_LotesRastreadosD7DetalheDia U_LotesRastreadosTransferir; do
     sources[$unit]="lots/$unit.h lots/$unit.cpp forms/$unit.ui"
 done
 # The GTA editor's DIA page is part of the editor's window.

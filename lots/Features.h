@@ -4,12 +4,13 @@
 // feature turns its switch on here; the windows then enable its controls by their own rules.
 namespace zerva::lots::features {
 
-// Lot and DIA disqualification: the editor's b_Desclassifica, the DIA grid's
-// "Desclassificado" box and its motive code.
-inline constexpr bool kDesclassificacao = false;
+// Lot-level disqualification: the editor's b_Desclassifica.
+inline constexpr bool kDesclassificacaoLote = true;
+// DIA-level disqualification: the DIA grid's "Desclassificado" box and its motive code.
+inline constexpr bool kDesclassificacaoDia = true;
 // The pre-summary import: the editor's B_ImportarPreSumario.
 inline constexpr bool kImportacaoPreSumario = false;
 // Moving DIAs to another receipt's GTA: the DIA page's b_tranferir.
-inline constexpr bool kTransferenciaDia = false;
+inline constexpr bool kTransferenciaDia = true;
 
 } // namespace zerva::lots::features

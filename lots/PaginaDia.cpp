@@ -4,8 +4,11 @@
 #include <QToolButton>
 
 #include "EditorHelpers.h"
+#include "DesclassificacaoDia.h"
 #include "Features.h"
 #include "LotsForms.h"
+#include "TransferenciaDia.h"
+#include "U_LotesRastreadosTransferir.h"
 #include "data/DataSource.h"
 #include "data/Errors.h"
 #include "data/Field.h"
@@ -13,6 +16,7 @@
 #include "data/UpdateSql.h"
 #include "db/U_ZERVA.h"
 #include "framework/C_DetailGrid5.h"
+#include "framework/C_PesquisaMultiplaSelecao.h"
 #include "framework/FormStatements.h"
 #include "ui/Guard.h"
 #include "ui/KeyPreview.h"
@@ -28,6 +32,7 @@ using zerva::data::Param;
 using zerva::data::Query;
 using zerva::data::UpdateSql;
 using zerva::lots::focusIfPossible;
+using zerva::lots::inEditing;
 using zerva::lots::setNumber;
 using zerva::ui::MessageDlg;
 using zerva::ui::mbOK;
@@ -134,13 +139,19 @@ void PaginaDia::criaColunas()
     desclassificado.name = QStringLiteral("DTVDiaColumn2");
     desclassificado.editor = ColumnEditor::CheckBox;
     desclassificado.immediatePost = true;
-    desclassificado.editing = zerva::lots::features::kDesclassificacao;
+    desclassificado.editing = zerva::lots::features::kDesclassificacaoDia;
+    desclassificado.onChange = [this](zerva::ui::DataGridColumn &) {
+        zerva::ui::guarded([this] { DTVDiaColumn2PropertiesChange(cxGrid3); }, cxGrid3);
+    };
     auto &codigo = cxGrid3->addColumn(QStringLiteral("CODIGO"), QString(), 60);
     codigo.name = QStringLiteral("DTVDiaColumn3");
     codigo.editor = ColumnEditor::Button;
     codigo.buttonKey = QKeySequence(Qt::Key_F3);
     codigo.visible = false;
     codigo.editing = false;
+    codigo.onButtonClick = [this](zerva::ui::DataGridColumn &, int) {
+        zerva::ui::guarded([this] { DTVDiaColumn3PropertiesButtonClick(cxGrid3, 0); }, cxGrid3);
+    };
     auto &motivo = cxGrid3->addColumn(QStringLiteral("MOTIVOS_DESCLAS"), QString(), 140);
     motivo.name = QStringLiteral("DTVDiaColumn4");
     motivo.editor = ColumnEditor::Memo;
@@ -317,13 +328,13 @@ void PaginaDia::regraLinhaDia(bool comModifica1)
     } else {
         if (gtaFechada())
             return;
-        desclassificado->editing = zerva::lots::features::kDesclassificacao;
+        desclassificado->editing = zerva::lots::features::kDesclassificacaoDia;
         B_Exclui->setEnabled(true);
         B_AlteraDIA->setEnabled(true);
         Exclui1->setEnabled(true);
         if (comModifica1)
             Modifica1->setEnabled(true);
-        codigo->editing = zerva::lots::features::kDesclassificacao && temLinha
+        codigo->editing = zerva::lots::features::kDesclassificacaoDia && temLinha
             && Q_Dia->fieldByName(QStringLiteral("DESCLASSIFICADO")).asInteger() == 1;
     }
     cxGrid3->viewport()->update();
@@ -484,7 +495,22 @@ void PaginaDia::B_ExcluiClick(QObject *)
 
 void PaginaDia::b_tranferirClick(QObject *)
 {
-    // Moving DIAs comes with its own work; until then its button stays disabled.
+    if (!GravaDIAsMarcados()) {
+        MessageDlg(tr("Não há D.I.A. selecionados para transferência!"), zerva::ui::mtWarning, mbOK);
+        return;
+    }
+    // One slaughtered DIA holds back the whole transfer.
+    const QString abatidos = zerva::lots::brincosAbatidosMarcados();
+    if (!abatidos.trimmed().isEmpty()) {
+        MessageDlg(tr("Atenção, Operação não permitida! D.I.A.(s) ( %1 ) já registrado(s) no Ponto de Controle #1")
+                       .arg(abatidos),
+                   zerva::ui::mtWarning, mbOK);
+        return;
+    }
+    TF_LotesRastreadosTransferir transferir(TabSheet2->window());
+    transferir.setOrigem(zerva::lots::origemDaGta(gta()));
+    transferir.Q_Dia = Q_Dia;
+    zerva::ui::ShowModal(&transferir);
 }
 
 void PaginaDia::b_SelecionarTodosClick(QObject *) { MarcaTodosDIA(1); }
@@ -544,6 +570,100 @@ bool PaginaDia::GravaDIAsMarcados()
         algum = true;
     }
     return algum;
+}
+
+// ---------------------------------------------------------------------------------------
+// DIA disqualification
+
+void PaginaDia::DTVDiaColumn2PropertiesChange(QObject *)
+{
+    Field &desclassificado = Q_Dia->fieldByName(QStringLiteral("DESCLASSIFICADO"));
+    // The grid has already posted the new value: what the box held before is the other one.
+    const int marcado = desclassificado.asInteger() == 1 ? 1 : 0;
+    if (!m_dono.VerificaDesclassificacaoDia()) {
+        if (!inEditing(Q_Dia))
+            Q_Dia->edit();
+        desclassificado.setAsInteger(1 - marcado);
+        return;
+    }
+    if (!inEditing(Q_Dia))
+        Q_Dia->edit();
+    zerva::ui::DataGridColumn *coluna = colunaDia("DTVDiaColumn2");
+    if (marcado == 1 && cxGrid3->focusedColumn() == cxGrid3->indexOf(coluna)) {
+        DTVDiaColumn3PropertiesButtonClick(cxGrid3, 0);
+        return;
+    }
+    // Cleared: the DIA loses its motives at once; the row is written when next posted.
+    colunaDia("DTVDiaColumn3")->editing = false;
+    for (const char *campo : {"CODIGO", "DESCRICAO", "MOTIVO_DESCLASSIFICACAO", "MOTIVOS_DESCLAS"})
+        Q_Dia->fieldByName(QString::fromLatin1(campo)).clear();
+    zerva::lots::desclassificacao_dia::apagaAnomalias(Q_Dia->fieldByName(QStringLiteral("ID_DIA")).value());
+    cxGrid3->viewport()->update();
+}
+
+void PaginaDia::DTVDiaColumn3PropertiesButtonClick(QObject *Sender, int)
+{
+    namespace dd = zerva::lots::desclassificacao_dia;
+    QString texto = Q_Dia->fieldByName(QStringLiteral("MOTIVOS_DESCLAS")).asString();
+    const QVariant idDia = Q_Dia->fieldByName(QStringLiteral("ID_DIA")).value();
+    zerva::db::LimpaClausulaIn(dd::kChaveMotivosDia);
+    if (colunaDia("DTVDiaColumn3")->readOnly)
+        return;
+
+    const std::optional<QStringList> motivos = [&] {
+        TF_PesquisaMultiplaSelecao escolha;
+        return escolha.Open(dd::escolhaMotivos(idDia.toLongLong()), 1, 2, 3, QString());
+    }();
+    if (!motivos) {
+        // No motive: the box is cleared again, and with it whatever the DIA had.
+        if (!inEditing(Q_Dia))
+            Q_Dia->edit();
+        Q_Dia->fieldByName(QStringLiteral("DESCLASSIFICADO")).setAsInteger(0);
+        DTVDiaColumn2PropertiesChange(Sender);
+        return;
+    }
+    for (const QString &motivo : *motivos) {
+        texto = texto.isEmpty() ? motivo : texto + QStringLiteral(", ") + motivo;
+        zerva::db::GravaClausulaIn(dd::kChaveMotivosDia, motivo);
+    }
+    const QVariant recebimento = gta().fieldByName(QStringLiteral("ID_RECEBIMENTO_GADO")).value();
+
+    if (VariosDIAsMarcados()) {
+        if (MessageDlg(tr("Deseja Inserir os motivos (") + texto + tr("), para todos registros selecionados?"),
+                       zerva::ui::mtConfirmation, zerva::ui::mbYes | zerva::ui::mbNo) != zerva::ui::mrYes)
+            return;
+        for (Q_Dia->first(); !Q_Dia->eof(); Q_Dia->next()) {
+            const Field &transferir = Q_Dia->fieldByName(QStringLiteral("TRANSFERIR"));
+            if (transferir.isNull() || transferir.asFloat() != 1)
+                continue;
+            dd::insereAnomalias(recebimento, Q_Dia->fieldByName(QStringLiteral("ID_DIA")).value());
+            if (!inEditing(Q_Dia))
+                Q_Dia->edit();
+            Q_Dia->fieldByName(QStringLiteral("DESCLASSIFICADO")).setAsInteger(1);
+            Q_Dia->fieldByName(QStringLiteral("MOTIVOS_DESCLAS")).setAsString(texto);
+            Q_Dia->post();
+        }
+        Q_Dia->locate(QStringLiteral("ID_DIA"), idDia);
+        return;
+    }
+    Q_Dia->locate(QStringLiteral("ID_DIA"), idDia);
+    dd::insereAnomalias(recebimento, idDia);
+    if (!inEditing(Q_Dia))
+        Q_Dia->edit();
+    Q_Dia->fieldByName(QStringLiteral("MOTIVOS_DESCLAS")).setAsString(texto);
+}
+
+bool PaginaDia::VariosDIAsMarcados()
+{
+    const int coluna = cxGrid3->indexOf(colunaDia("DTVDiaColumn10"));
+    int marcados = 0;
+    for (int linha = 0; linha < cxGrid3->visibleRowCount(); ++linha) {
+        if (cxGrid3->textAt(linha, coluna) == QLatin1String("1") || cxGrid3->valueAt(linha, coluna).toDouble() == 1)
+            ++marcados;
+        if (marcados > 1)
+            return true;
+    }
+    return false;
 }
 
 int PaginaDia::IdadeEmMeses(const QVariant &DataNascimento, const QVariant &DataBase)

@@ -1,8 +1,8 @@
 #pragma once
 // The DIA page of the GTA editor: the DIA list Q_Dia of the editor's current GTA, its row
 // rules (defaults, checks, writing as soon as a row is posted), the column rules of the DIA
-// grid, the ticks of the ".." column and the page's buttons (add, change, delete, tick all,
-// untick all, invert). The editor owns one page over the controls of its own design and
+// grid, the ticks of the ".." column and the page's buttons (add, change, delete, move to
+// another receipt's GTA, tick all, untick all, invert). The editor owns one page over the controls of its own design and
 // calls it by name; the page reaches the editor only through PaginaDia::Dono.
 #include <QObject>
 #include <QVariant>
@@ -47,6 +47,9 @@ public:
         // A GTA with unsaved changes (a new one above all) is saved and stays in edit, so
         // that its DIAs can refer to it.
         virtual void gravaGtaPendente() = 0;
+        // A DIA of this GTA may be disqualified or cleared: otherwise the refusal's message
+        // has been shown and false comes back.
+        virtual bool VerificaDesclassificacaoDia() = 0;
     };
 
     // The editor's popup menu of the detail grid and its actions, shared with the page.
@@ -113,6 +116,10 @@ public:
     virtual void b_SelecionarTodosClick(QObject *Sender);
     virtual void b_DesmarcarTodosClick(QObject *Sender);
     virtual void b_InverterSelecaoClick(QObject *Sender);
+    // The "Desclassificado" box of the focused row changed (the grid has posted it).
+    virtual void DTVDiaColumn2PropertiesChange(QObject *Sender);
+    // The "Código" button (F3): the motive choice for the focused DIA or the ticked ones.
+    virtual void DTVDiaColumn3PropertiesButtonClick(QObject *Sender, int AButtonIndex);
 
     // ---- Routines ----
     // Ticks (1) or unticks (0) every DIA the grid shows; nothing is checked or written.
@@ -122,6 +129,8 @@ public:
     // Key list 1 of ZERVA.CLAUSULA_IN := the ID_DIA of the ticked DIAs the grid shows;
     // true when there was at least one.
     bool GravaDIAsMarcados();
+    // Two or more rows the grid shows are ticked.
+    bool VariosDIAsMarcados();
     // Whole months from the birth date to the base date, counted by the database; 0 on
     // any failure.
     static int IdadeEmMeses(const QVariant &DataNascimento, const QVariant &DataBase);

@@ -15,12 +15,14 @@
 #include "LotsForms.h"
 #include "U_LotesRastreadosD7.h"
 #include "U_LotesRastreadosD7DetalheDia.h"
+#include "BotaoDesclassificaLote.h"
 #include "VerificacoesDesclassificacao.h"
 #include "data/DataSource.h"
 #include "data/Errors.h"
 #include "data/Query.h"
 #include "db/U_ZERVA.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/C_PesquisaMultiplaSelecao.h"
 #include "framework/FormStatements.h"
 #include "ui/Guard.h"
 #include "ui/KeyPreview.h"
@@ -570,9 +572,7 @@ void TF_LotesRastreadosD7Detalhe::FormShow(QObject *Sender)
     TF_DetailGrid5::FormShow(Sender);
     paginaDia->Reinicia();
 
-    Q_Motivos->close();
-    setNumber(Q_Motivos->paramByName(QStringLiteral("id_gta")), campo(QStringLiteral("ID_GTA")).value());
-    Q_Motivos->open();
+    AbreMotivos();
 
     CarregaSequenciaLote();
     B_Novo->hide();
@@ -584,9 +584,7 @@ void TF_LotesRastreadosD7Detalhe::FormShow(QObject *Sender)
     }
     AtualizaAbasGTA();
 
-    m_loteDesclassificado = campo(QStringLiteral("DESCLASSIFICADO")).asInteger() == 1;
-    b_Desclassifica->setText(m_loteDesclassificado ? tr("&Classificar Lote") : tr("&Desclassificar Lote"));
-    Panel4->setVisible(m_loteDesclassificado);
+    mostraLoteDesclassificado(campo(QStringLiteral("DESCLASSIFICADO")).asInteger() == 1);
 
     if (!Q_Transsacao->active())
         Q_Transsacao->open();
@@ -686,7 +684,7 @@ void TF_LotesRastreadosD7Detalhe::AtualizaBotoesFechamento()
     paginaDia->AtualizaFechamento(aberta);
     // Features not built yet keep their buttons disabled whatever the GTA's state.
     namespace features = zerva::lots::features;
-    b_Desclassifica->setEnabled(aberta && features::kDesclassificacao);
+    b_Desclassifica->setEnabled(aberta && features::kDesclassificacaoLote);
     B_ImportarPreSumario->setEnabled(aberta && features::kImportacaoPreSumario);
 }
 
@@ -729,9 +727,28 @@ bool TF_LotesRastreadosD7Detalhe::abateIniciado()
     return iniciado;
 }
 
+void TF_LotesRastreadosD7Detalhe::AbreMotivos()
+{
+    Q_Motivos->close();
+    setNumber(Q_Motivos->paramByName(QStringLiteral("id_gta")), campo(QStringLiteral("ID_GTA")).value());
+    Q_Motivos->open();
+}
+
+void TF_LotesRastreadosD7Detalhe::mostraLoteDesclassificado(bool desclassificado)
+{
+    m_loteDesclassificado = desclassificado;
+    b_Desclassifica->setText(m_loteDesclassificado ? tr("&Classificar Lote") : tr("&Desclassificar Lote"));
+    Panel4->setVisible(m_loteDesclassificado);
+}
+
 void TF_LotesRastreadosD7Detalhe::b_DesclassificaClick(QObject *)
 {
-    // Disqualification comes with its own work; until then its button stays disabled.
+    zerva::lots::BotaoDesclassificaLote(*this, [this](const QString &sql) {
+        // A fresh dialog for each choice: the code back, searching the description
+        // "Contendo", no order column.
+        TF_PesquisaMultiplaSelecao escolha(this);
+        return escolha.Open(sql, 1, 2, 3, QString());
+    }).executa();
 }
 
 bool TF_LotesRastreadosD7Detalhe::VerificaSequenciaLote()
@@ -741,6 +758,11 @@ bool TF_LotesRastreadosD7Detalhe::VerificaSequenciaLote()
         ? parametros->findField(QStringLiteral("CADASTRAR_GTA_LOTE_ABATE")) : nullptr;
     return zerva::lots::VerificaSequenciaLote(cadastrar ? cadastrar->value() : QVariant(),
                                               campo(QStringLiteral("ID_LOTE_ABATE")).value(), cmbSeqLote);
+}
+
+bool TF_LotesRastreadosD7Detalhe::VerificaDesclassificacaoDia()
+{
+    return VerificaSequenciaLote() && VerificaGTADesclassificada();
 }
 
 bool TF_LotesRastreadosD7Detalhe::VerificaDIAsDesclassificados()

@@ -220,6 +220,13 @@ public:
     bool VerificaSequenciaLote();
     bool VerificaDIAsDesclassificados();
     bool VerificaGTADesclassificada();
+    // Lot-level disqualification: the GTA's state as the button shows it; showing a new
+    // state (caption and banner); the motive page read again.
+    bool loteDesclassificado() const { return m_loteDesclassificado; }
+    void mostraLoteDesclassificado(bool desclassificado);
+    void AbreMotivos();
+    // Slaughter records exist in the lots of the GTA's receipt.
+    bool abateIniciado();
 
 protected:
     TF_LotesRastreadosD7Detalhe(QWidget *parent, Inherited);
@@ -240,6 +247,7 @@ private:
     // What the DIA page needs of this editor.
     zerva::data::Query *gtaDaPagina() const override { return MainTable; }
     void gravaGtaPendente() override;
+    bool VerificaDesclassificacaoDia() override;
     // Slaughter records exist in the lots of the GTA's receipt.
     bool abateIniciado();
     // A parameter of the browser's chosen company is 1.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The project's test command: installs what it needs, builds with AddressSanitizer and
 # UndefinedBehaviorSanitizer, runs every test on SQLite, starts a throwaway PostgreSQL and
-# runs the database and window tests again on it, runs a short fuzzing smoke test, and
-# exits non-zero on any failure. The last line is always "tests: N passed, N failed".
+# runs the database and window tests again on it, runs a short fuzzing smoke test, makes
+# the Debian package and tests it installed on this machine (scripts/package-check.sh;
+# ZERVA_SKIP_PACKAGE=1 leaves that step out), and exits non-zero on any failure. The last line is always "tests: N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -92,6 +93,18 @@ if CC=clang CXX=clang++ cmake -S . -B "$fbuild" -G Ninja -DCMAKE_BUILD_TYPE=Debu
   run_ctest fuzz "$fbuild" -L fuzz-smoke
 else
   step_failed "fuzz build"
+fi
+
+if [ "${ZERVA_SKIP_PACKAGE:-0}" != 1 ]; then
+  echo "== package (Release build, cpack, installed, run under Xvfb, upgraded, removed)"
+  pbuild=${ZERVA_PACKAGE_BUILD_DIR:-$root/build-package}
+  start=$(date +%s)
+  if bash scripts/make-package.sh "$pbuild" >/dev/null; then
+    run_ctest package "$pbuild" -L package
+  else
+    step_failed "making the package"
+  fi
+  echo "package step: $(($(date +%s) - start)) s"
 fi
 
 summary

@@ -184,6 +184,13 @@ int pgVersion(const QSqlDatabase &db)
     return q.value(0).toInt();
 }
 
+bool pgMayCreateInDatabase(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("select has_database_privilege(current_database(), 'CREATE')")) && q.next()
+           && q.value(0).toBool();
+}
+
 int upgradePostgres(QSqlDatabase &db, const QVector<Script> &list, int upTo)
 {
     pgExec(db, QString::fromLatin1(kPgLock), QStringLiteral("lock"));
@@ -191,6 +198,14 @@ int upgradePostgres(QSqlDatabase &db, const QVector<Script> &list, int upTo)
         QSqlDatabase &db;
         ~Unlock() { QSqlQuery(db).exec(QString::fromLatin1(kPgUnlock)); }
     } unlock{db};
+    // A clerk's login reads and writes the suite's rows but may not change its schema: on a
+    // database already at the version asked for, what needs the owner's rights (the compat
+    // objects, the grants) is left to the administrator's "zerva-suite create".
+    if (pgVersion(db) >= upTo && !pgMayCreateInDatabase(db)) {
+        if (upTo >= 3)
+            pgExec(db, QStringLiteral("select zerva.limpa_sessoes_encerradas()"), QStringLiteral("cleanup"));
+        return pgVersion(db);
+    }
     // DUAL and the schema ora (the scripts' functions call ora.db_user()).
     data::installCompatObjects(db, data::Dialect::PostgreSQL);
 
@@ -228,9 +243,11 @@ int upgradePostgres(QSqlDatabase &db, const QVector<Script> &list, int upTo)
     }
     const int reached = pgVersion(db);
     // The role the module enters after connecting must reach the data layer's own objects
-    // (DUAL, the compat schema ora) as it reaches the suite's tables; repeated at every
+    // (DUAL, the compat schema ora) as it reaches the suite's tables, and read the schema's
+    // version (a clerk's program checks it before anything else); repeated at every
     // upgrade since installCompatObjects may have made them anew.
     if (reached >= 1) {
+        pgExec(db, QStringLiteral("grant select on public.schema_version to zerva_user"), QStringLiteral("grants"));
         pgExec(db, QStringLiteral("grant select on public.dual to zerva_user"), QStringLiteral("grants"));
         pgExec(db, QStringLiteral("grant usage on schema ora to zerva_user"), QStringLiteral("grants"));
         pgExec(db, QStringLiteral("grant execute on all functions in schema ora to zerva_user"),

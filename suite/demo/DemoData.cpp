@@ -389,6 +389,7 @@ struct ReceiptPlan {
     QVector<LotPlan> lots;
     QVector<GtaPlan> gtas;
     bool slaughtered = false;  // slaughter records written
+    bool sameOrder = false;    // a further receipt of the previous plan's purchase order
 };
 
 class ReceiptWriter {
@@ -407,12 +408,15 @@ public:
         const qint64 property = m_ref.properties[plan.producer];
         const QString uf = m_ref.propertyUf[plan.producer];
 
-        const qint64 order = m_s.nextId(QStringLiteral("ZERVA_PEC.ORDEM_COMPRA_GADO"), QStringLiteral("ID_ORDEM_COMPRA_GADO"));
-        m_s.insert(QStringLiteral("ZERVA_PEC.ORDEM_COMPRA_GADO"),
-                   {{"ID_ORDEM_COMPRA_GADO", order}, {"CODIGO_EMPRESA", plan.company},
-                    {"ID_PROPRIEDADE_RURAL", property}, {"ID_ENTIDADE_PROPRIETARIO", entity},
-                    {"ID_LINHA_PRODUCAO", m_ref.lineOfCompany.value(plan.company)},
-                    {"ID_DESTINO_ABATE", plan.destination}, {"DATA_EMISSAO", QDateTime(slaughter.addDays(-12), QTime(9, 0))}});
+        const qint64 order = plan.sameOrder && m_lastOrder ? m_lastOrder
+            : m_s.nextId(QStringLiteral("ZERVA_PEC.ORDEM_COMPRA_GADO"), QStringLiteral("ID_ORDEM_COMPRA_GADO"));
+        if (order != m_lastOrder)
+            m_s.insert(QStringLiteral("ZERVA_PEC.ORDEM_COMPRA_GADO"),
+                       {{"ID_ORDEM_COMPRA_GADO", order}, {"CODIGO_EMPRESA", plan.company},
+                        {"ID_PROPRIEDADE_RURAL", property}, {"ID_ENTIDADE_PROPRIETARIO", entity},
+                        {"ID_LINHA_PRODUCAO", m_ref.lineOfCompany.value(plan.company)},
+                        {"ID_DESTINO_ABATE", plan.destination}, {"DATA_EMISSAO", QDateTime(slaughter.addDays(-12), QTime(9, 0))}});
+        m_lastOrder = order;
         const qint64 receipt = m_s.nextId(QStringLiteral("ZERVA_PEC.RECEBIMENTO_GADO"), QStringLiteral("ID_RECEBIMENTO_GADO"));
         m_s.insert(QStringLiteral("ZERVA_PEC.RECEBIMENTO_GADO"),
                    {{"ID_RECEBIMENTO_GADO", receipt}, {"ID_ORDEM_COMPRA_GADO", order},
@@ -617,6 +621,7 @@ private:
     qint64 m_diaSerial;
     QSet<QPair<int, int>> m_closed;
     QHash<QPair<int, int>, int> m_sequence;   // (company, day) -> last lot sequence
+    qint64 m_lastOrder = 0;
 };
 
 // The demo's receipts. Tomorrow (the date the window opens on) carries the cases the
@@ -702,6 +707,12 @@ QVector<ReceiptPlan> demoPlans()
     add(3, 1, 9, {lot(11)}, {});
     // Company 4 (not granted to the demo user), tomorrow.
     add(4, 1, 10, {lot(19)}, {gta(19)});
+    // Company 3, today, slaughtered with the schedule open: one purchase order (destination 3,
+    // where only sanitary motives disqualify) with two receipts, the first with two lots and
+    // two GTAs, the second with one. Lots can be disqualified with and without a destination
+    // result, and DIAs with their slaughter records and ear tags moved between the receipts.
+    add(3, 0, 12, {lot(10), lot(8)}, {gta(10), gta(8)}, 3);
+    add(3, 0, 12, {lot(12)}, {gta(12)}, 3).sameOrder = true;
     return plans;
 }
 

@@ -4,11 +4,13 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "TestDatabase.h"
 #include "data/Database.h"
@@ -24,7 +26,7 @@ struct HostRun {
     QString err;
 };
 
-HostRun runHost(const QStringList &args, const QString &home = {})
+HostRun runHost(const QStringList &args, const QString &home = {}, const QString &program = QStringLiteral(ZERVA_HOST))
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -35,7 +37,7 @@ HostRun runHost(const QStringList &args, const QString &home = {})
         env.insert("XDG_DATA_HOME", home + "/data");
     }
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(ZERVA_HOST), args);
+    p.start(program, args);
     HostRun r;
     if (!p.waitForFinished(180000)) {
         p.kill();
@@ -132,6 +134,42 @@ TEST(Host, WithoutADatabaseMakesTheDemoDatabaseInTheUsersDataFolder)
         c.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+// A workstation's zerva-host opens the database its zerva.ini names. zerva-host finds the
+// file, like the module, in its own folder: a copy of the pair (hard links where it can) with one.
+TEST_F(HostDb, WithoutADatabaseOpensTheOneNamedInZervaIniBesideTheProgram)
+{
+    QTemporaryDir folder, home;
+    const QString built = QFileInfo(QStringLiteral(ZERVA_HOST)).absolutePath();
+    for (const QString &file : {QFileInfo(QStringLiteral(ZERVA_HOST)).fileName(), QStringLiteral(ZERVA_MODULE_FILE)}) {
+        const QByteArray from = (built + '/' + file).toLocal8Bit(), to = folder.filePath(file).toLocal8Bit();
+        // A copy where the temporary folder is on another file system.
+        if (::link(from.constData(), to.constData()) != 0) {
+            ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(from), QString::fromLocal8Bit(to))) << from.constData();
+        }
+    }
+    const QString program = folder.filePath(QFileInfo(QStringLiteral(ZERVA_HOST)).fileName());
+    auto writeIni = [&](const QString &url) {
+        QFile ini(folder.filePath("zerva.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write("; this workstation\n[Database]\nUrl=\"" + url.toUtf8() + "\"\n");
+    };
+
+    writeIni(testDb.url());
+    const HostRun r = runHost({"--language", "3"}, home.path(), program);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("window F_LotesRastreadosD7 \"Tracked Lots\"")) << r.out.toStdString();
+    EXPECT_FALSE(QFile::exists(home.path() + "/data/Zerva/zerva-host/demo.db")) << "the demo database was opened instead";
+
+    // A malformed setting is refused, without repeating what it holds.
+    writeIni("mysql:host=server password=s3cret");
+    const HostRun wrong = runHost({}, home.path(), program);
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_TRUE(wrong.err.endsWith("zerva-host: [Database] Url in zerva.ini must be sqlite:PATH or postgresql:CONNINFO\n"))
+        << wrong.err.toStdString();
+    EXPECT_FALSE(wrong.err.contains("s3cret"));
+    EXPECT_FALSE(QFile::exists(home.path() + "/data/Zerva/zerva-host/demo.db"));
 }
 
 TEST(Host, WrongUsageAndAMissingDatabaseAreReported)

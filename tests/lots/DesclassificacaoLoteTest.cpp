@@ -8,6 +8,7 @@
 
 #include "../suite/SuiteTestSupport.h"
 #include "DesclassificacaoLote.h"
+#include "DesclassificacaoTextos.h"
 #include "GuiTestSupport.h"
 #include "VerificacoesDesclassificacao.h"
 #include "data/Database.h"
@@ -18,13 +19,8 @@ namespace zerva::test {
 namespace {
 
 using lots::DesclassificacaoLote;
+using namespace desclassificacao;
 
-const QString kSequencia = QString::fromUtf8(
-    "OPERAÇÃO NÃO PERMITIDA! Antes de Desclassificar o Lote/DIA é necessário informar a Sequência do Lote. "
-    "Por favor verifique!");
-const QString kDiasDesclassificados = QString::fromUtf8(
-    "OPERAÇÃO NÃO PERMITIDA! Existem DIA\u00B4s desclassificados para esta Guia de Trânsito. Por favor verifique!");
-const QString kGtaDesclassificada = QString::fromUtf8("OPERAÇÃO NÃO PERMITIDA! GTA desclassificada! Por favor verifique!");
 
 // Receipt 100 (order 10, destination 1) has slaughter records 1001 and 1002 in lot 50 and
 // 1003 in lot 51; lot 50 holds two pens of the receipt, so 1001 and 1002 come up twice.

@@ -1132,7 +1132,7 @@ TEST_F(DetailEditorFixture, ControlsOfFeaturesNotBuiltYetAreDisabledOnAnOpenGta)
         ASSERT_EQ(valor("FECHADO").toInt(), 0);
         struct Caso { QWidget *control; bool feito; };
         const Caso casos[] = {
-            {e.b_Desclassifica, features::kDesclassificacao},
+            {e.b_Desclassifica, features::kDesclassificacaoLote},
             {e.B_ImportarPreSumario, features::kImportacaoPreSumario},
             {e.paginaDia->b_tranferir, features::kTransferenciaDia},
         };
@@ -1143,7 +1143,7 @@ TEST_F(DetailEditorFixture, ControlsOfFeaturesNotBuiltYetAreDisabledOnAnOpenGta)
         ASSERT_EQ(e.paginaDia->Q_Dia->recordCount(), 1);
         EXPECT_TRUE(e.paginaDia->B_AlteraDIA->isEnabled());
         const int desclassificado = e.paginaDia->cxGrid3->indexOf(e.paginaDia->cxGrid3->columnByName("DTVDiaColumn2"));
-        EXPECT_EQ(e.paginaDia->cxGrid3->canEditColumn(desclassificado), features::kDesclassificacao);
+        EXPECT_EQ(e.paginaDia->cxGrid3->canEditColumn(desclassificado), features::kDesclassificacaoDia);
         // The same after the GTA is closed and reopened.
         e.AtualizaBotoesFechamento();
         for (const Caso &c : casos)

@@ -51,18 +51,6 @@ protected:
         });
         editor().paginaDia->B_Adiciona->click();
     }
-    // The clerk opens the GTA in the editor, selects the DIA page and takes these steps there.
-    void naPaginaDia(ScriptedMessages &boxes, qint64 idGta, const std::function<void()> &passos)
-    {
-        abre();
-        ASSERT_TRUE(vaiPara(idGta));
-        boxes.expectModal(kEditor, [&](QDialog *) {
-            paginaDia();
-            passos();
-        });
-        editor().AlteraRegistro(mt());
-    }
-    int coluna(const char *name) { return editor().paginaDia->cxGrid3->indexOf(editor().paginaDia->cxGrid3->columnByName(QString::fromLatin1(name))); }
     // TRANSFERIR of the DIA with this id, as the list holds it.
     int marca(qint64 idDia)
     {
@@ -73,15 +61,6 @@ protected:
             if (q.rowValue(r, id).toLongLong() == idDia)
                 return q.rowValue(r, f).toInt();
         ADD_FAILURE() << "no DIA " << idDia;
-        return -1;
-    }
-    int linhaDe(qint64 idDia)
-    {
-        data::Query &q = qdia();
-        const int id = q.fieldByName("ID_DIA").index();
-        for (int r = 0; r < q.recordCount(); ++r)
-            if (q.rowValue(r, id).toLongLong() == idDia)
-                return r;
         return -1;
     }
     // The first of the month 30 months ago: whole months up to any day of this month are 30.
@@ -514,7 +493,7 @@ TEST_F(DiaListFixture, SlaughteredReceiptAndSlaughteredDiaDisableTheirButtons)
             EXPECT_EQ(e.Exclui1->isEnabled(), c.adiciona);
             EXPECT_EQ(e.Modifica1->isEnabled(), c.adiciona);
             EXPECT_EQ(e.paginaDia->cxGrid3->columnByName("DTVDiaColumn2")->editing,
-                      c.adiciona && lots::features::kDesclassificacao);
+                      c.adiciona && lots::features::kDesclassificacaoDia);
             EXPECT_FALSE(e.paginaDia->cxGrid3->columnByName("DTVDiaColumn3")->editing) << "not disqualified";
             qdia().prior();
             EXPECT_FALSE(e.Modifica1->isEnabled());

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -165,6 +166,32 @@ protected:
     {
         editor().PageControlGTA->setCurrentWidget(editor().TabSheet2);
         ASSERT_TRUE(qdia().active());
+    }
+    // The clerk opens the GTA in the editor, selects the DIA page and takes these steps there.
+    void naPaginaDia(test::ScriptedMessages &boxes, qint64 idGta, const std::function<void()> &passos)
+    {
+        abre();
+        ASSERT_TRUE(vaiPara(idGta));
+        boxes.expectModal(kEditor, [&](QDialog *) {
+            paginaDia();
+            passos();
+        });
+        editor().AlteraRegistro(mt());
+    }
+    // Grid column of the DIA grid by its name; list row of the DIA with this id (-1: none).
+    int coluna(const char *name)
+    {
+        ui::DataGrid *grade = editor().paginaDia->cxGrid3;
+        return grade->indexOf(grade->columnByName(QString::fromLatin1(name)));
+    }
+    int linhaDe(qint64 idDia)
+    {
+        data::Query &q = qdia();
+        const int id = q.fieldByName("ID_DIA").index();
+        for (int r = 0; r < q.recordCount(); ++r)
+            if (q.rowValue(r, id).toLongLong() == idDia)
+                return r;
+        return -1;
     }
 
     std::unique_ptr<SuiteDb> suite;

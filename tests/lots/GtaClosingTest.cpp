@@ -36,7 +36,7 @@ protected:
         const std::pair<QToolButton *, bool> botoes[] = {
             {e.paginaDia->B_Adiciona, true},
             {e.paginaDia->b_tranferir, features::kTransferenciaDia},
-            {e.b_Desclassifica, features::kDesclassificacao},
+            {e.b_Desclassifica, features::kDesclassificacaoLote},
             {e.B_ImportarPreSumario, features::kImportacaoPreSumario},
         };
         for (const auto &[b, feito] : botoes)

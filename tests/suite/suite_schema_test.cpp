@@ -1,5 +1,7 @@
 // The suite schema: creation from empty, upgrade in place, keys and constraints.
 #include <thread>
+#include <QCoreApplication>
+#include <QRegularExpression>
 #include <QThread>
 #include "SuiteTestSupport.h"
 #include "data/Database.h"
@@ -334,6 +336,46 @@ TEST(SuiteSchema, PostgresSequencesAndRole)
         "       has_schema_privilege('zerva_user', 'zerva_mat', 'usage')"));
     for (const QVariant &v : rights.first())
         EXPECT_TRUE(v.toBool());
+}
+
+// A clerk logs in with a role of their own that is only a member of zerva_user: their
+// program must open an up-to-date database without changing its schema, and still be told
+// of a newer one.
+TEST(SuiteSchema, PostgresAClerksLoginOpensAnUpToDateDatabaseAndIsToldOfANewerOne)
+{
+    if (!usingPostgres())
+        GTEST_SKIP() << "PostgreSQL only";
+    SuiteDb s;
+    QSqlDatabase db = s.db();
+    const QString clerk = QStringLiteral("clerk_%1").arg(QCoreApplication::applicationPid());
+    QSqlQuery create(db);   // not prepared: PostgreSQL prepares no CREATE ROLE
+    ASSERT_TRUE(create.exec(QStringLiteral("create role %1 login in role zerva_user").arg(clerk)))
+        << create.lastError().text().toStdString();
+    struct DropRole {
+        QSqlDatabase db;
+        QString role;
+        ~DropRole() { QSqlQuery(db).exec(QStringLiteral("drop role if exists ") + role); }
+    } dropRole{db, clerk};
+    QString url = s.tdb().url();
+    url.replace(QRegularExpression(QStringLiteral("\\buser=\\S+")), QStringLiteral("user=") + clerk);
+    const QString name = QStringLiteral("clerk_connection");
+    {
+        QSqlDatabase asClerk = data::openQtConnection(url, name);
+        const int latest = suite::createOrUpgrade(asClerk, data::Dialect::PostgreSQL);
+        EXPECT_EQ(latest, mustRun(db, "select max(version) from public.schema_version").first().first().toInt());
+
+        mustRun(db, "insert into public.schema_version (version, name, applied_at) values (999, 'newer', localtimestamp(0))");
+        try {
+            suite::createOrUpgrade(asClerk, data::Dialect::PostgreSQL);
+            ADD_FAILURE() << "a newer database was not refused";
+        } catch (const EDatabaseError &e) {
+            EXPECT_TRUE(e.message().startsWith("The database's schema is version 999, newer than version"))
+                << e.message().toStdString();
+        }
+        mustRun(db, "delete from public.schema_version where version = 999");
+        asClerk.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 } // namespace

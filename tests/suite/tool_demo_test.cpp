@@ -118,6 +118,16 @@ TEST_F(SuiteCreate, DemoGivesTheScreensTheirData)
                                    "   AND NOT EXISTS (SELECT 1 FROM ZERVA_PEC.GTA G WHERE G.ID_LOTE_ABATE = LA.ID_LOTE_ABATE)"),
                     {{QStringLiteral("DATA"), tomorrowAt0}}), 1);
 
+    // lot disqualification and DIA transfer: a purchase order with two receipts whose cattle
+    // are slaughtered with ear tags, and motives that disqualify for a destination or not
+    EXPECT_GE(count(QStringLiteral("SELECT COUNT(*) FROM ZERVA_PEC.REGISTRO_ABATE R"
+                                   "  JOIN ZERVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE"
+                                   " WHERE R.NUMERO_BRINCO IS NOT NULL AND L.ID_ORDEM_COMPRA_GADO IN"
+                                   "   (SELECT ID_ORDEM_COMPRA_GADO FROM ZERVA_PEC.RECEBIMENTO_GADO"
+                                   "     GROUP BY ID_ORDEM_COMPRA_GADO HAVING COUNT(*) > 1)")), 1);
+    EXPECT_GE(count(QStringLiteral("SELECT COUNT(*) FROM ZERVA_PEC.DESTINO_ABATE_MOTIVO WHERE DESCLASSIFICA = 1")), 1);
+    EXPECT_GE(count(QStringLiteral("SELECT COUNT(*) FROM ZERVA_PEC.DESTINO_ABATE_MOTIVO WHERE DESCLASSIFICA = 0")), 1);
+
     // the closed schedule: today for company 1, not tomorrow
     const QString closed = QStringLiteral(
         " select l.id_lote_abate "

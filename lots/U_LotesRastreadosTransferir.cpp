@@ -1,0 +1,176 @@
+#include "U_LotesRastreadosTransferir.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVariant>
+
+#include "TransferenciaDia.h"
+#include "data/Errors.h"
+#include "data/Query.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "ui/Guard.h"
+#include "ui/MessageDlg.h"
+#include "ui/ToolStrip.h"
+#include "ui_U_LotesRastreadosTransferir.h"
+
+using zerva::lots::OrigemTransferencia;
+using zerva::ui::MessageDlg;
+using zerva::ui::mbOK;
+using zerva::ui::mtWarning;
+
+TF_LotesRastreadosTransferir::TF_LotesRastreadosTransferir(QWidget *parent)
+    : TF_Single_Form5(parent, Inherited{}), ui(std::make_unique<Ui::TF_LotesRastreadosTransferir>())
+{
+    setObjectName(QStringLiteral("F_LotesRastreadosTransferir"));
+    ui->setupUi(this);
+    B_CONFIRMA = ui->B_CONFIRMA;
+    Label1 = ui->Label1;
+    Label2 = ui->Label2;
+    Label3 = ui->Label3;
+    edtRecebimento = ui->edtRecebimento;
+    b_recebimento = ui->b_recebimento;
+    txtRecebimento = ui->txtRecebimento;
+
+    zerva::ui::applyToolButtonLook(B_CONFIRMA, QStringLiteral("ok"));
+    addToToolBar(B_CONFIRMA);
+    addToClientArea(ui->Panel_Destino);
+    b_recebimento->setIcon(zerva::ui::toolIcon(QStringLiteral("locate")));
+    resize(420, 190);
+
+    zerva::ui::connectGuarded(B_CONFIRMA, &QToolButton::clicked, this, [this] { B_CONFIRMAClick(B_CONFIRMA); });
+    zerva::ui::connectGuarded(b_recebimento, &QToolButton::clicked, this,
+                              [this] { b_recebimentoClick(b_recebimento); });
+    edtRecebimento->installEventFilter(this);
+
+    FormCreate(this);
+}
+
+TF_LotesRastreadosTransferir::~TF_LotesRastreadosTransferir() = default;
+
+void TF_LotesRastreadosTransferir::setOrigem(const OrigemTransferencia &origem)
+{
+    v_OrdemCompra = origem.ordemCompra;
+    v_Recebimento = origem.recebimento;
+    v_idGTAOrigem = origem.idGta;
+    v_IdLoteAbate = origem.idLoteAbate;
+}
+
+OrigemTransferencia TF_LotesRastreadosTransferir::origem() const
+{
+    return {v_OrdemCompra, v_Recebimento, v_idGTAOrigem, v_IdLoteAbate};
+}
+
+void TF_LotesRastreadosTransferir::semDestino()
+{
+    v_idGTA = 0;
+    txtRecebimento->clear();
+}
+
+void TF_LotesRastreadosTransferir::FormShow(QObject *Sender)
+{
+    TF_Single_Form5::FormShow(Sender);
+    Label2->setText(QString::number(v_OrdemCompra));
+    semDestino();
+}
+
+void TF_LotesRastreadosTransferir::FormKeyPress(QObject *Sender, int &Key)
+{
+    // The receipt field sees its Enter before the window's Enter rule moves the focus on.
+    if (Key == 13 && focusWidget() == edtRecebimento) {
+        int tecla = Qt::Key_Return;
+        edtRecebimentoKeyDown(edtRecebimento, tecla, Qt::NoModifier);
+    }
+    TF_Single_Form5::FormKeyPress(Sender, Key);
+}
+
+void TF_LotesRastreadosTransferir::edtRecebimentoKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers)
+{
+    if (Key == Qt::Key_F3) {
+        b_recebimento->click();
+        Key = 0;
+    } else if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+        edtRecebimentoExit(Sender);
+    }
+}
+
+void TF_LotesRastreadosTransferir::b_recebimentoClick(QObject *)
+{
+    edtRecebimento->setFocus(Qt::OtherFocusReason);
+    const QVariant chave = F_PesquisaGlobal5->Open(zerva::lots::pesquisaDestino(origem()), 1, 1, 1, pgWordSearch, QString());
+    if (chave.isNull() || !chave.isValid())
+        return;
+    v_idGTA = chave.toInt();
+    edtRecebimento->setText(zerva::lots::recebimentoDaGta(v_idGTA));
+    edtRecebimentoExit(b_recebimento);
+}
+
+void TF_LotesRastreadosTransferir::edtRecebimentoExit(QObject *Sender)
+{
+    std::optional<zerva::lots::DestinoTransferencia> destino;
+    if (Sender == b_recebimento) {
+        destino = zerva::lots::destinoPorGta(origem(), v_idGTA);
+    } else {
+        const QString recebimento = edtRecebimento->text().trimmed();
+        if (recebimento.isEmpty()) {
+            semDestino();
+            return;
+        }
+        destino = zerva::lots::destinoPorRecebimento(origem(), recebimento);
+    }
+    if (!destino) {
+        MessageDlg(tr("ATENÇÃO! Recebimento não localizado. Por favor verifique."), mtWarning, mbOK);
+        semDestino();
+        zerva::Abort();
+    }
+    v_idGTA = destino->idGta;
+    txtRecebimento->setText(destino->descricao);
+}
+
+void TF_LotesRastreadosTransferir::B_CONFIRMAClick(QObject *)
+{
+    if (v_idGTA == 0) {
+        MessageDlg(tr("É necessário informar um Recebimento Válido!"), mtWarning, mbOK);
+        edtRecebimento->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    zerva::lots::transfereDiasMarcados(v_idGTA);
+    MessageDlg(tr("Transferência concluída!"), mtWarning, mbOK);
+    // Still on the origin GTA: the moved DIAs leave the list. The dialog stays open.
+    if (Q_Dia) {
+        Q_Dia->close();
+        Q_Dia->open();
+    }
+}
+
+bool TF_LotesRastreadosTransferir::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edtRecebimento) {
+        if (event->type() == QEvent::KeyPress) {
+            auto *tecla = static_cast<QKeyEvent *>(event);
+            int codigo = tecla->key();
+            // Enter reached the handler already, through the window's FormKeyPress.
+            if (codigo == Qt::Key_Return || codigo == Qt::Key_Enter)
+                return TF_Single_Form5::eventFilter(watched, event);
+            zerva::ui::guarded([&] { edtRecebimentoKeyDown(edtRecebimento, codigo, tecla->modifiers()); }, this);
+            if (codigo == 0)
+                return true;
+        } else if (event->type() == QEvent::FocusOut) {
+            // A menu or another window (the lookup, a box) does not leave the field.
+            const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
+            if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason)
+                zerva::ui::guarded([&] { edtRecebimentoExit(edtRecebimento); }, this);
+        }
+    }
+    return TF_Single_Form5::eventFilter(watched, event);
+}
+
+void TF_LotesRastreadosTransferir::changeEvent(QEvent *event)
+{
+    TF_Single_Form5::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// TF_LotesRastreadosTransferir ("Transferir D.I.A."): the modal dialog in which the user
+// picks the GTA that the ticked DIAs of the DIA page move to, by typing a receipt number
+// or through a lookup, and confirms. The DIA page sets the origin fields before showing it
+// and gives it the DIA list to read again after a transfer.
+#include <memory>
+
+#include "framework/C_Form5.h"
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace zerva::data { class Query; }
+namespace zerva::lots { struct OrigemTransferencia; }
+namespace Ui { class TF_LotesRastreadosTransferir; }
+
+class TF_LotesRastreadosTransferir : public TF_Single_Form5 {
+    Q_OBJECT
+public:
+    explicit TF_LotesRastreadosTransferir(QWidget *parent = nullptr);
+    ~TF_LotesRastreadosTransferir() override;
+
+    // Components, by their design names.
+    QToolButton *B_CONFIRMA = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;           // the purchase order
+    QLabel *Label3 = nullptr;
+    QLineEdit *edtRecebimento = nullptr;
+    QToolButton *b_recebimento = nullptr;
+    QLabel *txtRecebimento = nullptr;   // the chosen destination
+
+    // The origin GTA, set before the dialog is shown.
+    int v_OrdemCompra = 0;
+    int v_Recebimento = 0;
+    int v_idGTAOrigem = 0;
+    int v_IdLoteAbate = 0;
+    // The destination chosen here; 0 while there is none.
+    int v_idGTA = 0;
+    // The DIA list of the origin GTA, read again after a transfer (may be null).
+    zerva::data::Query *Q_Dia = nullptr;
+
+    void setOrigem(const zerva::lots::OrigemTransferencia &origem);
+
+    // Event handlers.
+    void FormShow(QObject *Sender) override;
+    void FormKeyPress(QObject *Sender, int &Key) override;
+    virtual void b_recebimentoClick(QObject *Sender);
+    // Key is the key code (Qt::Key_F3, Qt::Key_Return...).
+    virtual void edtRecebimentoKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    virtual void edtRecebimentoExit(QObject *Sender);
+    virtual void B_CONFIRMAClick(QObject *Sender);
+
+protected:
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    zerva::lots::OrigemTransferencia origem() const;
+    void semDestino();
+
+    std::unique_ptr<Ui::TF_LotesRastreadosTransferir> ui;
+};
