@@ -248,8 +248,6 @@ private:
     zerva::data::Query *gtaDaPagina() const override { return MainTable; }
     void gravaGtaPendente() override;
     bool VerificaDesclassificacaoDia() override;
-    // Slaughter records exist in the lots of the GTA's receipt.
-    bool abateIniciado();
     // A parameter of the browser's chosen company is 1.
     bool parametroLigado(const QString &coluna) const;
     void executaBlocoGta(const QString &procedimento);
