@@ -11,4 +11,10 @@ public:
     virtual void registraMotivosDia(const QVariant &idRecebimentoGado, const QVariant &idDia) = 0;
 };
 
+// The DIA disqualification's own recording block, on the connection "Data_Base".
+class RegistroMotivosDiaNoBanco : public RegistroMotivosDia {
+public:
+    void registraMotivosDia(const QVariant &idRecebimentoGado, const QVariant &idDia) override;
+};
+
 } // namespace zerva::lots

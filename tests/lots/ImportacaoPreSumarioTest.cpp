@@ -198,6 +198,21 @@ TEST_F(ImportacaoPreSumarioTest, MotiveHeadingsDisqualifyTheAnimalsUnderThem)
     EXPECT_TRUE(lista[0][0].isNull());
 }
 
+TEST_F(ImportacaoPreSumarioTest, TheDisqualificationBlockRecordsTheMotivesOfTheAnimalsUnderAHeading)
+{
+    lots::RegistroMotivosDiaNoBanco noBanco;
+    ImportacaoPreSumario imp(GtaDaImportacao{700, 10, 100, 1}, &noBanco);
+    const ResultadoImportacao r = imp.importa(arquivo({
+        linha(dia(1)), QStringLiteral("Animais sem brinco"), linha(dia(2)), linha(dia(3))}));
+    EXPECT_TRUE(r.sucesso()) << r.mensagem().toStdString();
+    QStringList historico;
+    for (const auto &row : database->select(QStringLiteral(
+             "SELECT D.NUMERO_DIA, H.MOTIVO_DESCLASSIFICACAO, H.RESULTADO_CLASSIFICACAO FROM ZERVA_PEC.HISTORICO_ANOMALIA_DIA H "
+             "JOIN ZERVA_PEC.DIA D ON D.ID_DIA = H.ID_DIA ORDER BY D.NUMERO_DIA")))
+        historico << QStringLiteral("%1:%2:%3").arg(row[0].toString().right(2), row[1].toString(), row[2].toString());
+    EXPECT_EQ(historico, (QStringList{"02:SBR:EX", "03:SBR:EX"}));
+}
+
 TEST_F(ImportacaoPreSumarioTest, BuscaMotivoSumarioMatchesTagAndDescriptionOfTheCompany)
 {
     ImportacaoPreSumario um(GtaDaImportacao{700, 10, 100, 1}, nullptr);
