@@ -6,23 +6,11 @@
 #include "ConversaoPreSumario.h"
 #include "U_ZERVA.h"
 #include "data/Errors.h"
+#include "FileContents.h"
 #include <gtest/gtest.h>
 
 namespace zerva::lots {
 namespace {
-
-QByteArray read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void write(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
 
 TEST(ConversaoPreSumario, TheConverterAndItsLibraryMustBeInTheHostsFolder)
 {
@@ -37,14 +25,14 @@ TEST(ConversaoPreSumario, TheConverterAndItsLibraryMustBeInTheHostsFolder)
     } catch (const Exception &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Atenção arquivo Pdf2Txt.exe não localizado em ") + pasta);
     }
-    write(pasta + QStringLiteral("Pdf2Txt.exe"), "x");
+    test::writeFile(pasta + QStringLiteral("Pdf2Txt.exe"), "x");
     try {
         c.verificaConversor();
         ADD_FAILURE();
     } catch (const Exception &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Atenção arquivo PDFtext.dll não localizado em ") + pasta);
     }
-    write(pasta + QStringLiteral("PDFtext.dll"), "x");
+    test::writeFile(pasta + QStringLiteral("PDFtext.dll"), "x");
     EXPECT_NO_THROW(c.verificaConversor());
 }
 
@@ -77,13 +65,13 @@ TEST(ConversaoPreSumario, RunsTheConverterBesideTheHost)
     ASSERT_TRUE(QFile::copy(QStringLiteral(SAMPLES_DIR "/presumario.pdf"), pdf));
     const ConversaoPreSumario c(QStringLiteral(CONVERTER_DIR), pdf);
     ASSERT_NO_THROW(c.verificaConversor());
-    write(c.arquivoTexto(), "de antes\n");
+    test::writeFile(c.arquivoTexto(), "de antes\n");
     c.converte();
-    EXPECT_EQ(read(c.arquivoTexto()), read(QStringLiteral(FIXTURES_DIR "/presumario.txt")));
+    EXPECT_EQ(test::fileContents(c.arquivoTexto()), test::fileContents(QStringLiteral(FIXTURES_DIR "/presumario.txt")));
 
     // A PDF the converter cannot read leaves no text file, not the one from before.
-    write(pdf, "não é um PDF");
-    write(c.arquivoTexto(), "de antes\n");
+    test::writeFile(pdf, "não é um PDF");
+    test::writeFile(c.arquivoTexto(), "de antes\n");
     c.converte();
     EXPECT_FALSE(QFile::exists(c.arquivoTexto()));
 }

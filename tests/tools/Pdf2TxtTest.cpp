@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "FileContents.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,19 +28,6 @@ Resultado pdf2txt(const QStringList &args)
     return r;
 }
 
-QByteArray read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void write(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
 QStringList moduleLine(const QString &pdf, const QString &txt)
 {
     return {pdf, txt, QStringLiteral("S"), QStringLiteral("Animais"), QStringLiteral("1"), QStringLiteral("15")};
@@ -53,8 +41,8 @@ TEST(Pdf2Txt, SamplePdfGivesItsPrintedLinesBack)
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.isEmpty());
     // Headings, leading blanks and the line of another length as printed, over two pages.
-    EXPECT_EQ(QString::fromUtf8(read(txt)).toStdString(),
-              QString::fromUtf8(read(QStringLiteral(FIXTURES_DIR "/presumario.txt"))).toStdString());
+    EXPECT_EQ(QString::fromUtf8(zerva::test::fileContents(txt)).toStdString(),
+              QString::fromUtf8(zerva::test::fileContents(QStringLiteral(FIXTURES_DIR "/presumario.txt"))).toStdString());
     EXPECT_FALSE(QFile::exists(txt + QStringLiteral(".part")));
 }
 
@@ -65,7 +53,7 @@ TEST(Pdf2Txt, WordsModeJoinsTheWordsWithOneBlank)
     const Resultado r = pdf2txt({QStringLiteral(SAMPLES_DIR "/presumario.pdf"), txt, QStringLiteral("N"),
                            QStringLiteral("Animais"), QStringLiteral("1"), QStringLiteral("15")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    const QStringList lines = QString::fromUtf8(read(txt)).split(QLatin1Char('\n'));
+    const QStringList lines = QString::fromUtf8(zerva::test::fileContents(txt)).split(QLatin1Char('\n'));
     ASSERT_GT(lines.size(), 10);
     EXPECT_EQ(lines[4], QStringLiteral("105509000000011 24 M 15/03/24 NELORE - MS"));
     EXPECT_EQ(lines[9], QStringLiteral("105509000000053 26 M 01/05/24 NELORE - MS"));
@@ -88,7 +76,7 @@ QByteArray encryptedPdf()
 
 TEST(Pdf2Txt, UnreadableInputEndsWithAMessageAndNoTextFile)
 {
-    const QByteArray sample = read(QStringLiteral(SAMPLES_DIR "/presumario.pdf"));
+    const QByteArray sample = zerva::test::fileContents(QStringLiteral(SAMPLES_DIR "/presumario.pdf"));
     ASSERT_FALSE(sample.isEmpty());
     struct Case { const char *name; QByteArray data; const char *message; } cases[] = {
         {"texto.pdf", QByteArrayLiteral("Animais sem brinco\n105509000000011  24\n"), "not a PDF file, or a damaged one"},
@@ -101,7 +89,7 @@ TEST(Pdf2Txt, UnreadableInputEndsWithAMessageAndNoTextFile)
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QLatin1String(c.name));
         if (QByteArray(c.name) != "ausente.pdf")
-            write(pdf, c.data);
+            zerva::test::writeFile(pdf, c.data);
         const QString txt = dir.filePath(QStringLiteral("saida.txt"));
         const Resultado r = pdf2txt(moduleLine(pdf, txt));
         EXPECT_EQ(r.status, 1) << c.name;
@@ -138,11 +126,11 @@ TEST(Pdf2Txt, AFailedRunLeavesAnExistingTextFileAsItWas)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("quebrado.pdf"));
-    write(pdf, QByteArrayLiteral("%PDF-1.4\n%%EOF\n"));
+    zerva::test::writeFile(pdf, QByteArrayLiteral("%PDF-1.4\n%%EOF\n"));
     const QString txt = dir.filePath(QStringLiteral("quebrado.txt"));
-    write(txt, QByteArrayLiteral("anterior\n"));
+    zerva::test::writeFile(txt, QByteArrayLiteral("anterior\n"));
     EXPECT_EQ(pdf2txt(moduleLine(pdf, txt)).status, 1);
-    EXPECT_EQ(read(txt), QByteArrayLiteral("anterior\n"));
+    EXPECT_EQ(zerva::test::fileContents(txt), QByteArrayLiteral("anterior\n"));
 }
 
 } // namespace
