@@ -153,4 +153,53 @@
         <translation>OPERATION NOT ALLOWED! GTA disqualified! Please check!</translation>
     </message>
 </context>
+<context>
+    <name>zerva::lots::ConversaoPreSumario</name>
+    <message>
+        <source>Atenção arquivo Pdf2Txt.exe não localizado em </source>
+        <translation>Attention: file Pdf2Txt.exe not found in </translation>
+    </message>
+    <message>
+        <source>Atenção arquivo PDFtext.dll não localizado em </source>
+        <translation>Attention: file PDFtext.dll not found in </translation>
+    </message>
+    <message>
+        <source>Não foi possível apagar o arquivo %1</source>
+        <translation>Could not delete the file %1</translation>
+    </message>
+    <message>
+        <source>Falha na leitura do Arquivo (</source>
+        <translation>Failure reading the File (</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO CANCELADA! Falha na geração do Arquivo (%1) ou Arquivo inexistente.</source>
+        <translation>OPERATION CANCELLED! Failure generating the File (%1) or File does not exist.</translation>
+    </message>
+</context>
+<context>
+    <name>zerva::lots::ImportacaoPreSumario</name>
+    <message>
+        <source>Não foi possível abrir o arquivo %1: %2</source>
+        <translation>Could not open the file %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>zerva::lots::ResultadoImportacao</name>
+    <message>
+        <source>Nenhum DIA foi importado: a ordem de compra desta GTA não tem lotes de abate.</source>
+        <translation>No DIA was imported: the purchase order of this GTA has no slaughter lots.</translation>
+    </message>
+    <message>
+        <source>Alguns DIA&apos;s não foram importados. Por favor verifique se o arquivo está correto.</source>
+        <translation>Some DIAs were not imported. Please check that the file is correct.</translation>
+    </message>
+    <message>
+        <source>%1 DIA&apos;s não foram importados porque as GTAs da ordem de compra não têm mais vagas: %2</source>
+        <translation>%1 DIAs were not imported because the GTAs of the purchase order have no places left: %2</translation>
+    </message>
+    <message>
+        <source>DIA&apos;s impotados com sucesso!</source>
+        <translation>DIAs imported successfully!</translation>
+    </message>
+</context>
 </TS>

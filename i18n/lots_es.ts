@@ -153,4 +153,53 @@
         <translation>¡OPERACIÓN NO PERMITIDA! ¡GTA descalificada! ¡Por favor verifique!</translation>
     </message>
 </context>
+<context>
+    <name>zerva::lots::ConversaoPreSumario</name>
+    <message>
+        <source>Atenção arquivo Pdf2Txt.exe não localizado em </source>
+        <translation>Atención: archivo Pdf2Txt.exe no encontrado en </translation>
+    </message>
+    <message>
+        <source>Atenção arquivo PDFtext.dll não localizado em </source>
+        <translation>Atención: archivo PDFtext.dll no encontrado en </translation>
+    </message>
+    <message>
+        <source>Não foi possível apagar o arquivo %1</source>
+        <translation>No se pudo borrar el archivo %1</translation>
+    </message>
+    <message>
+        <source>Falha na leitura do Arquivo (</source>
+        <translation>Falla en la lectura del Archivo (</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO CANCELADA! Falha na geração do Arquivo (%1) ou Arquivo inexistente.</source>
+        <translation>¡OPERACIÓN CANCELADA! Falla en la generación del Archivo (%1) o Archivo inexistente.</translation>
+    </message>
+</context>
+<context>
+    <name>zerva::lots::ImportacaoPreSumario</name>
+    <message>
+        <source>Não foi possível abrir o arquivo %1: %2</source>
+        <translation>No se pudo abrir el archivo %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>zerva::lots::ResultadoImportacao</name>
+    <message>
+        <source>Nenhum DIA foi importado: a ordem de compra desta GTA não tem lotes de abate.</source>
+        <translation>No se importó ningún DIA: la orden de compra de esta GTA no tiene lotes de faena.</translation>
+    </message>
+    <message>
+        <source>Alguns DIA&apos;s não foram importados. Por favor verifique se o arquivo está correto.</source>
+        <translation>Algunos DIA no fueron importados. Por favor verifique si el archivo es correcto.</translation>
+    </message>
+    <message>
+        <source>%1 DIA&apos;s não foram importados porque as GTAs da ordem de compra não têm mais vagas: %2</source>
+        <translation>%1 DIA no fueron importados porque las GTA de la orden de compra no tienen más plazas: %2</translation>
+    </message>
+    <message>
+        <source>DIA&apos;s impotados com sucesso!</source>
+        <translation>¡DIA importados con éxito!</translation>
+    </message>
+</context>
 </TS>

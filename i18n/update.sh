@@ -29,6 +29,8 @@ declare -A sources=(
             lots/LotsForms.cpp forms/U_LotesRastreadosD7.ui
             lots/VerificacoesDesclassificacao.h lots/VerificacoesDesclassificacao.cpp
             lots/DesclassificacaoLote.h lots/DesclassificacaoLote.cpp
+            lots/ImportacaoPreSumario.h lots/ImportacaoPreSumario.cpp
+            lots/ConversaoPreSumario.h lots/ConversaoPreSumario.cpp
             lots/BotaoDesclassificaLote.h lots/BotaoDesclassificaLote.cpp"
     [PesquisaComBusca]="framework/PesquisaComBusca.h framework/PesquisaComBusca.cpp"
     [PesquisaPorPalavra]="framework/PesquisaPorPalavra.h framework/PesquisaPorPalavra.cpp"

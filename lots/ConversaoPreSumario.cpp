@@ -1,0 +1,82 @@
+#include "ConversaoPreSumario.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "U_ZERVA.h"
+#include "data/Errors.h"
+
+namespace zerva::lots {
+
+namespace {
+
+// A path inside double quotes of the command line. On Linux the line is split as a shell
+// splits it, so the characters a shell treats specially inside double quotes are escaped and
+// a file name can never turn into more arguments; Windows file names cannot hold a quote.
+QString entreAspas(const QString &path)
+{
+    QString p = QDir::toNativeSeparators(path);
+#ifndef Q_OS_WIN
+    QString escapado;
+    for (const QChar c : p) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('"') || c == QLatin1Char('$') || c == QLatin1Char('`'))
+            escapado += QLatin1Char('\\');
+        escapado += c;
+    }
+    p = escapado;
+#endif
+    return QLatin1Char('"') + p + QLatin1Char('"');
+}
+
+} // namespace
+
+ConversaoPreSumario::ConversaoPreSumario(const QString &pastaHost, const QString &arquivoEscolhido)
+    : m_pastaHost(QDir::toNativeSeparators(QDir(pastaHost).absolutePath()) + QDir::separator()),
+      m_escolhido(arquivoEscolhido)
+{
+    const QFileInfo f(arquivoEscolhido);
+    m_texto = QDir(f.path()).filePath(f.completeBaseName() + QStringLiteral(".txt"));
+    m_conversor = m_pastaHost + QStringLiteral("Pdf2Txt.exe");
+}
+
+void ConversaoPreSumario::verificaConversor() const
+{
+    if (!QFileInfo::exists(m_conversor))
+        throw Exception(tr("Atenção arquivo Pdf2Txt.exe não localizado em ") + m_pastaHost);
+    if (!QFileInfo::exists(m_pastaHost + QStringLiteral("PDFtext.dll")))
+        throw Exception(tr("Atenção arquivo PDFtext.dll não localizado em ") + m_pastaHost);
+}
+
+bool ConversaoPreSumario::precisaConverter() const
+{
+    return QFileInfo(m_escolhido).suffix().toUpper() == QLatin1String("PDF");
+}
+
+QString ConversaoPreSumario::linhaDeComando() const
+{
+    return entreAspas(m_conversor) + QLatin1Char(' ') + entreAspas(m_escolhido) + QLatin1Char(' ')
+           + entreAspas(m_texto) + QStringLiteral(" S Animais 1 15");
+}
+
+void ConversaoPreSumario::converte() const
+{
+    if (QFileInfo::exists(m_texto) && !QFile::remove(m_texto))
+        throw Exception(tr("Não foi possível apagar o arquivo %1").arg(QDir::toNativeSeparators(m_texto)));
+    db::ExecutaEAguarda(linhaDeComando());
+}
+
+QString ConversaoPreSumario::mensagemFalhaLeitura(const QString &erro) const
+{
+    return tr("Falha na leitura do Arquivo (") + QFileInfo(m_escolhido).fileName() + QStringLiteral(")\r\n") + erro;
+}
+
+QString ConversaoPreSumario::mensagemSemArquivo() const
+{
+    return m_conversor + QLatin1Char('\r') + QDir::toNativeSeparators(m_escolhido) + QLatin1Char('\r')
+           + QDir::toNativeSeparators(m_texto) + QLatin1Char('\r')
+           + tr("OPERAÇÃO CANCELADA! Falha na geração do Arquivo (%1) ou Arquivo inexistente.")
+                 .arg(QFileInfo(m_texto).fileName());
+}
+
+} // namespace zerva::lots

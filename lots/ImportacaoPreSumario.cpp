@@ -1,0 +1,202 @@
+#include "ImportacaoPreSumario.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+
+#include "ColocacaoDias.h"
+#include "LinhaPreSumario.h"
+#include "LotsForms.h"
+#include "RegistroMotivosDia.h"
+#include "U_ZERVA.h"
+#include "data/Database.h"
+#include "data/Errors.h"
+#include "data/PreparedStatement.h"
+#include "data/SqlTranslator.h"
+#include "data/Values.h"
+#include "framework/FormStatements.h"
+
+namespace zerva::lots {
+
+namespace {
+
+const int kChaveMotivos = 11;   // key list of the motives chosen for DIAs
+
+QString statement(const QString &component)
+{
+    lotsForms();
+    return forms::formStatement(QStringLiteral("ImportacaoPreSumario"), component).join(QLatin1Char('\n'));
+}
+
+// A prepared statement run with its values by name.
+class Comando {
+public:
+    explicit Comando(const QString &component) : m_stmt(db::dataBase(), statement(component)) {}
+    int executa(const data::Params &valores)
+    {
+        QVector<QVariant> v;
+        for (const QString &nome : m_stmt.paramNames())
+            v << valores.value(nome);
+        return m_stmt.execute(v);
+    }
+
+private:
+    data::PreparedStatement m_stmt;
+};
+
+// A query prepared once and run for every line: whether it gives a row.
+class Existe {
+public:
+    explicit Existe(const QString &component)
+        : m_db(db::dataBase()), m_sql(statement(component)), m_query(m_db.qt())
+    {
+        const auto tr = data::translate(m_sql, m_db.dialect());
+        if (!tr || tr->steps.size() != 1)
+            throw Exception(QStringLiteral("Statement %1 is not a single query").arg(component));
+        m_names = tr->steps.first().occurrences;
+        m_query.setForwardOnly(true);
+        if (!m_query.prepare(tr->steps.first().sql))
+            m_db.fail(m_query.lastError(), m_sql);
+    }
+    bool executa(const data::Params &valores)
+    {
+        for (int i = 0; i < m_names.size(); ++i)
+            m_query.bindValue(i, data::bindValue(valores.value(m_names[i]), m_db.dialect()));
+        if (!m_query.exec())
+            m_db.fail(m_query.lastError(), m_sql);
+        const bool existe = m_query.next();
+        m_query.finish();
+        return existe;
+    }
+
+private:
+    data::Database &m_db;
+    QString m_sql;
+    QSqlQuery m_query;
+    QStringList m_names;
+};
+
+std::vector<GtaCandidata> candidatas(const GtaDaImportacao &gta)
+{
+    QStringList colunas;
+    const auto linhas = db::dataBase().select(
+        statement(QStringLiteral("Q_ProximoGTALote")),
+        {{QStringLiteral("ID_GTA"), gta.idGta}, {QStringLiteral("ID_ORDEM_COMPRA_GADO"), gta.idOrdemCompraGado}},
+        &colunas);
+    const qsizetype idGta = colunas.indexOf(QStringLiteral("ID_GTA"));
+    const qsizetype total = colunas.indexOf(QStringLiteral("TOTAL_GERAL_RECEBIDO"));
+    const qsizetype quantidade = colunas.indexOf(QStringLiteral("QUANTIDADE_DIA"));
+    std::vector<GtaCandidata> lista;
+    for (const auto &l : linhas)
+        lista.push_back({l[idGta].toLongLong(), l[total].toDouble(), l[quantidade].toLongLong()});
+    return lista;
+}
+
+} // namespace
+
+QString ResultadoImportacao::mensagem() const
+{
+    if (semLotes)
+        return tr("Nenhum DIA foi importado: a ordem de compra desta GTA não tem lotes de abate.");
+    QStringList partes;
+    if (falhou)
+        partes << tr("Alguns DIA's não foram importados. Por favor verifique se o arquivo está correto.")
+                      + QStringLiteral("\r\n") + ultimoErro;
+    if (!naoColocados.isEmpty())
+        partes << tr("%1 DIA's não foram importados porque as GTAs da ordem de compra não têm mais vagas: %2")
+                      .arg(naoColocados.size())
+                      .arg(naoColocados.join(QStringLiteral(", ")));
+    if (partes.isEmpty())
+        return tr("DIA's impotados com sucesso!");
+    return partes.join(QStringLiteral("\r\n"));
+}
+
+ImportacaoPreSumario::ImportacaoPreSumario(GtaDaImportacao gta, RegistroMotivosDia *registro)
+    : m_gta(std::move(gta)), m_registro(registro)
+{
+}
+
+QString ImportacaoPreSumario::buscaMotivoSumario(const QString &linha) const
+{
+    QStringList colunas;
+    const auto linhas = db::dataBase().select(statement(QStringLiteral("BuscaMotivoSumario")),
+                                              {{QStringLiteral("CODIGO_EMPRESA"), m_gta.codigoEmpresa}}, &colunas);
+    const qsizetype tag = colunas.indexOf(QStringLiteral("MOTIVO_SUMARIO_TAG"));
+    const qsizetype descricao = colunas.indexOf(QStringLiteral("MOTIVO_SUMARIO_DESCRICAO"));
+    const qsizetype sigla = colunas.indexOf(QStringLiteral("MOTIVO_SIGLA_CORVENDA"));
+    const QString texto = linha.toUpper();
+    for (const auto &l : linhas) {
+        const QString t = l[tag].toString().toUpper();
+        const QString d = l[descricao].toString().toUpper();
+        // An empty text would be found in any heading.
+        if (!t.isEmpty() && !d.isEmpty() && texto.contains(t) && texto.contains(d))
+            return l[sigla].toString();
+    }
+    return {};
+}
+
+ResultadoImportacao ImportacaoPreSumario::importa(const QString &fileName)
+{
+    QFile arquivo(fileName);
+    if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw Exception(tr("Não foi possível abrir o arquivo %1: %2")
+                            .arg(QFileInfo(fileName).fileName(), arquivo.errorString()));
+    QTextStream entrada(&arquivo);
+
+    ResultadoImportacao r;
+    ColocacaoDias colocacao(candidatas(m_gta));
+    // Without a slaughter lot the order has no candidate GTA: every line would be left out.
+    if (colocacao.semCandidatas()) {
+        r.semLotes = true;
+        return r;
+    }
+
+    Existe verificaDia(QStringLiteral("Q_VerificaDIA"));
+    Comando insereDia(QStringLiteral("InsereDia"));
+    QString motivo;
+    const QString numeroDia = QStringLiteral("NUMERO_DIA");
+    QString linha;
+    while (entrada.readLineInto(&linha)) {
+        if (ehCabecalhoMotivo(linha)) {
+            db::LimpaClausulaIn(kChaveMotivos);
+            motivo = buscaMotivoSumario(aparaLinha(linha));
+            db::GravaClausulaIn(kChaveMotivos, motivo);
+        }
+        if (!ehLinhaAnimal(linha))
+            continue;
+        const QString numero = numeroDiaLinha(linha);
+        if (verificaDia.executa({{numeroDia, numero}}))
+            continue;
+        colocacao.contaLinha();
+        try {
+            const QVariant idDia = db::ProximoSequencial(QStringLiteral("ZERVA_PEC.SQ_DIA"));
+            const AnimalPreSumario animal = converteLinhaAnimal(linha);
+            const std::optional<qint64> gta = colocacao.gtaParaDia();
+            if (!gta) {
+                r.naoColocados << numero;
+                continue;
+            }
+            insereDia.executa({{QStringLiteral("ID_DIA"), idDia},
+                               {numeroDia, animal.numeroDia},
+                               {QStringLiteral("ID_GTA"), *gta},
+                               {QStringLiteral("SEXO"), animal.sexo},
+                               {QStringLiteral("DATA_NASCIMENTO"), QDateTime(animal.dataNascimento, QTime(0, 0))},
+                               {QStringLiteral("DESCLASSIFICADO"), motivo.isEmpty() ? 0 : 1},
+                               {QStringLiteral("IDADE_MESES"), animal.idadeMeses},
+                               {QStringLiteral("MOTIVO_DESCLASSIFICACAO"), motivo}});
+            colocacao.registraDia(*gta);
+            ++r.inseridos;
+            if (!motivo.isEmpty() && m_registro)
+                m_registro->registraMotivosDia(m_gta.idRecebimentoGado, idDia);
+        } catch (const Exception &e) {
+            r.falhou = true;
+            r.ultimoErro = e.message();
+        }
+    }
+    return r;
+}
+
+} // namespace zerva::lots

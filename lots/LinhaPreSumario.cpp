@@ -1,0 +1,150 @@
+#include "LinhaPreSumario.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "data/Errors.h"
+#include "data/Field.h"
+
+namespace zerva::lots {
+
+namespace {
+
+bool branco(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
+
+[[noreturn]] void numeroInvalido(const QString &texto)
+{
+    throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(texto));
+}
+
+[[noreturn]] void dataInvalida(const QString &texto)
+{
+    throw Exception(QStringLiteral("'%1' is not a valid date").arg(texto));
+}
+
+// The order of day, month and year in a date picture such as "dd/mm/yyyy", and its separator.
+struct OrdemData {
+    QString ordem;   // "dmy", "mdy" or "ymd"
+    QChar separador = QLatin1Char('/');
+};
+
+OrdemData ordemDaData(const QString &formato)
+{
+    OrdemData o;
+    for (const QChar c : formato) {
+        const QChar l = c.toLower();
+        if (l == QLatin1Char('d') || l == QLatin1Char('m') || l == QLatin1Char('y')) {
+            if (!o.ordem.contains(l))
+                o.ordem += l;
+        } else if (!c.isSpace()) {
+            o.separador = c;
+        }
+    }
+    if (o.ordem.size() != 3)
+        o.ordem = QStringLiteral("dmy");
+    return o;
+}
+
+} // namespace
+
+QString aparaLinha(const QString &linha)
+{
+    qsizetype inicio = 0;
+    qsizetype fim = linha.size();
+    while (inicio < fim && branco(linha[inicio]))
+        ++inicio;
+    while (fim > inicio && branco(linha[fim - 1]))
+        --fim;
+    return linha.mid(inicio, fim - inicio);
+}
+
+bool ehCabecalhoMotivo(const QString &linha)
+{
+    return aparaLinha(linha).contains(QLatin1String("Animais"), Qt::CaseInsensitive);
+}
+
+bool ehLinhaAnimal(const QString &linha)
+{
+    return aparaLinha(linha).size() == kTamanhoLinhaAnimal;
+}
+
+QString campoLinha(const QString &linha, int inicio, int tamanho)
+{
+    if (inicio < 1 || tamanho <= 0 || inicio > linha.size())
+        return {};
+    return aparaLinha(linha.mid(inicio - 1, tamanho));
+}
+
+QString numeroDiaLinha(const QString &linha)
+{
+    return campoLinha(linha, 1, 15);
+}
+
+double converteDecimal(const QString &texto)
+{
+    const data::FormatSettings &fs = data::FormatSettings::current();
+    QString s = aparaLinha(texto);
+    // Only the module's decimal separator is a decimal point; thousands are not written here.
+    if (fs.decimalSeparator != QLatin1Char('.') && s.contains(QLatin1Char('.')))
+        numeroInvalido(texto);
+    s.replace(fs.decimalSeparator, QLatin1Char('.'));
+    static const QRegularExpression numero(
+        QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (!numero.match(s).hasMatch())
+        numeroInvalido(texto);
+    bool ok = false;
+    const double valor = s.toDouble(&ok);
+    if (!ok)
+        numeroInvalido(texto);
+    return valor;
+}
+
+QDate converteData(const QString &texto, int anoAtual)
+{
+    const OrdemData o = ordemDaData(data::FormatSettings::current().shortDateFormat);
+    const QStringList partes = aparaLinha(texto).split(o.separador);
+    if (partes.size() != 3)
+        dataInvalida(texto);
+    int d = 0, m = 0, y = 0;
+    int digitosAno = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QString &p = partes[i];
+        if (p.isEmpty() || p.size() > 4)
+            dataInvalida(texto);
+        for (const QChar c : p)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                dataInvalida(texto);
+        const int valor = p.toInt();
+        switch (o.ordem[i].toLatin1()) {
+        case 'd': d = valor; break;
+        case 'm': m = valor; break;
+        default: y = valor; digitosAno = int(p.size()); break;
+        }
+    }
+    if (digitosAno <= 2) {
+        // The hundred years from fifty years ago.
+        const int base = anoAtual - 50;
+        y += base / 100 * 100;
+        if (y < base)
+            y += 100;
+    }
+    const QDate data(y, m, d);
+    if (!data.isValid())
+        dataInvalida(texto);
+    return data;
+}
+
+AnimalPreSumario converteLinhaAnimal(const QString &linha, int anoAtual)
+{
+    AnimalPreSumario a;
+    a.numeroDia = numeroDiaLinha(linha);
+    a.idadeMeses = converteDecimal(campoLinha(linha, 18, 2));
+    a.sexo = campoLinha(linha, 24, 1);
+    a.dataNascimento = converteData(campoLinha(linha, 28, 8), anoAtual);
+    return a;
+}
+
+} // namespace zerva::lots

@@ -1,0 +1,44 @@
+#pragma once
+// The lines of a pre-summary text file: motive headings and animal lines, and the fields of
+// an animal line. No database and no window: the import and its fuzz target use it alike.
+#include <QDate>
+#include <QString>
+
+namespace zerva::lots {
+
+// Length of an animal line once its blanks around are trimmed.
+inline constexpr int kTamanhoLinhaAnimal = 48;
+
+// The line without the blanks and control characters at its ends.
+QString aparaLinha(const QString &linha);
+
+// A heading names the disqualification motive of the animals that follow it.
+bool ehCabecalhoMotivo(const QString &linha);
+// Only the trimmed length tells an animal line; its fields are then read from the line as
+// it stands, so a line with leading blanks has its fields shifted.
+bool ehLinhaAnimal(const QString &linha);
+
+// The field at 1-based position inicio, tamanho characters long, trimmed; what lies past the
+// end of the line is empty.
+QString campoLinha(const QString &linha, int inicio, int tamanho);
+// The DIA number of an animal line (positions 1 to 15).
+QString numeroDiaLinha(const QString &linha);
+
+struct AnimalPreSumario {
+    QString numeroDia;
+    double idadeMeses = 0;
+    QString sexo;
+    QDate dataNascimento;
+};
+
+// The fields of an animal line, converted with the module's formats. A field that does not
+// convert raises zerva::Exception with the conversion's message.
+AnimalPreSumario converteLinhaAnimal(const QString &linha, int anoAtual = QDate::currentDate().year());
+
+// A decimal number in the module's format (decimal comma).
+double converteDecimal(const QString &texto);
+// A date in the module's short date format; a year of one or two digits falls in the
+// hundred years that start fifty years before anoAtual.
+QDate converteData(const QString &texto, int anoAtual);
+
+} // namespace zerva::lots

@@ -1,0 +1,351 @@
+// The pre-summary import on a small purchase order, on the engine under test: where the new
+// DIAs go, what the motive headings do, what is skipped, and the closing message.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include "ImportacaoPreSumario.h"
+#include "RegistroMotivosDia.h"
+#include "TestDatabase.h"
+#include "U_ZERVA.h"
+#include "data/Database.h"
+#include "data/Errors.h"
+#include "suite/SuiteRoutines.h"
+#include "suite/SuiteSchema.h"
+#include "suite/demo/DemoData.h"
+#include <gtest/gtest.h>
+
+// Readable failures.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace zerva::test {
+namespace {
+
+using lots::GtaDaImportacao;
+using lots::ImportacaoPreSumario;
+using lots::ResultadoImportacao;
+
+QString linha(const QString &dia, const char *idade = "24", const char *sexo = "M", const char *data = "15/03/21")
+{
+    return QStringLiteral("%1  %2    %3   %4  NELORE - MS")
+        .arg(dia, -15).arg(QLatin1String(idade), 2).arg(QLatin1String(sexo), 1).arg(QLatin1String(data), 8);
+}
+
+QString dia(int n)
+{
+    return QStringLiteral("1055%1").arg(n, 11, 10, QLatin1Char('0'));
+}
+
+// Animal lines of DIAs 1 to n.
+QStringList linhas(int n)
+{
+    QStringList l;
+    for (int i = 1; i <= n; ++i)
+        l << linha(dia(i));
+    return l;
+}
+
+// Remembers the DIAs it was asked to record the motives of, and the key list 11 then.
+class RegistroVisto : public lots::RegistroMotivosDia {
+public:
+    void registraMotivosDia(const QVariant &recebimento, const QVariant &idDia) override
+    {
+        const QVariant motivo = db::dataBase().selectValue(
+            QStringLiteral("SELECT CARACTER FROM ZERVA.CLAUSULA_IN WHERE CHAVE = 11"));
+        vistos << QStringLiteral("%1:%2:%3").arg(recebimento.toString(), idDia.toString(), motivo.toString());
+    }
+    QStringList vistos;
+};
+
+class ImportacaoPreSumarioTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        suite::installRoutines();
+        database = std::make_unique<data::Database>(QStringLiteral("Data_Base"));
+        database->attach(tdb.connectionName());
+        suite::createOrUpgrade(*database);
+        for (const char *sql : {
+                 "INSERT INTO ZERVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'UM')",
+                 "INSERT INTO ZERVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (2, 'DOIS')",
+                 "INSERT INTO ZERVA_PEC.PARAMETROS (CODIGO_EMPRESA, CADASTRAR_GTA_LOTE_ABATE) VALUES (1, 0)",
+                 "INSERT INTO ZERVA_PEC.PARAMETROS (CODIGO_EMPRESA, CADASTRAR_GTA_LOTE_ABATE) VALUES (2, 1)",
+                 "INSERT INTO ZERVA_PEC.MOTIVO_DESCLASSIFICACAO (SIGLA, CODIGO, DESCRICAO) VALUES ('SBR', 1, 'SEM BRINCO')",
+                 "INSERT INTO ZERVA_PEC.MOTIVO_DESCLASSIFICACAO (SIGLA, CODIGO, DESCRICAO) VALUES ('LST', 2, 'FORA DA LISTA')",
+                 "INSERT INTO ZERVA_PEC.PARAMETROS_SUMARIO (ID_PARAMETROS_SUMARIO, CODIGO_EMPRESA, MOTIVO_SUMARIO_TAG, MOTIVO_SUMARIO_DESCRICAO, MOTIVO_SIGLA_CORVENDA) VALUES (1, 1, 'Animais', 'sem brinco', 'SBR')",
+                 "INSERT INTO ZERVA_PEC.PARAMETROS_SUMARIO (ID_PARAMETROS_SUMARIO, CODIGO_EMPRESA, MOTIVO_SUMARIO_TAG, MOTIVO_SUMARIO_DESCRICAO, MOTIVO_SIGLA_CORVENDA) VALUES (2, 1, 'Animais', 'fora da Lista', 'LST')",
+                 "INSERT INTO ZERVA_PEC.PARAMETROS_SUMARIO (ID_PARAMETROS_SUMARIO, CODIGO_EMPRESA, MOTIVO_SUMARIO_TAG, MOTIVO_SUMARIO_DESCRICAO, MOTIVO_SIGLA_CORVENDA) VALUES (3, 1, '', 'abatidos', 'LST')",
+                 "INSERT INTO ZERVA_PEC.PARAMETROS_SUMARIO (ID_PARAMETROS_SUMARIO, CODIGO_EMPRESA, MOTIVO_SUMARIO_TAG, MOTIVO_SUMARIO_DESCRICAO, MOTIVO_SIGLA_CORVENDA) VALUES (4, 2, 'Animais', 'conformes', 'SBR')",
+                 // Order 10 (company 1, GTA per receipt): lots of sequence 1 and 2.
+                 "INSERT INTO ZERVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA) VALUES (10, 1)",
+                 "INSERT INTO ZERVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, SEQUENCIA, DATA) VALUES (51, 10, 1, '2026-03-10 00:00:00')",
+                 "INSERT INTO ZERVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, SEQUENCIA, DATA) VALUES (52, 10, 2, '2026-03-10 00:00:00')",
+                 "INSERT INTO ZERVA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO) VALUES (100, 10)",
+                 "INSERT INTO ZERVA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO) VALUES (101, 10)",
+                 "INSERT INTO ZERVA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO) VALUES (102, 10)",
+                 "INSERT INTO ZERVA_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO, ID_RECEBIMENTO_GADO, QUANTIDADE) VALUES (1000, 100, 2)",
+                 "INSERT INTO ZERVA_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO, ID_RECEBIMENTO_GADO, QUANTIDADE) VALUES (1001, 100, 1)",
+                 "INSERT INTO ZERVA_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO, ID_RECEBIMENTO_GADO, QUANTIDADE) VALUES (1010, 101, 2)",
+                 "INSERT INTO ZERVA_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO, ID_RECEBIMENTO_GADO, QUANTIDADE) VALUES (1020, 102, 2)",
+                 // The editor's GTA 700 (lot 2, 3 head, one DIA already); 701 lot 2, 2 head;
+                 // 702 lot 1, 2 head: the order of filling is 700, 702, 701.
+                 "INSERT INTO ZERVA_PEC.GTA (ID_GTA, CODIGO_EMPRESA, ID_RECEBIMENTO_GADO, ID_LOTE_ABATE) VALUES (700, 1, 100, 52)",
+                 "INSERT INTO ZERVA_PEC.GTA (ID_GTA, CODIGO_EMPRESA, ID_RECEBIMENTO_GADO, ID_LOTE_ABATE) VALUES (701, 1, 101, 52)",
+                 "INSERT INTO ZERVA_PEC.GTA (ID_GTA, CODIGO_EMPRESA, ID_RECEBIMENTO_GADO, ID_LOTE_ABATE) VALUES (702, 1, 102, 51)",
+                 "INSERT INTO ZERVA_PEC.DIA (ID_DIA, ID_GTA, NUMERO_DIA) VALUES (900000, 700, '105599999999999')",
+                 // Order 20 (company 1): two lots and a GTA without lot, 2 head.
+                 "INSERT INTO ZERVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA) VALUES (20, 1)",
+                 "INSERT INTO ZERVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, SEQUENCIA, DATA) VALUES (61, 20, 1, '2026-03-10 00:00:00')",
+                 "INSERT INTO ZERVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, SEQUENCIA, DATA) VALUES (62, 20, 2, '2026-03-10 00:00:00')",
+                 "INSERT INTO ZERVA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO) VALUES (200, 20)",
+                 "INSERT INTO ZERVA_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO, ID_RECEBIMENTO_GADO, QUANTIDADE) VALUES (2000, 200, 2)",
+                 "INSERT INTO ZERVA_PEC.GTA (ID_GTA, CODIGO_EMPRESA, ID_RECEBIMENTO_GADO) VALUES (800, 1, 200)",
+                 // Order 30 (company 2, GTA per lot): the GTA's pens in lot 71 hold 3 head of 5.
+                 "INSERT INTO ZERVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA) VALUES (30, 2)",
+                 "INSERT INTO ZERVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, SEQUENCIA, DATA) VALUES (71, 30, 1, '2026-03-10 00:00:00')",
+                 "INSERT INTO ZERVA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO) VALUES (300, 30)",
+                 "INSERT INTO ZERVA_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO, ID_RECEBIMENTO_GADO, QUANTIDADE) VALUES (3000, 300, 5)",
+                 "INSERT INTO ZERVA_PEC.LOTE_ABATE_CURRAL (ID_LOTE_ABATE_CURRAL, ID_LOTE_ABATE, ID_ITEM_RECEBIMENTO_GADO, QUANTIDADE) VALUES (1, 71, 3000, 3)",
+                 "INSERT INTO ZERVA_PEC.GTA (ID_GTA, CODIGO_EMPRESA, ID_RECEBIMENTO_GADO, ID_LOTE_ABATE) VALUES (900, 2, 300, 71)",
+                 // Order 40: no slaughter lot.
+                 "INSERT INTO ZERVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA) VALUES (40, 1)",
+                 "INSERT INTO ZERVA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO) VALUES (400, 40)",
+                 "INSERT INTO ZERVA_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO, ID_RECEBIMENTO_GADO, QUANTIDADE) VALUES (4000, 400, 5)",
+                 "INSERT INTO ZERVA_PEC.GTA (ID_GTA, CODIGO_EMPRESA, ID_RECEBIMENTO_GADO) VALUES (1000, 1, 400)",
+             })
+            database->execute(QString::fromUtf8(sql));
+    }
+    void TearDown() override { database.reset(); }
+
+    QString arquivo(const QStringList &linhas)
+    {
+        const QString path = dir.filePath(QStringLiteral("presumario%1.txt").arg(++arquivos));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        return path;
+    }
+
+    ResultadoImportacao importa(int idGta, int ordem, int recebimento, int empresa, const QStringList &linhas)
+    {
+        ImportacaoPreSumario imp(GtaDaImportacao{idGta, ordem, recebimento, empresa}, &registro);
+        return imp.importa(arquivo(linhas));
+    }
+
+    // "GTA:DIA[:motive]" of the DIAs of the number range the tests write, by DIA number.
+    QStringList dias()
+    {
+        QStringList r;
+        for (const auto &row : database->select(QStringLiteral(
+                 "SELECT ID_GTA, NUMERO_DIA, DESCLASSIFICADO, MOTIVO_DESCLASSIFICACAO, SEXO, IDADE_MESES, DATA_NASCIMENTO "
+                 "FROM ZERVA_PEC.DIA WHERE NUMERO_DIA <> '105599999999999' ORDER BY NUMERO_DIA")))
+            r << QStringLiteral("%1:%2%3").arg(row[0].toString(), row[1].toString().right(2),
+                                             row[2].toInt() ? QStringLiteral(":") + row[3].toString() : QString());
+        return r;
+    }
+
+    TestDatabase tdb;
+    std::unique_ptr<data::Database> database;
+    QTemporaryDir dir;
+    int arquivos = 0;
+    RegistroVisto registro;
+};
+
+TEST_F(ImportacaoPreSumarioTest, FillsTheEditorsGtaFirstThenTheOthersByLotSequence)
+{
+    const ResultadoImportacao r = importa(700, 10, 100, 1, linhas(6));
+    EXPECT_TRUE(r.sucesso());
+    EXPECT_EQ(r.inseridos, 6);
+    EXPECT_EQ(r.mensagem(), QStringLiteral("DIA's impotados com sucesso!"));
+    // 700 had one of its three, so it takes two; then 702 (lot 1), then 701 (lot 2).
+    EXPECT_EQ(dias(), (QStringList{"700:01", "700:02", "702:03", "702:04", "701:05", "701:06"}));
+    const auto row = database->select(QStringLiteral(
+        "SELECT SEXO, IDADE_MESES, DATA_NASCIMENTO, ID_RACA, ID_IDADE FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :N"),
+        {{QStringLiteral("N"), dia(1)}});
+    ASSERT_EQ(row.size(), 1);
+    EXPECT_EQ(row[0][0].toString(), QStringLiteral("M"));
+    EXPECT_EQ(row[0][1].toDouble(), 24);
+    EXPECT_EQ(row[0][2].toDateTime().date(), QDate(2021, 3, 15));
+    EXPECT_TRUE(row[0][3].isNull());
+    EXPECT_TRUE(row[0][4].isNull());
+}
+
+TEST_F(ImportacaoPreSumarioTest, MotiveHeadingsDisqualifyTheAnimalsUnderThem)
+{
+    const ResultadoImportacao r = importa(700, 10, 100, 1, {
+        linha(dia(1)),
+        QStringLiteral("  Animais sem brinco  "),
+        linha(dia(2)),
+        QStringLiteral("ANIMAIS FORA DA LISTA TRACE"),
+        linha(dia(3)),
+        // Maps to nothing (the empty tag never matches): the motive is reset.
+        QStringLiteral("Animais abatidos"),
+        linha(dia(4)),
+    });
+    EXPECT_TRUE(r.sucesso()) << r.mensagem().toStdString();
+    EXPECT_EQ(dias(), (QStringList{"700:01", "700:02:SBR", "702:03:LST", "702:04"}));
+    const QString id2 = database->selectValue(QStringLiteral("SELECT ID_DIA FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :N"),
+                                              {{QStringLiteral("N"), dia(2)}}).toString();
+    const QString id3 = database->selectValue(QStringLiteral("SELECT ID_DIA FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :N"),
+                                              {{QStringLiteral("N"), dia(3)}}).toString();
+    // The motives are recorded with the editor's receipt, the key list holding the motive.
+    EXPECT_EQ(registro.vistos, (QStringList{"100:" + id2 + ":SBR", "100:" + id3 + ":LST"}));
+    // The last heading left key list 11 with one empty entry.
+    const auto lista = database->select(QStringLiteral("SELECT CARACTER FROM ZERVA.CLAUSULA_IN WHERE CHAVE = 11"));
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_TRUE(lista[0][0].isNull());
+}
+
+TEST_F(ImportacaoPreSumarioTest, TheDisqualificationBlockRecordsTheMotivesOfTheAnimalsUnderAHeading)
+{
+    lots::RegistroMotivosDiaNoBanco noBanco;
+    ImportacaoPreSumario imp(GtaDaImportacao{700, 10, 100, 1}, &noBanco);
+    const ResultadoImportacao r = imp.importa(arquivo({
+        linha(dia(1)), QStringLiteral("Animais sem brinco"), linha(dia(2)), linha(dia(3))}));
+    EXPECT_TRUE(r.sucesso()) << r.mensagem().toStdString();
+    QStringList historico;
+    for (const auto &row : database->select(QStringLiteral(
+             "SELECT D.NUMERO_DIA, H.MOTIVO_DESCLASSIFICACAO, H.RESULTADO_CLASSIFICACAO FROM ZERVA_PEC.HISTORICO_ANOMALIA_DIA H "
+             "JOIN ZERVA_PEC.DIA D ON D.ID_DIA = H.ID_DIA ORDER BY D.NUMERO_DIA")))
+        historico << QStringLiteral("%1:%2:%3").arg(row[0].toString().right(2), row[1].toString(), row[2].toString());
+    EXPECT_EQ(historico, (QStringList{"02:SBR:EX", "03:SBR:EX"}));
+}
+
+TEST_F(ImportacaoPreSumarioTest, BuscaMotivoSumarioMatchesTagAndDescriptionOfTheCompany)
+{
+    ImportacaoPreSumario um(GtaDaImportacao{700, 10, 100, 1}, nullptr);
+    ImportacaoPreSumario dois(GtaDaImportacao{900, 30, 300, 2}, nullptr);
+    EXPECT_EQ(um.buscaMotivoSumario(QStringLiteral("Animais sem Brinco")), QStringLiteral("SBR"));
+    EXPECT_EQ(um.buscaMotivoSumario(QStringLiteral("Animais conformes")), QString());
+    EXPECT_EQ(dois.buscaMotivoSumario(QStringLiteral("Animais conformes")), QStringLiteral("SBR"));
+    EXPECT_EQ(um.buscaMotivoSumario(QStringLiteral("sem brinco")), QString());   // both texts needed
+}
+
+TEST_F(ImportacaoPreSumarioTest, TheSameFileTwiceInsertsNothingTheSecondTime)
+{
+    const QStringList l = linhas(2);
+    EXPECT_EQ(importa(700, 10, 100, 1, l).inseridos, 2);
+    const ResultadoImportacao segunda = importa(700, 10, 100, 1, l);
+    EXPECT_EQ(segunda.inseridos, 0);
+    EXPECT_EQ(segunda.mensagem(), QStringLiteral("DIA's impotados com sucesso!"));
+    EXPECT_EQ(dias(), (QStringList{"700:01", "700:02"}));
+}
+
+TEST_F(ImportacaoPreSumarioTest, AnimalsBeyondThePlacesAreNamedAndNoGtaOverflows)
+{
+    const ResultadoImportacao r = importa(700, 10, 100, 1, linhas(9));
+    EXPECT_FALSE(r.sucesso());
+    EXPECT_EQ(r.inseridos, 6);
+    EXPECT_EQ(r.naoColocados, (QStringList{dia(7), dia(8), dia(9)}));
+    EXPECT_EQ(r.mensagem(), QStringLiteral("3 DIA's não foram importados porque as GTAs da ordem de compra não têm "
+                                           "mais vagas: %1, %2, %3").arg(dia(7), dia(8), dia(9)));
+    for (const auto &row : database->select(QStringLiteral(
+             "SELECT G.ID_GTA, COUNT(D.ID_DIA), (SELECT SUM(I.QUANTIDADE) FROM ZERVA_PEC.ITEM_RECEBIMENTO_GADO I "
+             "WHERE I.ID_RECEBIMENTO_GADO = G.ID_RECEBIMENTO_GADO) FROM ZERVA_PEC.GTA G JOIN ZERVA_PEC.DIA D ON D.ID_GTA = G.ID_GTA "
+             "GROUP BY G.ID_GTA, G.ID_RECEBIMENTO_GADO")))
+        EXPECT_EQ(row[1].toInt(), row[2].toInt()) << "GTA " << row[0].toString().toStdString();
+}
+
+TEST_F(ImportacaoPreSumarioTest, AGtaWithoutLotListedOncePerLotTakesItsHeadOnce)
+{
+    const ResultadoImportacao r = importa(800, 20, 200, 1, linhas(4));
+    EXPECT_EQ(dias(), (QStringList{"800:01", "800:02"}));
+    EXPECT_EQ(r.naoColocados, (QStringList{dia(3), dia(4)}));
+}
+
+TEST_F(ImportacaoPreSumarioTest, AGtaPerLotTakesTheHeadOfItsPens)
+{
+    const ResultadoImportacao r = importa(900, 30, 300, 2, linhas(4));
+    EXPECT_EQ(dias(), (QStringList{"900:01", "900:02", "900:03"})) << r.mensagem().toStdString();
+    EXPECT_EQ(r.naoColocados, QStringList{dia(4)});
+}
+
+TEST_F(ImportacaoPreSumarioTest, AnOrderWithoutSlaughterLotsImportsNothingAndSaysSo)
+{
+    const ResultadoImportacao r = importa(1000, 40, 400, 1, {linha(dia(1))});
+    EXPECT_TRUE(r.semLotes);
+    EXPECT_FALSE(r.sucesso());
+    EXPECT_EQ(r.mensagem(), QStringLiteral("Nenhum DIA foi importado: a ordem de compra desta GTA não tem lotes de abate."));
+    EXPECT_TRUE(dias().isEmpty());
+}
+
+TEST_F(ImportacaoPreSumarioTest, AFailingLineIsReportedAndTheOthersStay)
+{
+    const ResultadoImportacao r = importa(700, 10, 100, 1, {
+        linha(dia(1)),
+        linha(dia(2), "24", "M", "31/02/21"),
+        linha(dia(3), "xx"),
+        QStringLiteral("  ") + linha(dia(4)),   // shifted: the age is read from the blanks before it
+        linha(dia(5)),
+        linha(QStringLiteral("105599999999999")),        // registered already: skipped silently
+    });
+    EXPECT_TRUE(r.falhou);
+    // The last error wins.
+    EXPECT_EQ(r.mensagem(), QStringLiteral("Alguns DIA's não foram importados. Por favor verifique se o arquivo está "
+                                           "correto.\r\n'' is not a valid floating point value"));
+    // A failing line uses up a place of the current GTA: 700 had room for two, the first
+    // good line took one and the bad date the other, so the next good line goes to 702.
+    EXPECT_EQ(dias(), (QStringList{"700:01", "702:05"}));
+}
+
+} // namespace
+} // namespace zerva::test
+
+namespace zerva::test {
+namespace {
+
+// The sample pre-summary (the converter's text of the sample PDF) on the same order.
+TEST_F(ImportacaoPreSumarioTest, TheSamplePreSummary)
+{
+    ImportacaoPreSumario imp(GtaDaImportacao{700, 10, 100, 1}, &registro);
+    const ResultadoImportacao r = imp.importa(QStringLiteral(FIXTURES_DIR "/presumario.txt"));
+    // Under "Animais conformes" (no motive) three animals, under "sem brinco" one and the one
+    // whose leading blanks break its fields, under "fora da Lista" one, a duplicate (skipped),
+    // a bad date, a line of another length (ignored) and one more that finds no place left.
+    EXPECT_EQ(dias(), (QStringList{"700:11", "700:29", "702:37", "702:45:SBR", "701:61:LST"}));
+    EXPECT_EQ(r.mensagem(), QStringLiteral("Alguns DIA's não foram importados. Por favor verifique se o arquivo está "
+                                           "correto.\r\n'31/02/24' is not a valid date\r\n1 DIA's não foram importados "
+                                           "porque as GTAs da ordem de compra não têm mais vagas: 105509000000094"));
+}
+
+} // namespace
+} // namespace zerva::test
+
+namespace zerva::test {
+namespace {
+
+// The demo database, where the sample pre-summary is meant to be tried.
+TEST(ImportacaoPreSumarioDemo, TheSampleOnTheDemoReceipt)
+{
+    TestDatabase tdb;
+    suite::installRoutines();
+    data::Database db(QStringLiteral("Data_Base"));
+    db.attach(tdb.connectionName());
+    suite::createOrUpgrade(db);
+    suite::seedDemo(db);
+    // Company 1, tomorrow: Ana Cláudia Martins's receipt, a GTA of 20 head without DIAs.
+    const auto gtas = db.select(QStringLiteral(
+        "SELECT G.ID_GTA, R.ID_ORDEM_COMPRA_GADO, R.ID_RECEBIMENTO_GADO FROM ZERVA_PEC.GTA G "
+        "JOIN ZERVA_PEC.RECEBIMENTO_GADO R ON R.ID_RECEBIMENTO_GADO = G.ID_RECEBIMENTO_GADO "
+        "JOIN ZERVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = R.ID_ENTIDADE_PROPRIETARIO "
+        "WHERE G.CODIGO_EMPRESA = 1 AND E.NOME = :NOME"),
+        {{QStringLiteral("NOME"), QStringLiteral("Ana Cláudia Martins")}});
+    ASSERT_EQ(gtas.size(), 1);
+    const QVariant gta = gtas[0][0];
+    ImportacaoPreSumario imp(GtaDaImportacao{gta, gtas[0][1], gtas[0][2], 1}, nullptr);
+    const ResultadoImportacao r = imp.importa(QStringLiteral(FIXTURES_DIR "/presumario.txt"));
+    EXPECT_EQ(r.inseridos, 6);
+    EXPECT_TRUE(r.falhou);
+    EXPECT_TRUE(r.naoColocados.isEmpty());
+    QStringList motivos;
+    for (const auto &row : db.select(QStringLiteral("SELECT NVL(MOTIVO_DESCLASSIFICACAO, '-') FROM ZERVA_PEC.DIA "
+                                                    "WHERE ID_GTA = :G ORDER BY NUMERO_DIA"), {{QStringLiteral("G"), gta}}))
+        motivos << row[0].toString();
+    EXPECT_EQ(motivos, (QStringList{"-", "-", "-", "SBR", "LST", "LST"}));
+    db.detach();
+}
+
+} // namespace
+} // namespace zerva::test

@@ -1,0 +1,135 @@
+// The lines of a pre-summary text file and the placing of DIAs over candidate GTAs, without a
+// database.
+#include <set>
+#include "ColocacaoDias.h"
+#include "LinhaPreSumario.h"
+#include "data/Errors.h"
+#include <gtest/gtest.h>
+
+namespace zerva::lots {
+namespace {
+
+// An animal line as the converter writes it: DIA at 1-15, age at 18-19, sex at 24, birth date
+// at 28-35, breed and state at 38-48.
+QString linha(const char *dia, const char *idade, const char *sexo, const char *data)
+{
+    return QStringLiteral("%1  %2    %3   %4  NELORE - MS")
+        .arg(QLatin1String(dia), -15).arg(QLatin1String(idade), 2).arg(QLatin1String(sexo), 1)
+        .arg(QLatin1String(data), 8);
+}
+
+TEST(LinhaPreSumario, KindsOfLine)
+{
+    const QString animal = linha("105500000000017", "24", "M", "15/03/21");
+    ASSERT_EQ(animal.size(), kTamanhoLinhaAnimal);
+    struct Case { QString linha; bool cabecalho, animal; } cases[] = {
+        {animal, false, true},
+        {QStringLiteral("   ") + animal + QStringLiteral(" \t"), false, true},   // trimmed length counts
+        {animal.left(47), false, false},
+        {animal + QStringLiteral("X"), false, false},
+        {QStringLiteral("  ANIMAIS SEM BRINCO  "), true, false},
+        {QStringLiteral("animais fora da lista"), true, false},
+        {QStringLiteral("Relação de Animal"), false, false},
+        // A heading of exactly 48 characters is read as an animal line too.
+        {QStringLiteral("Animais %1").arg(QString(40, QLatin1Char('x'))), true, true},
+        {QString(), false, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(ehCabecalhoMotivo(c.linha), c.cabecalho) << c.linha.toStdString();
+        EXPECT_EQ(ehLinhaAnimal(c.linha), c.animal) << c.linha.toStdString();
+    }
+}
+
+TEST(LinhaPreSumario, FieldsByPosition)
+{
+    const AnimalPreSumario a = converteLinhaAnimal(linha("105500000000017", " 7", "F", "01/12/99"), 2026);
+    EXPECT_EQ(a.numeroDia, QStringLiteral("105500000000017"));
+    EXPECT_EQ(a.idadeMeses, 7);
+    EXPECT_EQ(a.sexo, QStringLiteral("F"));
+    EXPECT_EQ(a.dataNascimento, QDate(1999, 12, 1));
+    EXPECT_EQ(campoLinha(QStringLiteral("abc"), 28, 8), QString());
+}
+
+TEST(LinhaPreSumario, LeadingBlanksShiftTheFields)
+{
+    // Two leading blanks: the DIA loses its last two digits to the gap, the age reads the
+    // blanks before it, and the date its first character.
+    const QString deslocada = QStringLiteral("  ") + linha("105500000000017", "24", "M", "15/03/21");
+    ASSERT_TRUE(ehLinhaAnimal(deslocada));
+    EXPECT_EQ(numeroDiaLinha(deslocada), QStringLiteral("1055000000000"));
+    EXPECT_THROW(converteLinhaAnimal(deslocada, 2026), Exception);
+    // A single blank shifts the age to " 2" (2) and the sex onto a blank.
+    const QString umBranco = QStringLiteral(" ") + linha("105500000000017", "24", "M", "15/03/21").left(47);
+    EXPECT_EQ(campoLinha(umBranco, 18, 2), QStringLiteral("2"));
+    EXPECT_EQ(campoLinha(umBranco, 24, 1), QString());
+}
+
+TEST(LinhaPreSumario, Conversions)
+{
+    EXPECT_EQ(converteDecimal(QStringLiteral("24")), 24);
+    EXPECT_EQ(converteDecimal(QStringLiteral("2,5")), 2.5);
+    for (const char *ruim : {"", "ab", "2.5", "inf", "nan", "1-", "--"}) {
+        try {
+            converteDecimal(QLatin1String(ruim));
+            ADD_FAILURE() << ruim;
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid floating point value").arg(QLatin1String(ruim)));
+        }
+    }
+    struct Case { const char *texto; QDate data; } datas[] = {
+        {"15/03/21", QDate(2021, 3, 15)},
+        {"1/3/2021", QDate(2021, 3, 1)},
+        {"29/02/24", QDate(2024, 2, 29)},
+        {"01/01/76", QDate(1976, 1, 1)},   // the window starts fifty years back
+        {"31/12/75", QDate(2075, 12, 31)},
+    };
+    for (const Case &c : datas)
+        EXPECT_EQ(converteData(QLatin1String(c.texto), 2026), c.data) << c.texto;
+    for (const char *ruim : {"31/02/21", "15-03-21", "15/03", "aa/bb/cc", "", "15/13/21", "00/01/21"}) {
+        try {
+            converteData(QLatin1String(ruim), 2026);
+            ADD_FAILURE() << ruim;
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid date").arg(QLatin1String(ruim)));
+        }
+    }
+}
+
+// Places asked for, in turn, as ids (0 for none).
+std::vector<qint64> coloca(std::vector<GtaCandidata> candidatas, int linhas, const std::set<int> &falham = {})
+{
+    ColocacaoDias c(std::move(candidatas));
+    std::vector<qint64> r;
+    for (int i = 0; i < linhas; ++i) {
+        c.contaLinha();
+        if (falham.count(i)) {   // a line that fails before it is placed keeps its count
+            r.push_back(-1);
+            continue;
+        }
+        const auto gta = c.gtaParaDia();
+        r.push_back(gta ? *gta : 0);
+        if (gta)
+            c.registraDia(*gta);
+    }
+    return r;
+}
+
+TEST(ColocacaoDias, FillsEachGtaUpToWhatItReceived)
+{
+    using V = std::vector<qint64>;
+    // The first GTA already holds one of its three.
+    EXPECT_EQ(coloca({{1, 3, 1}, {2, 2, 0}}, 5), (V{1, 1, 2, 2, 0}));
+    // Full GTAs in between are passed over, not one line lost per full GTA.
+    EXPECT_EQ(coloca({{1, 1, 1}, {2, 2, 2}, {3, 1, 1}, {4, 2, 0}}, 3), (V{4, 4, 0}));
+    // Once used up, the list stays used up: the last GTA is not filled past its total.
+    EXPECT_EQ(coloca({{1, 1, 0}}, 4), (V{1, 0, 0, 0}));
+    // A GTA listed once per lot counts what it got under its first listing.
+    EXPECT_EQ(coloca({{7, 2, 0}, {8, 1, 0}, {7, 2, 0}}, 4), (V{7, 7, 8, 0}));
+    // A line that fails uses up its place in the current GTA.
+    EXPECT_EQ(coloca({{1, 2, 0}, {2, 2, 0}}, 4, {0}), (V{-1, 1, 2, 2}));
+    EXPECT_TRUE(ColocacaoDias({}).semCandidatas());
+    EXPECT_EQ(coloca({}, 2), (V{0, 0}));
+}
+
+} // namespace
+} // namespace zerva::lots

@@ -1,0 +1,40 @@
+#pragma once
+// The pre-summary converter's library (PDFtext.dll): the text of a PDF, one printed line per
+// text line, each character at the column it was printed in. Plain C++ and poppler, so the
+// converter, its tests and its fuzz target share it.
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace pdftext {
+
+struct Options {
+    // "S": every character at its printed column (fixed-pitch grid); "N": the words of a line
+    // joined by one blank.
+    bool keepColumns = true;
+    // A line holding this word (any case) is a section heading; it is written like any other
+    // line, but its type (often bold or larger) does not set the grid's pitch.
+    std::string headingWord = "Animais";
+    // The key field of a data line: its first printed word, keyWidth characters long, stands
+    // at column keyColumn. It fixes where column 1 lies, so lines printed further right keep
+    // their leading blanks.
+    int keyColumn = 1;
+    int keyWidth = 15;
+};
+
+// A PDF that cannot be read: not a PDF, damaged, encrypted, without pages.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The lines of the document (UTF-8, trailing blanks removed, empty lines left out).
+std::vector<std::string> convertFile(const std::string &pdfPath, const Options &options);
+std::vector<std::string> convertData(const char *data, std::size_t size, const Options &options);
+
+// Parses the four constant arguments ("S Animais 1 15"); throws std::invalid_argument.
+Options parseOptions(const std::string &layout, const std::string &headingWord,
+                     const std::string &keyColumn, const std::string &keyWidth);
+
+} // namespace pdftext
