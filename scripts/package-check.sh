@@ -4,6 +4,7 @@
 #   1. a clean install of the same build packaged as an earlier version (apt-get install);
 #   2. the menu entry's command opens the window under Xvfb on a fresh HOME, creating the
 #      demo database in the user's data folder; the installed zerva-suite reads it;
+#      the installed converter turns the installed sample pre-summary into its lines;
 #   3. the upgrade to the real package keeps the edited settings and the user's data, and the
 #      upgraded zerva-host opens the same database again;
 #   4. apt-get remove leaves the user's data folder alone; purge takes the settings.
@@ -81,6 +82,15 @@ gtas=$(suite_sql "select count(*) as n from zerva_pec.gta" | tail -1)
 [ "${gtas:-0}" -gt 0 ] || fail "the demo database has no GTAs (got \"$gtas\")"
 # The clerk's own work, which nothing may take away.
 suite_sql "insert into zerva_pec.raca (id_raca, descricao) values (9901, 'Raça da estação')" >/dev/null
+
+echo "== the installed converter reads the installed sample pre-summary"
+# Where the module looks for it: beside the real zerva-host, with its library.
+[ -x /usr/lib/zerva/Pdf2Txt.exe ] && [ -f /usr/lib/zerva/PDFtext.dll ] || fail "the converter is not beside zerva-host"
+/usr/lib/zerva/Pdf2Txt.exe /usr/share/zerva/presumario/presumario.pdf "$work/presumario.txt" S Animais 1 15 \
+  || fail "the installed converter failed on the installed sample"
+cmp -s "$work/presumario.txt" "$(dirname "$0")/../tests/fixtures/presumario/presumario.txt" \
+  || { diff "$work/presumario.txt" "$(dirname "$0")/../tests/fixtures/presumario/presumario.txt" | head -20
+       fail "the installed converter's text differs from the sample's lines"; }
 
 echo "== upgrade"
 echo "RolePassword=kept-by-the-upgrade" | $sudo_cmd tee -a /etc/zerva/zerva.ini >/dev/null
