@@ -83,6 +83,12 @@ gtas=$(suite_sql "select count(*) as n from zerva_pec.gta" | tail -1)
 # The clerk's own work, which nothing may take away.
 suite_sql "insert into zerva_pec.raca (id_raca, descricao) values (9901, 'Raça da estação')" >/dev/null
 
+echo "== every installed program says its version"
+for program in /usr/bin/zerva-host /usr/bin/zerva-suite /usr/bin/zerva-backup /usr/lib/zerva/Pdf2Txt.exe; do
+  said=$(QT_QPA_PLATFORM=offscreen "$program" --version) || fail "$program --version failed"
+  [ "$said" = "$(basename "$program") ${version%%-*}" ] || fail "$program --version says \"$said\", not version ${version%%-*}"
+done
+
 echo "== the installed converter reads the installed sample pre-summary"
 # Where the module looks for it: beside the real zerva-host, with its library.
 [ -x /usr/lib/zerva/Pdf2Txt.exe ] && [ -f /usr/lib/zerva/PDFtext.dll ] || fail "the converter is not beside zerva-host"

@@ -106,6 +106,9 @@ TEST(Pdf2Txt, CommandLineAndHelp)
     EXPECT_EQ(help.status, 0);
     for (const char *text : {"S Animais 1 15", "LAYOUT", "HEADING", "KEYCOLUMN", "KEYWIDTH", "encrypted", "Exit status"})
         EXPECT_TRUE(help.out.contains(QLatin1String(text))) << text;
+    const Resultado version = pdf2txt({QStringLiteral("--version")});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, QStringLiteral("Pdf2Txt.exe " ZERVA_VERSION "\n"));
     struct Case { QStringList args; const char *message; } cases[] = {
         {{QStringLiteral("a.pdf")}, "Usage:"},
         {{QStringLiteral("a.pdf"), QStringLiteral("a.txt"), QStringLiteral("X"), QStringLiteral("Animais"),

@@ -20,7 +20,7 @@ namespace {
 
 const char kUsage[] =
     "Usage: Pdf2Txt.exe PDF TXT LAYOUT HEADING KEYCOLUMN KEYWIDTH\n"
-    "   or: Pdf2Txt.exe --help\n"
+    "   or: Pdf2Txt.exe --help | --version\n"
     "\n"
     "Writes the text of the pre-summary PDF to the text file TXT (UTF-8), one printed line\n"
     "per text line, top to bottom and page after page, headings included; empty lines and\n"
@@ -66,6 +66,10 @@ int main(int argc, char **argv)
 {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::cout << kUsage;
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "Pdf2Txt.exe " ZERVA_VERSION "\n";
         return 0;
     }
     if (argc != 7) {
