@@ -200,6 +200,25 @@ TEST_F(PreSumarioButton, AFileWhoseLinesAllConvertEndsWithTheSuccessMessageAndTh
     EXPECT_EQ(dias(), (QStringList{"11:001", "11:011", "11:029"}));
 }
 
+TEST_F(PreSumarioButton, AnOrderWithoutSlaughterLotsImportsNothingAndSaysWhy)
+{
+    const QString txt = amostraTexto();
+    ScriptedMessages boxes;
+    importa(boxes, kConversor, [&] {
+        // The order's lots are undone while the GTA is open.
+        db->execute("UPDATE ZERVA_PEC.GTA SET ID_LOTE_ABATE = NULL");
+        db->execute("DELETE FROM ZERVA_PEC.LOTE_ABATE_CURRAL");
+        db->execute("DELETE FROM ZERVA_PEC.LOTE_ABATE");
+        escolhe(boxes, txt);
+        boxes.expect(mtError,
+                     QString::fromUtf8("Nenhum DIA foi importado: a ordem de compra desta GTA não tem lotes de abate."),
+                     mbOK, mrOk);
+        editor().B_ImportarPreSumario->click();
+        EXPECT_EQ(lista(), (QStringList{"001"}));
+    });
+    EXPECT_EQ(dias(), (QStringList{"11:001"}));
+}
+
 TEST_F(PreSumarioButton, ATextFileStillNeedsBothConverterFilesInTheHostsFolder)
 {
     const QString txt = amostraTexto();
