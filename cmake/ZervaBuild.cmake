@@ -29,3 +29,16 @@ function(zerva_add_gtest name)
         "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${props_file}")
 endfunction()
+
+# zerva_uses_presumario_samples(TARGET)
+# A test that runs the pre-summary converter: where the converter is installed beside the
+# host (CONVERTER_DIR), the sample PDFs (SAMPLES_DIR) and the expected texts (FIXTURES_DIR),
+# built before the test; the whole-file helpers of tests/support.
+function(zerva_uses_presumario_samples target)
+    target_compile_definitions(${target} PRIVATE
+        CONVERTER_DIR="${CMAKE_BINARY_DIR}/bin"
+        SAMPLES_DIR="${CMAKE_BINARY_DIR}/share/presumario"
+        FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures/presumario")
+    add_dependencies(${target} Pdf2Txt presumario_sample_pdfs)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+endfunction()

@@ -21,6 +21,17 @@
     </message>
 </context>
 <context>
+    <name>BotaoImportaPreSumario</name>
+    <message>
+        <source>Documentos PDF (*.pdf)</source>
+        <translation>PDF Documents (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Documentos de Texto (*.txt)</source>
+        <translation>Text Documents (*.txt)</translation>
+    </message>
+</context>
+<context>
     <name>DesclassificacaoLote</name>
     <message>
         <source>Esta GTA foi desclassificada por outro usuário com algum dos motivos escolhidos. Nada foi gravado: feche a GTA e abra-a novamente para ver os motivos registrados.</source>

@@ -31,7 +31,8 @@ declare -A sources=(
             lots/DesclassificacaoLote.h lots/DesclassificacaoLote.cpp
             lots/ImportacaoPreSumario.h lots/ImportacaoPreSumario.cpp
             lots/ConversaoPreSumario.h lots/ConversaoPreSumario.cpp
-            lots/BotaoDesclassificaLote.h lots/BotaoDesclassificaLote.cpp"
+            lots/BotaoDesclassificaLote.h lots/BotaoDesclassificaLote.cpp
+            lots/BotaoImportaPreSumario.h lots/BotaoImportaPreSumario.cpp"
     [PesquisaComBusca]="framework/PesquisaComBusca.h framework/PesquisaComBusca.cpp"
     [PesquisaPorPalavra]="framework/PesquisaPorPalavra.h framework/PesquisaPorPalavra.cpp"
 )

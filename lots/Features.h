@@ -9,7 +9,7 @@ inline constexpr bool kDesclassificacaoLote = true;
 // DIA-level disqualification: the DIA grid's "Desclassificado" box and its motive code.
 inline constexpr bool kDesclassificacaoDia = true;
 // The pre-summary import: the editor's B_ImportarPreSumario.
-inline constexpr bool kImportacaoPreSumario = false;
+inline constexpr bool kImportacaoPreSumario = true;
 // Moving DIAs to another receipt's GTA: the DIA page's b_tranferir.
 inline constexpr bool kTransferenciaDia = true;
 

@@ -16,6 +16,7 @@
 #include "U_LotesRastreadosD7.h"
 #include "U_LotesRastreadosD7DetalheDia.h"
 #include "BotaoDesclassificaLote.h"
+#include "BotaoImportaPreSumario.h"
 #include "VerificacoesDesclassificacao.h"
 #include "data/DataSource.h"
 #include "data/Errors.h"
@@ -105,7 +106,7 @@ TF_LotesRastreadosD7Detalhe::TF_LotesRastreadosD7Detalhe(QWidget *parent)
 }
 
 TF_LotesRastreadosD7Detalhe::TF_LotesRastreadosD7Detalhe(QWidget *parent, Inherited)
-    : TF_DetailGrid5(parent, Inherited{})
+    : TF_DetailGrid5(parent, Inherited{}), pastaDoHost(QCoreApplication::applicationDirPath())
 {
     F_LotesRastreadosD7Detalhe = this;
     build();
@@ -777,7 +778,7 @@ bool TF_LotesRastreadosD7Detalhe::VerificaGTADesclassificada()
 
 void TF_LotesRastreadosD7Detalhe::B_ImportarPreSumarioClick(QObject *)
 {
-    // The pre-summary import comes with its own work; until then its button stays disabled.
+    zerva::lots::BotaoImportaPreSumario(*this, pastaDoHost).executa();
 }
 
 // ---------------------------------------------------------------------------------------

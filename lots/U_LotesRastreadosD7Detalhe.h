@@ -168,6 +168,10 @@ public:
     zerva::data::DataSource *DS_Motivos = nullptr;
     zerva::data::Query *Q_Rastreabilidade = nullptr;    // has slaughter begun for the receipt?
 
+    // Where the pre-summary converter (Pdf2Txt.exe, PDFtext.dll) is looked for: the folder of
+    // the host's executable.
+    QString pastaDoHost;
+
     // The DIA entry form, owned by this editor; the DIA page adds and changes its rows in it.
     TF_LotesRastreadosD7DetalheDia *F_LotesRastreadosD7DetalheDia = nullptr;
 

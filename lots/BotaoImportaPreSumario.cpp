@@ -1,0 +1,103 @@
+#include "BotaoImportaPreSumario.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "ConversaoPreSumario.h"
+#include "EditorHelpers.h"
+#include "ImportacaoPreSumario.h"
+#include "PaginaDia.h"
+#include "RegistroMotivosDia.h"
+#include "U_LotesRastreadosD7.h"
+#include "U_LotesRastreadosD7Detalhe.h"
+#include "data/Errors.h"
+#include "data/Field.h"
+#include "data/Query.h"
+#include "ui/MessageDlg.h"
+
+namespace zerva::lots {
+
+namespace {
+
+QVariant valorGta(TF_LotesRastreadosD7Detalhe &editor, const char *coluna)
+{
+    return editor.MainTable->fieldByName(QString::fromLatin1(coluna)).value();
+}
+
+// The company whose motive mapping the headings use: the browser's current company.
+QVariant empresaAtual()
+{
+    data::Query *empresas = F_LotesRastreadosD7 ? F_LotesRastreadosD7->Q_Empresa : nullptr;
+    if (!empresas || !empresas->active() || empresas->isEmpty())
+        return {};
+    return empresas->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value();
+}
+
+} // namespace
+
+BotaoImportaPreSumario::BotaoImportaPreSumario(TF_LotesRastreadosD7Detalhe &editor, QString pastaHost)
+    : m_editor(editor), m_pastaHost(std::move(pastaHost))
+{
+}
+
+QString BotaoImportaPreSumario::escolheArquivo(QWidget *parent)
+{
+    QFileDialog dialogo(parent);
+    dialogo.setObjectName(QStringLiteral("OpenDialog1"));
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    const QString pdf = tr("Documentos PDF (*.pdf)");
+    dialogo.setNameFilters({tr("Documentos de Texto (*.txt)"), pdf});
+    dialogo.selectNameFilter(pdf);
+    dialogo.setDefaultSuffix(QStringLiteral("pdf"));
+    if (ui::ShowModal(&dialogo) != ui::mrOk)
+        return {};
+    return dialogo.selectedFiles().value(0);
+}
+
+void BotaoImportaPreSumario::executa()
+{
+    // A DIA row being changed is written first: reading the list again would drop it.
+    m_editor.paginaDia->PostaDiaPendente();
+    if (inEditing(m_editor.MainTable)) {
+        m_editor.Grava();
+        m_editor.Altera();
+    }
+    const QString escolhido = escolheArquivo(&m_editor);
+    if (!escolhido.isEmpty()) {
+        const ConversaoPreSumario conversao(m_pastaHost, escolhido);
+        conversao.verificaConversor();
+        if (conversao.precisaConverter())
+            converte(conversao);
+        if (QFileInfo::exists(conversao.arquivoTexto())) {
+            importa(conversao.arquivoTexto());
+            return;
+        }
+        ui::MessageDlg(conversao.mensagemSemArquivo(), ui::mtError, ui::mbOK);
+    }
+    m_editor.paginaDia->AbreDias();
+}
+
+void BotaoImportaPreSumario::converte(const ConversaoPreSumario &conversao)
+{
+    try {
+        conversao.converte();
+    } catch (const Exception &e) {
+        ui::MessageDlg(conversao.mensagemFalhaLeitura(e.message()), ui::mtError, ui::mbOK);
+        throw;
+    }
+}
+
+void BotaoImportaPreSumario::importa(const QString &arquivoTexto)
+{
+    RegistroMotivosDiaNoBanco registro;
+    ImportacaoPreSumario importacao({valorGta(m_editor, "ID_GTA"), valorGta(m_editor, "ID_ORDEM_COMPRA_GADO"),
+                                     valorGta(m_editor, "ID_RECEBIMENTO_GADO"), empresaAtual()},
+                                    &registro);
+    const ResultadoImportacao resultado = importacao.importa(arquivoTexto);
+    // The list shows what was written, under the closing message as well.
+    m_editor.paginaDia->AbreDias();
+    ui::MessageDlg(resultado.mensagem(), resultado.sucesso() ? ui::mtInformation : ui::mtError, ui::mbOK);
+}
+
+} // namespace zerva::lots

@@ -1,0 +1,297 @@
+// The GTA editor's import button through the real browser, editor and file dialog, with the
+// converter built beside the host on the sample pre-summary: where the new DIAs go, the
+// motives of the animals under a heading, the converter's files, the failure boxes and the
+// DIA list afterwards.
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "DiaTestSupport.h"
+#include "FileContents.h"
+
+// Readable failures.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace zerva::test::dia {
+namespace {
+
+using ui::mbOK;
+using ui::mrOk;
+using ui::mtError;
+using ui::mtInformation;
+
+const QString kConversor = QStringLiteral(CONVERTER_DIR);
+const QString kSucesso = QStringLiteral("DIA's impotados com sucesso!");
+// The sample's line of 31 February is the last of its lines that do not convert.
+const QString kFalhaAmostra = QString::fromUtf8(
+    "Alguns DIA's não foram importados. Por favor verifique se o arquivo está correto.\r\n"
+    "'31/02/24' is not a valid date");
+
+// The editor's GTA 11 (receipt of 4 head, one DIA already) in an order with two more
+// receipts: GTA 12 (lot sequence 13, 10 head) and GTA 13 (lot sequence 12, 2 head). The
+// company maps the headings "sem brinco" and "fora da Lista" to motives.
+class PreSumarioButton : public DiaFixture {
+protected:
+    void SetUp() override
+    {
+        DiaFixture::SetUp();
+        for (const char *s : {
+                 "INSERT INTO ZERVA_PEC.MOTIVO_DESCLASSIFICACAO (SIGLA, CODIGO, DESCRICAO) VALUES ('SBR', 1, 'Sem brinco')",
+                 "INSERT INTO ZERVA_PEC.MOTIVO_DESCLASSIFICACAO (SIGLA, CODIGO, DESCRICAO) VALUES ('LST', 2, 'Fora da lista')",
+                 "INSERT INTO ZERVA_PEC.PARAMETROS_SUMARIO (ID_PARAMETROS_SUMARIO, CODIGO_EMPRESA, MOTIVO_SUMARIO_TAG, "
+                 "MOTIVO_SUMARIO_DESCRICAO, MOTIVO_SIGLA_CORVENDA) VALUES (1, 1, 'Animais', 'sem brinco', 'SBR')",
+                 "INSERT INTO ZERVA_PEC.PARAMETROS_SUMARIO (ID_PARAMETROS_SUMARIO, CODIGO_EMPRESA, MOTIVO_SUMARIO_TAG, "
+                 "MOTIVO_SUMARIO_DESCRICAO, MOTIVO_SIGLA_CORVENDA) VALUES (2, 1, 'Animais', 'fora da Lista', 'LST')",
+             })
+            db->execute(QString::fromUtf8(s));
+        r = recebimento(1, 4);
+        gta(11, r, 4);
+        diaGravado(900001, 11, QStringLiteral("105500000000001"));
+        outraGta(12, 13, 10);
+        outraGta(13, 12, 2);
+        ASSERT_TRUE(pasta.isValid());
+    }
+
+    // Another receipt of the order with its GTA in a lot of its own.
+    void outraGta(qint64 idGta, int sequencia, int cabecas)
+    {
+        const qint64 id = r.ordem + 100 * idGta;
+        db->execute("INSERT INTO ZERVA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, "
+                    "ID_ENTIDADE_PROPRIETARIO, ID_PROPRIEDADE_RURAL, DATA_EMISSAO) VALUES (:R, :O, 1001, 501, :D)",
+                    {{"R", id}, {"O", r.ordem}, {"D", dia(today)}});
+        db->execute("INSERT INTO ZERVA_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO, ID_RECEBIMENTO_GADO, QUANTIDADE) "
+                    "VALUES (:I, :R, :Q)", {{"I", id + 1}, {"R", id}, {"Q", cabecas}});
+        db->execute("INSERT INTO ZERVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, SEQUENCIA, DATA) "
+                    "VALUES (:L, :O, :S, :D)", {{"L", id + 2}, {"O", r.ordem}, {"S", sequencia}, {"D", dia(abate)}});
+        Recebimento outro{r.ordem, id, {id + 2}};
+        gta(idGta, outro, cabecas);
+        db->execute("UPDATE ZERVA_PEC.GTA SET ID_LOTE_ABATE = :L WHERE ID_GTA = :G", {{"L", id + 2}, {"G", idGta}});
+    }
+
+    // The sample pre-summary copied into the temporary folder, as PDF or as its text.
+    QString amostraPdf()
+    {
+        const QString pdf = pasta.filePath(QStringLiteral("pré sumário.pdf"));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(SAMPLES_DIR "/presumario.pdf"), pdf));
+        return pdf;
+    }
+    QString amostraTexto()
+    {
+        const QString txt = pasta.filePath(QStringLiteral("lista.txt"));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(FIXTURES_DIR "/presumario.txt"), txt));
+        return txt;
+    }
+
+    // OpenDialog1 opens: the clerk chooses the file (empty: cancels).
+    void escolhe(ScriptedMessages &boxes, const QString &arquivo)
+    {
+        boxes.expectModal(QStringLiteral("OpenDialog1"), [arquivo](QDialog *d) {
+            auto *dialogo = qobject_cast<QFileDialog *>(d);
+            ASSERT_TRUE(dialogo);
+            EXPECT_EQ(dialogo->nameFilters(), (QStringList{"Documentos de Texto (*.txt)", "Documentos PDF (*.pdf)"}));
+            EXPECT_EQ(dialogo->selectedNameFilter(), QStringLiteral("Documentos PDF (*.pdf)"));
+            EXPECT_EQ(dialogo->defaultSuffix(), QStringLiteral("pdf"));
+            if (arquivo.isEmpty()) {
+                dialogo->reject();
+                return;
+            }
+            // The clerk types the file's path into the name box and opens it.
+            auto *nome = dialogo->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(nome);
+            nome->setText(arquivo);
+            d->accept();   // the file dialog's own accept, as its Open button
+        });
+    }
+
+    // The clerk opens GTA 11 on its DIA page; `passos` run there, then the editor closes.
+    void importa(ScriptedMessages &boxes, const QString &pastaHost, const std::function<void()> &passos)
+    {
+        naPaginaDia(boxes, 11, [&] {
+            editor().pastaDoHost = pastaHost;
+            passos();
+        });
+        window.reset();
+    }
+
+    // "GTA:last digits of the DIA[:motive]" of the DIAs, by number.
+    QStringList dias()
+    {
+        QStringList out;
+        for (const auto &row : db->select("SELECT ID_GTA, NUMERO_DIA, DESCLASSIFICADO, MOTIVO_DESCLASSIFICACAO "
+                                          "FROM ZERVA_PEC.DIA ORDER BY NUMERO_DIA"))
+            out << QStringLiteral("%1:%2%3").arg(row[0].toString(), row[1].toString().right(3),
+                                               row[2].toInt() ? QStringLiteral(":") + row[3].toString() : QString());
+        return out;
+    }
+    // "DIA:motive" of the motives recorded for DIAs.
+    QStringList motivosDias()
+    {
+        QStringList out;
+        for (const auto &row : db->select("SELECT D.NUMERO_DIA, H.MOTIVO_DESCLASSIFICACAO FROM ZERVA_PEC.HISTORICO_ANOMALIA_DIA H "
+                                          "JOIN ZERVA_PEC.DIA D ON D.ID_DIA = H.ID_DIA ORDER BY D.NUMERO_DIA"))
+            out << row[0].toString().right(3) + QLatin1Char(':') + row[1].toString();
+        return out;
+    }
+    // The DIA numbers the editor's DIA list shows, sorted.
+    QStringList lista()
+    {
+        QStringList out;
+        for (qdia().first(); !qdia().eof(); qdia().next())
+            out << qdia().fieldByName("NUMERO_DIA").asString().right(3);
+        out.sort();
+        return out;
+    }
+
+    Recebimento r;
+    QTemporaryDir pasta;
+};
+
+// 011, 029 and 037 fill GTA 11 up to its 4 head; 045 goes to GTA 13 (lot sequence 12) under
+// "sem brinco"; the line with leading blanks fails and takes 13's last place; 061 and 094 go
+// to GTA 12 under "fora da Lista"; the repeated 011 is skipped; 31 February fails.
+const QStringList kDiasAmostra{"11:001", "11:011", "11:029", "11:037", "13:045:SBR", "12:061:LST", "12:094:LST"};
+
+TEST_F(PreSumarioButton, TheSamplePdfFillsTheGtasOfTheOrderAndDisqualifiesUnderAMappedHeading)
+{
+    const QString pdf = amostraPdf();
+    ScriptedMessages boxes;
+    importa(boxes, kConversor, [&] {
+        escolhe(boxes, pdf);
+        boxes.expect(mtError, kFalhaAmostra, mbOK, mrOk);
+        editor().B_ImportarPreSumario->click();
+        EXPECT_EQ(lista(), (QStringList{"001", "011", "029", "037"}));
+    });
+    EXPECT_EQ(dias(), kDiasAmostra);
+    EXPECT_EQ(motivosDias(), (QStringList{"045:SBR", "061:LST", "094:LST"}));
+    EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("pré sumário.txt"))));
+}
+
+TEST_F(PreSumarioButton, TheSameFileTwiceInsertsNothingTheSecondTime)
+{
+    const QString txt = amostraTexto();
+    for (int vez : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "import " << vez);
+        ScriptedMessages boxes;
+        importa(boxes, kConversor, [&] {
+            escolhe(boxes, txt);
+            boxes.expect(mtError, kFalhaAmostra, mbOK, mrOk);
+            editor().B_ImportarPreSumario->click();
+        });
+        EXPECT_EQ(dias(), kDiasAmostra);
+        EXPECT_EQ(motivosDias(), (QStringList{"045:SBR", "061:LST", "094:LST"}));
+    }
+}
+
+TEST_F(PreSumarioButton, AFileWhoseLinesAllConvertEndsWithTheSuccessMessageAndTheNewDiasListed)
+{
+    const QString txt = pasta.filePath(QStringLiteral("bom.txt"));
+    writeFile(txt, "Animais conformes\r\n"
+                   "105509000000011  24    M   15/03/24  NELORE - MS\r\n"
+                   "105509000000029  30    F   02/01/24  NELORE - MS\r\n");
+    ScriptedMessages boxes;
+    importa(boxes, kConversor, [&] {
+        escolhe(boxes, txt);
+        boxes.expect(mtInformation, kSucesso, mbOK, mrOk);
+        editor().B_ImportarPreSumario->click();
+        EXPECT_EQ(lista(), (QStringList{"001", "011", "029"}));
+    });
+    EXPECT_EQ(dias(), (QStringList{"11:001", "11:011", "11:029"}));
+}
+
+TEST_F(PreSumarioButton, AnOrderWithoutSlaughterLotsImportsNothingAndSaysWhy)
+{
+    const QString txt = amostraTexto();
+    ScriptedMessages boxes;
+    importa(boxes, kConversor, [&] {
+        // The order's lots are undone while the GTA is open.
+        db->execute("UPDATE ZERVA_PEC.GTA SET ID_LOTE_ABATE = NULL");
+        db->execute("DELETE FROM ZERVA_PEC.LOTE_ABATE_CURRAL");
+        db->execute("DELETE FROM ZERVA_PEC.LOTE_ABATE");
+        escolhe(boxes, txt);
+        boxes.expect(mtError,
+                     QString::fromUtf8("Nenhum DIA foi importado: a ordem de compra desta GTA não tem lotes de abate."),
+                     mbOK, mrOk);
+        editor().B_ImportarPreSumario->click();
+        EXPECT_EQ(lista(), (QStringList{"001"}));
+    });
+    EXPECT_EQ(dias(), (QStringList{"11:001"}));
+}
+
+TEST_F(PreSumarioButton, ATextFileStillNeedsBothConverterFilesInTheHostsFolder)
+{
+    const QString txt = amostraTexto();
+    QTemporaryDir host;
+    const QString pastaHost = host.path() + QLatin1Char('/');
+    const struct {
+        const char *presentes;
+        QString mensagem;
+    } casos[] = {
+        {"", QString::fromUtf8("Atenção arquivo Pdf2Txt.exe não localizado em ") + pastaHost},
+        {"Pdf2Txt.exe", QString::fromUtf8("Atenção arquivo PDFtext.dll não localizado em ") + pastaHost},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.presentes);
+        if (*c.presentes)
+            writeFile(pastaHost + QLatin1String(c.presentes), "x");
+        ScriptedMessages boxes;
+        importa(boxes, host.path(), [&] {
+            escolhe(boxes, txt);
+            boxes.expect(mtError, c.mensagem, mbOK, mrOk);
+            editor().B_ImportarPreSumario->click();
+        });
+        EXPECT_EQ(dias(), (QStringList{"11:001"}));
+    }
+}
+
+TEST_F(PreSumarioButton, CancellingTheFileChoiceChangesNothingButTheGtaIsSavedFirst)
+{
+    ScriptedMessages boxes;
+    importa(boxes, kConversor, [&] {
+        mt().fieldByName("NUMERO_GTA").setValue(777);
+        escolhe(boxes, QString());
+        editor().B_ImportarPreSumario->click();
+        EXPECT_EQ(mt().state(), data::DataSetState::Edit);
+        EXPECT_EQ(gtaValor(11, "NUMERO_GTA").toInt(), 777);
+        EXPECT_EQ(lista(), (QStringList{"001"}));
+    });
+    EXPECT_EQ(dias(), (QStringList{"11:001"}));
+}
+
+TEST_F(PreSumarioButton, NoTextFileAfterTheConversionCancelsWithItsBox)
+{
+    const QString pdf = pasta.filePath(QStringLiteral("ruim.pdf"));
+    writeFile(pdf, "não é um PDF");
+    const QString txt = pasta.filePath(QStringLiteral("ruim.txt"));
+    ScriptedMessages boxes;
+    importa(boxes, kConversor, [&] {
+        escolhe(boxes, pdf);
+        boxes.expect(mtError,
+                     kConversor + QStringLiteral("/Pdf2Txt.exe\r") + pdf + QLatin1Char('\r') + txt
+                         + QString::fromUtf8("\rOPERAÇÃO CANCELADA! Falha na geração do Arquivo (ruim.txt) ou Arquivo inexistente."),
+                     mbOK, mrOk);
+        editor().B_ImportarPreSumario->click();
+    });
+    EXPECT_EQ(dias(), (QStringList{"11:001"}));
+}
+
+TEST_F(PreSumarioButton, AConversionThatFailsShowsItsBoxAndThenTheError)
+{
+    const QString pdf = amostraPdf();
+    // A folder where the text file should go cannot be removed to make room for it.
+    const QString txt = pasta.filePath(QStringLiteral("pré sumário.txt"));
+    ASSERT_TRUE(QDir().mkpath(txt + QStringLiteral("/dentro")));
+    const QString erro = QString::fromUtf8("Não foi possível apagar o arquivo ") + txt;
+    ScriptedMessages boxes;
+    importa(boxes, kConversor, [&] {
+        escolhe(boxes, pdf);
+        boxes.expect(mtError, QString::fromUtf8("Falha na leitura do Arquivo (pré sumário.pdf)\r\n") + erro, mbOK, mrOk);
+        boxes.expect(mtError, erro, mbOK, mrOk);
+        editor().B_ImportarPreSumario->click();
+    });
+    EXPECT_EQ(dias(), (QStringList{"11:001"}));
+}
+
+} // namespace
+} // namespace zerva::test::dia
