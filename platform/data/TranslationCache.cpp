@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
 #include <shared_mutex>
 #include <unordered_map>
 #include <vector>
@@ -131,38 +132,51 @@ quint64 fingerprint(const QString &s)
 // The per-thread caches live in blocks the library owns, reached through a plain pointer
 // per thread. A thread-local object with a destructor would be registered with the C
 // runtime, which then keeps the library mapped after dlclose for as long as the thread
-// lives: a module that ran SQL on the host's thread could never be unloaded.
+// lives: a module that ran SQL on the host's thread could never be unloaded. The pointer
+// is a POSIX thread key rather than a thread_local: the library then has no TLS block of
+// its own, whose stale entry after an unload the leak checker's scan of the threads'
+// dynamic TLS tripped over.
 struct ThreadCaches {
     FastEntry fast[kFastSlots];
     TextEntry byText[kTextSlots];
 };
 struct ThreadCacheBlocks {
+    ThreadCacheBlocks()
+    {
+        pthread_key_create(&caches, nullptr);
+        pthread_key_create(&epochOfCaches, nullptr);
+    }
+    ~ThreadCacheBlocks()
+    {
+        pthread_key_delete(caches);
+        pthread_key_delete(epochOfCaches);
+    }
     std::mutex mutex;
     std::vector<std::unique_ptr<ThreadCaches>> blocks;
     std::atomic<quint64> epoch{1};   // bumps when the blocks are released
+    pthread_key_t caches;            // this thread's block
+    pthread_key_t epochOfCaches;     // the epoch it was made in: an older one's block is gone
 };
 ThreadCacheBlocks &threadCacheBlocks()
 {
     static ThreadCacheBlocks b;
     return b;
 }
-struct ThreadCachePointer {
-    ThreadCaches *caches;
-    quint64 epoch;
-};
-thread_local ThreadCachePointer t_caches{nullptr, 0};
 
 ThreadCaches &threadCaches()
 {
     ThreadCacheBlocks &b = threadCacheBlocks();
     const quint64 epoch = b.epoch.load(std::memory_order_acquire);
-    if (t_caches.caches && t_caches.epoch == epoch)
-        return *t_caches.caches;
+    auto *mine = static_cast<ThreadCaches *>(pthread_getspecific(b.caches));
+    if (mine && quint64(reinterpret_cast<quintptr>(pthread_getspecific(b.epochOfCaches))) == epoch)
+        return *mine;
     auto block = std::make_unique<ThreadCaches>();
+    mine = block.get();
     std::lock_guard lock(b.mutex);
-    t_caches = {block.get(), epoch};
+    pthread_setspecific(b.caches, mine);
+    pthread_setspecific(b.epochOfCaches, reinterpret_cast<void *>(quintptr(epoch)));
     b.blocks.push_back(std::move(block));
-    return *t_caches.caches;
+    return *mine;
 }
 
 } // namespace
