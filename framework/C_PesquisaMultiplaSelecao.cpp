@@ -176,6 +176,14 @@ QStringList TF_PesquisaMultiplaSelecao::marcados(int ResultField) const
 // ---------------------------------------------------------------------------------------
 // Tick buttons: the rows the grid shows, the current row kept
 
+void TF_PesquisaMultiplaSelecao::FormShow(QObject *Sender)
+{
+    TF_PesquisaComBusca::FormShow(Sender);
+    // Fitting measures the rows on screen; before the window was laid out there were none,
+    // and a long description would stay cut at its heading's width.
+    cxGrid1->bestFitColumns();
+}
+
 void TF_PesquisaMultiplaSelecao::b_SelecionarTodosClick(QObject *)
 {
     marcaLinhas(cxGrid1, QueryConsulta, kCampoMarca, [](int) { return 1; });

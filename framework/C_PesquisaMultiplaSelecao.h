@@ -60,6 +60,8 @@ public:
     virtual void b_SelecionarTodosClick(QObject *Sender);
     virtual void b_DesmarcarTodosClick(QObject *Sender);
     virtual void b_InverterSelecaoClick(QObject *Sender);
+    // The search box as in every lookup; the columns fitted again to the rows now on screen.
+    void FormShow(QObject *Sender) override;
 
 private:
     void build();
