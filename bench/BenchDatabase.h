@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "data/Database.h"
+#include "platform/data/Database.h"
 
 namespace zerva::bench {
 

@@ -17,18 +17,18 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include "U_ZERVA.h"
-#include "data/DataSource.h"
-#include "data/Database.h"
-#include "data/DatasetModel.h"
-#include "data/Errors.h"
-#include "data/Query.h"
-#include "data/SqlTranslator.h"
+#include "db/U_ZERVA.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Database.h"
+#include "platform/data/DatasetModel.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Query.h"
+#include "platform/data/SqlTranslator.h"
 #include "framework/FormStatements.h"
 #include "suite/SuiteRoutines.h"
 #include "suite/SuiteSchema.h"
 #include "suite/demo/DemoData.h"
-#include "BenchDatabase.h"
+#include "bench/BenchDatabase.h"
 
 using namespace zerva;
 using namespace zerva::data;

@@ -14,12 +14,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include "data/Database.h"
-#include "data/EngineSetup.h"
-#include "data/Query.h"
-#include "data/SqlTranslator.h"
-#include "data/UpdateSql.h"
-#include "BenchDatabase.h"
+#include "platform/data/Database.h"
+#include "platform/data/EngineSetup.h"
+#include "platform/data/Query.h"
+#include "platform/data/SqlTranslator.h"
+#include "platform/data/UpdateSql.h"
+#include "bench/BenchDatabase.h"
 
 using namespace zerva::data;
 

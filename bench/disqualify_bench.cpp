@@ -16,18 +16,18 @@
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
-#include "DesclassificacaoLote.h"
-#include "LotsForms.h"
-#include "U_ZERVA.h"
-#include "data/Database.h"
-#include "data/Errors.h"
-#include "data/SqlTranslator.h"
-#include "data/Values.h"
+#include "lots/DesclassificacaoLote.h"
+#include "lots/LotsForms.h"
+#include "db/U_ZERVA.h"
+#include "platform/data/Database.h"
+#include "platform/data/Errors.h"
+#include "platform/data/SqlTranslator.h"
+#include "platform/data/Values.h"
 #include "framework/FormStatements.h"
 #include "suite/SuiteRoutines.h"
 #include "suite/SuiteSchema.h"
 #include "suite/demo/DemoData.h"
-#include "BenchDatabase.h"
+#include "bench/BenchDatabase.h"
 
 using namespace zerva;
 using namespace zerva::data;

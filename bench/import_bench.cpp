@@ -23,18 +23,18 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include "ImportacaoPreSumario.h"
-#include "PdfText.h"
-#include "U_ZERVA.h"
-#include "data/Database.h"
-#include "data/SqlTranslator.h"
-#include "data/Values.h"
+#include "lots/ImportacaoPreSumario.h"
+#include "tools/pdf2txt/PdfText.h"
+#include "db/U_ZERVA.h"
+#include "platform/data/Database.h"
+#include "platform/data/SqlTranslator.h"
+#include "platform/data/Values.h"
 #include "framework/FormStatements.h"
-#include "LotsForms.h"
+#include "lots/LotsForms.h"
 #include "suite/SuiteRoutines.h"
 #include "suite/SuiteSchema.h"
 #include "suite/demo/DemoData.h"
-#include "BenchDatabase.h"
+#include "bench/BenchDatabase.h"
 
 using namespace zerva;
 using namespace zerva::data;

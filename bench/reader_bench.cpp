@@ -22,16 +22,16 @@
 #include <cstdio>
 #include <thread>
 
-#include "PtyPair.h"
-#include "U_LotesRastreadosD7Detalhe.h"
-#include "U_LotesRastreadosD7DetalheDia.h"
-#include "data/Database.h"
-#include "data/Query.h"
-#include "serial/SerialPort.h"
+#include "tests/platform/serial/PtyPair.h"
+#include "lots/U_LotesRastreadosD7Detalhe.h"
+#include "lots/U_LotesRastreadosD7DetalheDia.h"
+#include "platform/data/Database.h"
+#include "platform/data/Query.h"
+#include "platform/serial/SerialPort.h"
 #include "suite/SuiteRoutines.h"
 #include "suite/SuiteSchema.h"
-#include "ui/MessageDlg.h"
-#include "BenchDatabase.h"
+#include "platform/ui/MessageDlg.h"
+#include "bench/BenchDatabase.h"
 
 using namespace zerva;
 using namespace zerva::data;

@@ -12,10 +12,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "DiaListingReport.h"
-#include "report/ReportDocument.h"
-#include "report/ReportOutput.h"
-#include "report/ReportViewer.h"
+#include "lots/DiaListingReport.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/report/ReportViewer.h"
 
 using Clock = std::chrono::steady_clock;
 using namespace zerva::report;

@@ -15,7 +15,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include "data/SqlTranslator.h"
+#include "platform/data/SqlTranslator.h"
 #include "framework/FormStatements.h"
 #include "suite/SuiteRoutines.h"
 

@@ -40,5 +40,5 @@ function(zerva_uses_presumario_samples target)
         SAMPLES_DIR="${CMAKE_BINARY_DIR}/share/presumario"
         FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures/presumario")
     add_dependencies(${target} Pdf2Txt presumario_sample_pdfs)
-    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()

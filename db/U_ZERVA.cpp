@@ -1,4 +1,4 @@
-#include "U_ZERVA.h"
+#include "db/U_ZERVA.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -12,9 +12,9 @@
 #include <QTextEdit>
 #include <QWidget>
 
-#include "data/Database.h"
-#include "data/Errors.h"
-#include "data/Query.h"
+#include "platform/data/Database.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Query.h"
 
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>

@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include "data/Field.h"
+#include "platform/data/Field.h"
 
 class QWidget;
 

@@ -1,6 +1,6 @@
-#include "InconsistencyReport.h"
+#include "errors/InconsistencyReport.h"
 
-#include "data/Query.h"
+#include "platform/data/Query.h"
 
 using namespace zerva::report;
 

@@ -4,7 +4,7 @@
 // whole text wrapped under its document.
 #include <QCoreApplication>
 
-#include "report/Report.h"
+#include "platform/report/Report.h"
 
 namespace zerva::data {
 class Query;

@@ -1,4 +1,4 @@
-#include "U_Erro.h"
+#include "errors/U_Erro.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -13,10 +13,10 @@
 #include <QShowEvent>
 #include <QToolButton>
 
-#include "U_ProcessarContabilizacaoInconsistencia.h"
-#include "data/Query.h"
-#include "ui/KeyPreview.h"
-#include "ui/MessageDlg.h"
+#include "errors/U_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/data/Query.h"
+#include "platform/ui/KeyPreview.h"
+#include "platform/ui/MessageDlg.h"
 #include "ui_U_Erro.h"
 
 using namespace zerva;

@@ -10,7 +10,7 @@
 #include <QString>
 #include <memory>
 
-#include "ui/Guard.h"
+#include "platform/ui/Guard.h"
 
 class QAction;
 class QLabel;

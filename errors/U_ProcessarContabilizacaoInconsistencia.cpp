@@ -1,19 +1,19 @@
-#include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 
 #include <QEvent>
 #include <QToolButton>
 
-#include "InconsistencyReport.h"
-#include "data/DataSource.h"
-#include "data/Database.h"
-#include "data/Errors.h"
-#include "data/Field.h"
-#include "data/Query.h"
+#include "errors/InconsistencyReport.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Database.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
 #include "db/U_ZERVA.h"
 #include "framework/FormStatements.h"
-#include "ui/MessageDlg.h"
-#include "ui/ToolStrip.h"
-#include "ui/data/DataGrid.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/ToolStrip.h"
+#include "platform/ui/data/DataGrid.h"
 #include "ui_U_ProcessarContabilizacaoInconsistencia.h"
 
 using namespace zerva;

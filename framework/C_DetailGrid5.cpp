@@ -1,4 +1,4 @@
-#include "C_DetailGrid5.h"
+#include "framework/C_DetailGrid5.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,15 +15,15 @@
 #include <QVBoxLayout>
 
 #include "db/U_ZERVA.h"
-#include "data/Database.h"
-#include "data/Errors.h"
-#include "data/Query.h"
-#include "ui/Guard.h"
-#include "ui/KeyPreview.h"
-#include "ui/MessageDlg.h"
-#include "ui/ToolStrip.h"
-#include "ui/data/DataGrid.h"
-#include "ui/data/DbEdit.h"
+#include "platform/data/Database.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyPreview.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/ToolStrip.h"
+#include "platform/ui/data/DataGrid.h"
+#include "platform/ui/data/DbEdit.h"
 #include "ui_C_DetailGrid5.h"
 
 using namespace zerva::ui;

@@ -28,7 +28,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/Guard.h"
+#include "platform/ui/Guard.h"
 
 class QAction;
 class QFrame;

@@ -1,4 +1,4 @@
-#include "C_EntryGrid5.h"
+#include "framework/C_EntryGrid5.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,17 +13,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "C_FiltroGlobal2.h"
-#include "FormStatements.h"
-#include "U_Listagem5.h"
-#include "data/DataSource.h"
-#include "data/Errors.h"
-#include "data/Query.h"
-#include "data/UpdateSql.h"
+#include "framework/C_FiltroGlobal2.h"
+#include "framework/FormStatements.h"
+#include "framework/U_Listagem5.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Query.h"
+#include "platform/data/UpdateSql.h"
 #include "db/U_ZERVA.h"
-#include "ui/KeyPreview.h"
-#include "ui/ToolStrip.h"
-#include "ui/data/DataGrid.h"
+#include "platform/ui/KeyPreview.h"
+#include "platform/ui/ToolStrip.h"
+#include "platform/ui/data/DataGrid.h"
 #include "ui_C_EntryGrid5.h"
 
 static void initFrameworkForms()

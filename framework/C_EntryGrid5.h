@@ -26,7 +26,7 @@
 #include <memory>
 #include <optional>
 
-#include "ui/Guard.h"
+#include "platform/ui/Guard.h"
 
 class QAction;
 class QFrame;

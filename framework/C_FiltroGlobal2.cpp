@@ -1,4 +1,4 @@
-#include "C_FiltroGlobal2.h"
+#include "framework/C_FiltroGlobal2.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -13,15 +13,15 @@
 #include <cmath>
 #include <optional>
 
-#include "data/DataSource.h"
-#include "data/Errors.h"
-#include "data/Field.h"
-#include "data/Query.h"
-#include "data/UpdateSql.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/data/UpdateSql.h"
 #include "framework/FormStatements.h"
-#include "ui/MessageDlg.h"
-#include "ui/ToolStrip.h"
-#include "ui/data/DbEdit.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/ToolStrip.h"
+#include "platform/ui/data/DbEdit.h"
 #include "ui_C_FiltroGlobal2.h"
 
 static void initFiltroStatements()

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/Guard.h"
+#include "platform/ui/Guard.h"
 
 class QAction;
 class QComboBox;

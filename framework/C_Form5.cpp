@@ -1,4 +1,4 @@
-#include "C_Form5.h"
+#include "framework/C_Form5.h"
 
 #include <QAction>
 #include <QEvent>
@@ -7,9 +7,9 @@
 #include <QPalette>
 #include <QToolButton>
 
-#include "ui/Guard.h"
-#include "ui/KeyPreview.h"
-#include "ui/ToolStrip.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyPreview.h"
+#include "platform/ui/ToolStrip.h"
 #include "ui_C_Form5.h"
 
 using namespace zerva::ui;

@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "C_Global_Form5.h"
+#include "framework/C_Global_Form5.h"
 
 class QAction;
 class QMenu;

@@ -1,4 +1,4 @@
-#include "C_Global_Form5.h"
+#include "framework/C_Global_Form5.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -8,7 +8,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "ui/ToolStrip.h"
+#include "platform/ui/ToolStrip.h"
 #include "ui_C_Global_Form5.h"
 
 TF_Global_Form5::TF_Global_Form5(QWidget *parent)

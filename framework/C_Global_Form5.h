@@ -13,7 +13,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "ui/Guard.h"
+#include "platform/ui/Guard.h"
 
 class QBoxLayout;
 class QFrame;

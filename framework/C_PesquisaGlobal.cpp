@@ -1,4 +1,4 @@
-#include "C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal.h"
 
 #include <QAction>
 #include <QEvent>
@@ -10,13 +10,13 @@
 #include <QShowEvent>
 #include <QToolButton>
 
-#include "PesquisaPorPalavra.h"
-#include "data/DataSource.h"
-#include "data/Errors.h"
-#include "data/Query.h"
-#include "ui/MessageDlg.h"
-#include "ui/ToolStrip.h"
-#include "ui/data/DataGrid.h"
+#include "framework/PesquisaPorPalavra.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Query.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/ToolStrip.h"
+#include "platform/ui/data/DataGrid.h"
 #include "ui_C_PesquisaGlobal.h"
 
 using namespace zerva::ui;

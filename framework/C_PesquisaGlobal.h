@@ -11,7 +11,7 @@
 #include <QVariantList>
 #include <memory>
 
-#include "PesquisaBase.h"
+#include "framework/PesquisaBase.h"
 
 class QAction;
 class QFrame;

@@ -1,4 +1,4 @@
-#include "C_PesquisaGlobal2.h"
+#include "framework/C_PesquisaGlobal2.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -11,12 +11,12 @@
 #include <QShowEvent>
 #include <QToolButton>
 
-#include "data/DataSource.h"
-#include "data/Errors.h"
-#include "data/Query.h"
-#include "ui/MessageDlg.h"
-#include "ui/ToolStrip.h"
-#include "ui/data/DataGrid.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Query.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/ToolStrip.h"
+#include "platform/ui/data/DataGrid.h"
 #include "ui_C_PesquisaGlobal2.h"
 
 using namespace zerva::ui;

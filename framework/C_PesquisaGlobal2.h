@@ -8,9 +8,9 @@
 #include <QVariant>
 #include <memory>
 
-#include "C_PesquisaGlobal5.h"
-#include "PesquisaPorPalavra.h"
-#include "PesquisaBase.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/PesquisaPorPalavra.h"
+#include "framework/PesquisaBase.h"
 
 class QAction;
 class QComboBox;

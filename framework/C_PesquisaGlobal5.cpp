@@ -1,13 +1,13 @@
-#include "C_PesquisaGlobal5.h"
+#include "framework/C_PesquisaGlobal5.h"
 
 #include <QFrame>
 #include <QToolButton>
 
-#include "data/Errors.h"
-#include "data/Query.h"
-#include "ui/MessageDlg.h"
-#include "ui/ToolStrip.h"
-#include "ui/data/DataGrid.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Query.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/ToolStrip.h"
+#include "platform/ui/data/DataGrid.h"
 #include "ui_C_PesquisaGlobal5.h"
 
 using namespace zerva::ui;

@@ -12,7 +12,7 @@
 #include <QVariant>
 #include <memory>
 
-#include "PesquisaComBusca.h"
+#include "framework/PesquisaComBusca.h"
 
 class QAction;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "C_PesquisaGlobal5Report.h"
+#include "framework/C_PesquisaGlobal5Report.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -11,14 +11,14 @@
 #include <QShowEvent>
 #include <QToolButton>
 
-#include "data/DataSource.h"
-#include "data/Errors.h"
-#include "data/Field.h"
-#include "data/Query.h"
-#include "data/UpdateSql.h"
-#include "ui/MessageDlg.h"
-#include "ui/ToolStrip.h"
-#include "ui/data/DataGrid.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/data/UpdateSql.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/ToolStrip.h"
+#include "platform/ui/data/DataGrid.h"
 #include "ui_C_PesquisaGlobal5Report.h"
 
 using namespace zerva::ui;

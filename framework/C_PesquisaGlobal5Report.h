@@ -12,9 +12,9 @@
 #include <memory>
 #include <optional>
 
-#include "C_PesquisaGlobal5.h"
-#include "PesquisaPorPalavra.h"
-#include "PesquisaBase.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/PesquisaPorPalavra.h"
+#include "framework/PesquisaBase.h"
 
 class QAction;
 class QCheckBox;

@@ -1,16 +1,16 @@
-#include "C_PesquisaMultiplaSelecao.h"
+#include "framework/C_PesquisaMultiplaSelecao.h"
 
 #include <QFrame>
 #include <QHeaderView>
 #include <QToolButton>
 
-#include "data/Errors.h"
-#include "data/Field.h"
-#include "data/Query.h"
-#include "data/UpdateSql.h"
-#include "ui/MessageDlg.h"
-#include "ui/ToolStrip.h"
-#include "ui/data/DataGrid.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/data/UpdateSql.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/ToolStrip.h"
+#include "platform/ui/data/DataGrid.h"
 #include "ui_C_PesquisaMultiplaSelecao.h"
 
 using namespace zerva::ui;

@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "PesquisaComBusca.h"
+#include "framework/PesquisaComBusca.h"
 
 class QFrame;
 class QToolButton;

@@ -1,8 +1,8 @@
-#include "FormStatements.h"
+#include "framework/FormStatements.h"
 
 #include <QFile>
 
-#include "data/Errors.h"
+#include "platform/data/Errors.h"
 
 namespace zerva::forms {
 

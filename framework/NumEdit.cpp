@@ -1,4 +1,4 @@
-#include "NumEdit.h"
+#include "framework/NumEdit.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -9,7 +9,7 @@
 #include <QStyleOptionFrame>
 #include <QTimer>
 
-#include "ui/Guard.h"
+#include "platform/ui/Guard.h"
 
 using zerva::numedit::EditState;
 using zerva::numedit::Format;

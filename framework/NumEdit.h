@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <functional>
 
-#include "NumEditRules.h"
+#include "framework/NumEditRules.h"
 
 class TNumEdit : public QLineEdit {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "NumEditRules.h"
+#include "framework/NumEditRules.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,16 +1,16 @@
-#include "PesquisaBase.h"
+#include "framework/PesquisaBase.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QShowEvent>
 #include <QToolButton>
 
-#include "PesquisaPorPalavra.h"
-#include "data/DataSource.h"
-#include "data/Query.h"
-#include "ui/MessageDlg.h"
-#include "ui/ToolStrip.h"
-#include "ui/data/DataGrid.h"
+#include "framework/PesquisaPorPalavra.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Query.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/ToolStrip.h"
+#include "platform/ui/data/DataGrid.h"
 
 using namespace zerva::ui;
 using namespace zerva::framework;

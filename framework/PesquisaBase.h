@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-#include "ui/Guard.h"
+#include "platform/ui/Guard.h"
 
 class QAction;
 class QMenu;

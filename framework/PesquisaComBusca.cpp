@@ -1,4 +1,4 @@
-#include "PesquisaComBusca.h"
+#include "framework/PesquisaComBusca.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -9,11 +9,11 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "data/Errors.h"
-#include "data/Query.h"
-#include "ui/Guard.h"
-#include "ui/ToolStrip.h"
-#include "ui/data/DataGrid.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/ToolStrip.h"
+#include "platform/ui/data/DataGrid.h"
 
 using namespace zerva::ui;
 using namespace zerva::framework;

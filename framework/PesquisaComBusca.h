@@ -9,8 +9,8 @@
 #include <QStringList>
 #include <functional>
 
-#include "PesquisaBase.h"
-#include "PesquisaPorPalavra.h"
+#include "framework/PesquisaBase.h"
+#include "framework/PesquisaPorPalavra.h"
 
 class QAction;
 class QComboBox;

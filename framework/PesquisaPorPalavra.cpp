@@ -1,4 +1,4 @@
-#include "PesquisaPorPalavra.h"
+#include "framework/PesquisaPorPalavra.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -10,11 +10,11 @@
 #include <QToolButton>
 #include <iterator>
 
-#include "data/Errors.h"
-#include "data/Field.h"
-#include "data/Query.h"
-#include "ui/KeyPreview.h"
-#include "ui/data/DataGrid.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/ui/KeyPreview.h"
+#include "platform/ui/data/DataGrid.h"
 
 namespace zerva::framework {
 

@@ -1,8 +1,8 @@
-#include "U_Listagem5.h"
+#include "framework/U_Listagem5.h"
 
-#include "data/Field.h"
-#include "data/Query.h"
-#include "ui/data/DataGrid.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/ui/data/DataGrid.h"
 
 using namespace zerva::report;
 using zerva::data::FieldType;

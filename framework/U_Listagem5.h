@@ -4,7 +4,7 @@
 // header label and one data text per printed column, placed left to right 10 units apart.
 // A column that does not fit turns the page to landscape (once); one that still does not
 // fit is left out and the next takes its place.
-#include "U_Relatorio_Default5.h"
+#include "framework/U_Relatorio_Default5.h"
 
 namespace zerva::ui {
 class DataGrid;

@@ -1,4 +1,4 @@
-#include "U_Preview.h"
+#include "framework/U_Preview.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -10,12 +10,12 @@
 #include <QScrollBar>
 #include <QToolButton>
 
-#include "NumEdit.h"
-#include "report/Report.h"
-#include "report/ReportDocument.h"
-#include "report/ReportViewer.h"
-#include "ui/MessageDlg.h"
-#include "ui/ToolStrip.h"
+#include "framework/NumEdit.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/ToolStrip.h"
 #include "ui_U_Preview.h"
 
 using zerva::report::ReportViewer;

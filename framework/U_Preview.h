@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "ui/Guard.h"
+#include "platform/ui/Guard.h"
 
 class QAction;
 class QComboBox;

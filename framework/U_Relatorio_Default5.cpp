@@ -1,8 +1,8 @@
-#include "U_Relatorio_Default5.h"
+#include "framework/U_Relatorio_Default5.h"
 
-#include "U_Preview.h"
+#include "framework/U_Preview.h"
 #include "db/U_ZERVA.h"
-#include "report/ReportDocument.h"
+#include "platform/report/ReportDocument.h"
 
 using namespace zerva::report;
 

@@ -6,7 +6,7 @@
 // their bands to `QuickRep`'s layout and show it with Preview().
 #include <QCoreApplication>
 
-#include "report/Report.h"
+#include "platform/report/Report.h"
 
 class QWidget;
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "PdfText.h"
+#include "tools/pdf2txt/PdfText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "data/Errors.h"
+#include "platform/data/Errors.h"
 #include "lots/ColocacaoDias.h"
 #include "lots/LinhaPreSumario.h"
 

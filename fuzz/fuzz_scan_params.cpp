@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <QSet>
 #include <QString>
-#include "data/SqlTranslator.h"
+#include "platform/data/SqlTranslator.h"
 
 namespace {
 [[noreturn]] void fail(const char *what, const QString &text)

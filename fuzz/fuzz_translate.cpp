@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <QSet>
 #include <QString>
-#include "data/SqlTranslator.h"
+#include "platform/data/SqlTranslator.h"
 
 namespace {
 using zerva::data::Dialect;

@@ -16,12 +16,12 @@
 #include <functional>
 #include <optional>
 
-#include "data/Database.h"
-#include "data/Errors.h"
-#include "demo/DemoData.h"
+#include "platform/data/Database.h"
+#include "platform/data/Errors.h"
+#include "suite/demo/DemoData.h"
 #include "suite/SuiteRoutines.h"
 #include "suite/SuiteSchema.h"
-#include "ui/Guard.h"
+#include "platform/ui/Guard.h"
 
 namespace {
 

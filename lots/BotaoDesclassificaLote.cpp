@@ -1,15 +1,15 @@
-#include "BotaoDesclassificaLote.h"
+#include "lots/BotaoDesclassificaLote.h"
 
 #include <QFrame>
 
-#include "DesclassificacaoLote.h"
-#include "PaginaDia.h"
-#include "U_LotesRastreadosD7Detalhe.h"
-#include "data/Database.h"
-#include "data/Field.h"
-#include "data/Query.h"
+#include "lots/DesclassificacaoLote.h"
+#include "lots/PaginaDia.h"
+#include "lots/U_LotesRastreadosD7Detalhe.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
 #include "db/U_ZERVA.h"
-#include "ui/MessageDlg.h"
+#include "platform/ui/MessageDlg.h"
 
 namespace zerva::lots {
 

@@ -1,19 +1,19 @@
-#include "BotaoImportaPreSumario.h"
+#include "lots/BotaoImportaPreSumario.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "ConversaoPreSumario.h"
-#include "EditorHelpers.h"
-#include "ImportacaoPreSumario.h"
-#include "PaginaDia.h"
-#include "RegistroMotivosDia.h"
-#include "U_LotesRastreadosD7.h"
-#include "U_LotesRastreadosD7Detalhe.h"
-#include "data/Errors.h"
-#include "data/Field.h"
-#include "data/Query.h"
-#include "ui/MessageDlg.h"
+#include "lots/ConversaoPreSumario.h"
+#include "lots/EditorHelpers.h"
+#include "lots/ImportacaoPreSumario.h"
+#include "lots/PaginaDia.h"
+#include "lots/RegistroMotivosDia.h"
+#include "lots/U_LotesRastreadosD7.h"
+#include "lots/U_LotesRastreadosD7Detalhe.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/ui/MessageDlg.h"
 
 namespace zerva::lots {
 

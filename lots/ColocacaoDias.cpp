@@ -1,4 +1,4 @@
-#include "ColocacaoDias.h"
+#include "lots/ColocacaoDias.h"
 
 namespace zerva::lots {
 

@@ -1,11 +1,11 @@
-#include "ConversaoPreSumario.h"
+#include "lots/ConversaoPreSumario.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "U_ZERVA.h"
-#include "data/Errors.h"
+#include "db/U_ZERVA.h"
+#include "platform/data/Errors.h"
 
 namespace zerva::lots {
 

@@ -1,7 +1,7 @@
-#include "DesclassificacaoDia.h"
+#include "lots/DesclassificacaoDia.h"
 
-#include "LotsForms.h"
-#include "data/Database.h"
+#include "lots/LotsForms.h"
+#include "platform/data/Database.h"
 #include "db/U_ZERVA.h"
 #include "framework/FormStatements.h"
 

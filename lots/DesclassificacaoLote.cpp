@@ -1,8 +1,8 @@
-#include "DesclassificacaoLote.h"
+#include "lots/DesclassificacaoLote.h"
 
-#include "LotsForms.h"
-#include "data/Database.h"
-#include "data/Errors.h"
+#include "lots/LotsForms.h"
+#include "platform/data/Database.h"
+#include "platform/data/Errors.h"
 #include "db/U_ZERVA.h"
 #include "framework/FormStatements.h"
 

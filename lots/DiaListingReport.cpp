@@ -1,10 +1,10 @@
-#include "DiaListingReport.h"
+#include "lots/DiaListingReport.h"
 
 #include "framework/FormStatements.h"
-#include "LotsForms.h"
-#include "data/Query.h"
+#include "lots/LotsForms.h"
+#include "platform/data/Query.h"
 #include "framework/U_Relatorio_Default5.h"
-#include "report/ReportDocument.h"
+#include "platform/report/ReportDocument.h"
 
 using namespace zerva::report;
 

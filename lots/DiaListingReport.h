@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <memory>
 
-#include "report/Report.h"
+#include "platform/report/Report.h"
 
 namespace zerva::data {
 class Query;

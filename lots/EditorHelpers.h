@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "data/Query.h"
+#include "platform/data/Query.h"
 
 namespace zerva::lots {
 

@@ -1,4 +1,4 @@
-#include "ImportacaoPreSumario.h"
+#include "lots/ImportacaoPreSumario.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -7,16 +7,16 @@
 #include <QSqlQuery>
 #include <QTextStream>
 
-#include "ColocacaoDias.h"
-#include "LinhaPreSumario.h"
-#include "LotsForms.h"
-#include "RegistroMotivosDia.h"
-#include "U_ZERVA.h"
-#include "data/Database.h"
-#include "data/Errors.h"
-#include "data/PreparedStatement.h"
-#include "data/SqlTranslator.h"
-#include "data/Values.h"
+#include "lots/ColocacaoDias.h"
+#include "lots/LinhaPreSumario.h"
+#include "lots/LotsForms.h"
+#include "lots/RegistroMotivosDia.h"
+#include "db/U_ZERVA.h"
+#include "platform/data/Database.h"
+#include "platform/data/Errors.h"
+#include "platform/data/PreparedStatement.h"
+#include "platform/data/SqlTranslator.h"
+#include "platform/data/Values.h"
 #include "framework/FormStatements.h"
 
 namespace zerva::lots {

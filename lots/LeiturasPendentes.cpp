@@ -1,10 +1,10 @@
-#include "LeiturasPendentes.h"
+#include "lots/LeiturasPendentes.h"
 
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <utility>
 
-#include "ui/Guard.h"
+#include "platform/ui/Guard.h"
 
 namespace zerva::lots {
 

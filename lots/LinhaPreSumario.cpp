@@ -1,10 +1,10 @@
-#include "LinhaPreSumario.h"
+#include "lots/LinhaPreSumario.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "data/Errors.h"
-#include "data/Field.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Field.h"
 
 namespace zerva::lots {
 

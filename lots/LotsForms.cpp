@@ -1,4 +1,4 @@
-#include "LotsForms.h"
+#include "lots/LotsForms.h"
 
 #include <QtGlobal>
 

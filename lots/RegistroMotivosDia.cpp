@@ -1,6 +1,6 @@
-#include "RegistroMotivosDia.h"
+#include "lots/RegistroMotivosDia.h"
 
-#include "DesclassificacaoDia.h"
+#include "lots/DesclassificacaoDia.h"
 
 namespace zerva::lots {
 

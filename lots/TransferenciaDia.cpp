@@ -1,11 +1,11 @@
-#include "TransferenciaDia.h"
+#include "lots/TransferenciaDia.h"
 
 #include <QVariant>
 
-#include "LotsForms.h"
-#include "data/Database.h"
-#include "data/Field.h"
-#include "data/Query.h"
+#include "lots/LotsForms.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
 #include "db/U_ZERVA.h"
 #include "framework/FormStatements.h"
 

@@ -1,4 +1,4 @@
-#include "U_LotesRastreadosD7.h"
+#include "lots/U_LotesRastreadosD7.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -13,24 +13,24 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-#include "LotsForms.h"
-#include "DiaListingReport.h"
-#include "U_LotesRastreadosD7Detalhe.h"
+#include "lots/LotsForms.h"
+#include "lots/DiaListingReport.h"
+#include "lots/U_LotesRastreadosD7Detalhe.h"
 #include "framework/U_Preview.h"
-#include "U_ZERVA.h"
-#include "data/DataSource.h"
-#include "data/Errors.h"
-#include "data/Field.h"
-#include "data/Query.h"
-#include "data/UpdateSql.h"
+#include "db/U_ZERVA.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/data/UpdateSql.h"
 #include "framework/FormStatements.h"
-#include "ui/Guard.h"
-#include "ui/MessageDlg.h"
-#include "ui/ToolStrip.h"
-#include "ui/data/DataGrid.h"
-#include "ui/data/DbDateEdit.h"
-#include "ui/data/DbEdit.h"
-#include "ui/data/DbLookupComboBox.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/ToolStrip.h"
+#include "platform/ui/data/DataGrid.h"
+#include "platform/ui/data/DbDateEdit.h"
+#include "platform/ui/data/DbEdit.h"
+#include "platform/ui/data/DbLookupComboBox.h"
 #include "ui_U_LotesRastreadosD7.h"
 
 using zerva::data::DataSetState;

@@ -12,7 +12,7 @@
 #include <QVariant>
 #include <memory>
 
-#include "PaginaDia.h"
+#include "lots/PaginaDia.h"
 #include "framework/C_DetailGrid5.h"
 
 class QFrame;

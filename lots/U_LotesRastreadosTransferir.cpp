@@ -1,4 +1,4 @@
-#include "U_LotesRastreadosTransferir.h"
+#include "lots/U_LotesRastreadosTransferir.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -8,13 +8,13 @@
 #include <QToolButton>
 #include <QVariant>
 
-#include "TransferenciaDia.h"
-#include "data/Errors.h"
-#include "data/Query.h"
+#include "lots/TransferenciaDia.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Query.h"
 #include "framework/C_PesquisaGlobal5.h"
-#include "ui/Guard.h"
-#include "ui/MessageDlg.h"
-#include "ui/ToolStrip.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/ToolStrip.h"
 #include "ui_U_LotesRastreadosTransferir.h"
 
 using zerva::lots::OrigemTransferencia;

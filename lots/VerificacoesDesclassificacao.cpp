@@ -1,12 +1,12 @@
-#include "VerificacoesDesclassificacao.h"
+#include "lots/VerificacoesDesclassificacao.h"
 
 #include <QCoreApplication>
 #include <QWidget>
 
-#include "LotsForms.h"
-#include "data/Query.h"
+#include "lots/LotsForms.h"
+#include "platform/data/Query.h"
 #include "framework/FormStatements.h"
-#include "ui/MessageDlg.h"
+#include "platform/ui/MessageDlg.h"
 
 namespace zerva::lots {
 

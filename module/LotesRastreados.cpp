@@ -1,5 +1,5 @@
 // The module's main unit: the load-time block, the entry points and LibExit.
-#include "LotesRastreados.h"
+#include "module/LotesRastreados.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -12,20 +12,20 @@
 #include <memory>
 #include <vector>
 
-#include "U_Datamodule_Library.h"
-#include "U_LotesRastreadosD7.h"
-#include "U_ZERVA.h"
+#include "module/U_Datamodule_Library.h"
+#include "lots/U_LotesRastreadosD7.h"
+#include "db/U_ZERVA.h"
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal2.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/C_PesquisaGlobal5Report.h"
-#include "data/Database.h"
-#include "data/Errors.h"
-#include "data/Field.h"
-#include "data/SqlTranslator.h"
-#include "i18n/LanguageDispatcher.h"
+#include "platform/data/Database.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Field.h"
+#include "platform/data/SqlTranslator.h"
+#include "platform/i18n/LanguageDispatcher.h"
 #include "suite/SuiteRoutines.h"
-#include "ui/MessageDlg.h"
+#include "platform/ui/MessageDlg.h"
 
 #include "errors/U_Erro.h"
 

@@ -1,4 +1,4 @@
-#include "U_Datamodule_Library.h"
+#include "module/U_Datamodule_Library.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,10 +7,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "data/Database.h"
-#include "data/Errors.h"
-#include "i18n/GridLocalizer.h"
-#include "i18n/LanguageDispatcher.h"
+#include "platform/data/Database.h"
+#include "platform/data/Errors.h"
+#include "platform/i18n/GridLocalizer.h"
+#include "platform/i18n/LanguageDispatcher.h"
 
 TDataModule_Library *DataModule_Library = nullptr;
 

@@ -1,4 +1,4 @@
-#include "SuiteRoutines.h"
+#include "suite/SuiteRoutines.h"
 
 #include <cmath>
 #include <functional>
@@ -7,9 +7,9 @@
 #include <QSqlDriver>
 #include <QVariant>
 #include <sqlite3.h>
-#include "data/EngineSetup.h"
-#include "data/SqlTranslator.h"
-#include "data/SqliteFunctions.h"
+#include "platform/data/EngineSetup.h"
+#include "platform/data/SqlTranslator.h"
+#include "platform/data/SqliteFunctions.h"
 
 namespace zerva::suite {
 

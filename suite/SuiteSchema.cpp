@@ -1,4 +1,4 @@
-#include "SuiteSchema.h"
+#include "suite/SuiteSchema.h"
 
 #include <algorithm>
 #include <functional>
@@ -9,10 +9,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <sqlite3.h>
-#include "data/Database.h"
-#include "data/EngineSetup.h"
-#include "data/Errors.h"
-#include "SuiteRoutines.h"
+#include "platform/data/Database.h"
+#include "platform/data/EngineSetup.h"
+#include "platform/data/Errors.h"
+#include "suite/SuiteRoutines.h"
 
 // The scripts live in a static library: keep its resource alive whoever links it.
 static void initSuiteResources() { Q_INIT_RESOURCE(suite_schema); }

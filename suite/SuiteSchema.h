@@ -5,7 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-#include "data/Dialect.h"
+#include "platform/data/Dialect.h"
 
 namespace zerva::data { class Database; }
 

@@ -1,7 +1,7 @@
-#include "ConnectionUrl.h"
+#include "platform/data/ConnectionUrl.h"
 
 #include <QSqlError>
-#include "EngineError.h"
+#include "platform/data/EngineError.h"
 
 namespace zerva::data {
 

@@ -5,7 +5,7 @@
 #include <QPair>
 #include <QSqlDatabase>
 #include <QString>
-#include "Dialect.h"
+#include "platform/data/Dialect.h"
 
 namespace zerva::data {
 

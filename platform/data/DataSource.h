@@ -4,7 +4,7 @@
 // starts typing (autoEdit).
 #include <QObject>
 #include <QPointer>
-#include "Query.h"
+#include "platform/data/Query.h"
 
 namespace zerva::data {
 

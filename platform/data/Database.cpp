@@ -1,12 +1,12 @@
-#include "Database.h"
+#include "platform/data/Database.h"
 
 #include <utility>
 #include <QSqlDriver>
 #include <QSqlError>
-#include "EngineSetup.h"
-#include "EngineTraits.h"
-#include "SqliteFunctions.h"
-#include "SqlTranslator.h"
+#include "platform/data/EngineSetup.h"
+#include "platform/data/EngineTraits.h"
+#include "platform/data/SqliteFunctions.h"
+#include "platform/data/SqlTranslator.h"
 
 namespace zerva::data {
 

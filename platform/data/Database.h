@@ -11,12 +11,12 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
-#include "ConnectionUrl.h"
-#include "Dialect.h"
-#include "EngineError.h"
-#include "EngineTraits.h"
-#include "Errors.h"
-#include "Values.h"
+#include "platform/data/ConnectionUrl.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/EngineError.h"
+#include "platform/data/EngineTraits.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Values.h"
 
 struct sqlite3;
 
@@ -133,4 +133,4 @@ private:
 
 } // namespace zerva::data
 
-#include "PreparedStatement.h"
+#include "platform/data/PreparedStatement.h"

@@ -1,4 +1,4 @@
-#include "DatasetModel.h"
+#include "platform/data/DatasetModel.h"
 
 namespace zerva::data {
 

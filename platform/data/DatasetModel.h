@@ -4,7 +4,7 @@
 // comes from the dataset; nothing here reads every row.
 #include <QAbstractTableModel>
 #include <QPointer>
-#include "DataSource.h"
+#include "platform/data/DataSource.h"
 
 namespace zerva::data {
 

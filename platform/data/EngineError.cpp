@@ -1,4 +1,4 @@
-#include "EngineError.h"
+#include "platform/data/EngineError.h"
 
 #include <QRegularExpression>
 #include <QSqlError>

@@ -1,7 +1,7 @@
 #pragma once
 // How a driver's error becomes the module's EDatabaseError.
 #include <QString>
-#include "Errors.h"
+#include "platform/data/Errors.h"
 
 class QSqlError;
 

@@ -1,4 +1,4 @@
-#include "EngineSetup.h"
+#include "platform/data/EngineSetup.h"
 
 #include <mutex>
 #include <vector>
@@ -8,7 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <sqlite3.h>
-#include "EngineTraits.h"
+#include "platform/data/EngineTraits.h"
 
 static void initCompatResources()
 {

@@ -3,8 +3,8 @@
 #include <functional>
 #include <QSqlDatabase>
 #include <QString>
-#include "Dialect.h"
-#include "Errors.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Errors.h"
 
 struct sqlite3;
 

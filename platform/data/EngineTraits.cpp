@@ -1,13 +1,13 @@
-#include "EngineTraits.h"
+#include "platform/data/EngineTraits.h"
 
 #include <algorithm>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <sqlite3.h>
-#include "EngineSetup.h"
-#include "Errors.h"
-#include "SqlTokenizer.h"
-#include "SqliteFunctions.h"
+#include "platform/data/EngineSetup.h"
+#include "platform/data/Errors.h"
+#include "platform/data/SqlTokenizer.h"
+#include "platform/data/SqliteFunctions.h"
 
 namespace zerva::data {
 

@@ -8,7 +8,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-#include "Dialect.h"
+#include "platform/data/Dialect.h"
 
 namespace zerva::data {
 

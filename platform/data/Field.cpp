@@ -1,8 +1,8 @@
-#include "Field.h"
+#include "platform/data/Field.h"
 
 #include <cmath>
 #include <QLocale>
-#include "Query.h"
+#include "platform/data/Query.h"
 
 namespace zerva::data {
 

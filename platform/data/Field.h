@@ -4,7 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
-#include "Database.h"
+#include "platform/data/Database.h"
 
 namespace zerva::data {
 

@@ -1,10 +1,10 @@
-#include "PackedRows.h"
+#include "platform/data/PackedRows.h"
 
 #include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
-#include "Errors.h"
-#include "Values.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Values.h"
 
 namespace zerva::data {
 

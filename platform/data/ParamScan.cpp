@@ -1,6 +1,6 @@
-#include "ParamScan.h"
+#include "platform/data/ParamScan.h"
 
-#include "SqlTokenizer.h"
+#include "platform/data/SqlTokenizer.h"
 
 namespace zerva::data {
 

@@ -1,11 +1,11 @@
-#include "PreparedStatement.h"
+#include "platform/data/PreparedStatement.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include "Database.h"
-#include "EngineError.h"
-#include "SqlTranslator.h"
-#include "Values.h"
+#include "platform/data/Database.h"
+#include "platform/data/EngineError.h"
+#include "platform/data/SqlTranslator.h"
+#include "platform/data/Values.h"
 
 namespace zerva::data {
 

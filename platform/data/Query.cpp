@@ -1,12 +1,12 @@
-#include "Query.h"
+#include "platform/data/Query.h"
 
 #include <algorithm>
 #include <cstring>
 #include <QSqlError>
-#include "EngineTraits.h"
-#include "PackedRows.h"
-#include "SqlTranslator.h"
-#include "UpdateSql.h"
+#include "platform/data/EngineTraits.h"
+#include "platform/data/PackedRows.h"
+#include "platform/data/SqlTranslator.h"
+#include "platform/data/UpdateSql.h"
 
 namespace zerva::data {
 

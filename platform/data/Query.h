@@ -6,8 +6,8 @@
 #include <vector>
 #include <QObject>
 #include <QStringList>
-#include "Database.h"
-#include "Field.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
 
 namespace zerva::data {
 

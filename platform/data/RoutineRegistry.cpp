@@ -1,10 +1,10 @@
-#include "RoutineRegistry.h"
+#include "platform/data/RoutineRegistry.h"
 
 #include <mutex>
 #include <shared_mutex>
 #include <QHash>
 #include <QSet>
-#include "TranslationCache.h"
+#include "platform/data/TranslationCache.h"
 
 namespace zerva::data {
 

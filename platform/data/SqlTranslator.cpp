@@ -1,12 +1,12 @@
-#include "SqlTranslator.h"
+#include "platform/data/SqlTranslator.h"
 
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
 #include <QHash>
 #include <QSet>
-#include "EngineTraits.h"
-#include "SqlTokenizer.h"
+#include "platform/data/EngineTraits.h"
+#include "platform/data/SqlTokenizer.h"
 
 namespace zerva::data {
 

@@ -6,9 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
-#include "Dialect.h"
-#include "ParamScan.h"
-#include "RoutineRegistry.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/ParamScan.h"
+#include "platform/data/RoutineRegistry.h"
 
 namespace zerva::data {
 

@@ -1,4 +1,4 @@
-#include "SqliteFunctions.h"
+#include "platform/data/SqliteFunctions.h"
 
 #include <algorithm>
 #include <cmath>

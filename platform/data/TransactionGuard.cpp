@@ -1,6 +1,6 @@
-#include "TransactionGuard.h"
+#include "platform/data/TransactionGuard.h"
 
-#include "Database.h"
+#include "platform/data/Database.h"
 
 namespace zerva::data {
 

@@ -1,4 +1,4 @@
-#include "TranslationCache.h"
+#include "platform/data/TranslationCache.h"
 
 #include <atomic>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include <shared_mutex>
 #include <unordered_map>
 #include <vector>
-#include "SqlTranslator.h"
+#include "platform/data/SqlTranslator.h"
 
 namespace zerva::data {
 

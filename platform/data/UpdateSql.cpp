@@ -1,4 +1,4 @@
-#include "UpdateSql.h"
+#include "platform/data/UpdateSql.h"
 
 namespace zerva::data {
 

@@ -4,7 +4,7 @@
 // ":OLD_NAME" (the value as read). A field no statement names is never written.
 #include <QObject>
 #include <QStringList>
-#include "Query.h"
+#include "platform/data/Query.h"
 
 namespace zerva::data {
 

@@ -1,4 +1,4 @@
-#include "Values.h"
+#include "platform/data/Values.h"
 
 #include <cmath>
 #include <QDateTime>
@@ -7,7 +7,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <sqlite3.h>
-#include "EngineTraits.h"
+#include "platform/data/EngineTraits.h"
 
 namespace zerva::data {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include "Dialect.h"
+#include "platform/data/Dialect.h"
 
 class QSqlQuery;
 struct sqlite3_stmt;

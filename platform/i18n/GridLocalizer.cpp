@@ -1,4 +1,4 @@
-#include "GridLocalizer.h"
+#include "platform/i18n/GridLocalizer.h"
 
 #include <QCoreApplication>
 #include <QDir>

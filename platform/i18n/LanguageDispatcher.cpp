@@ -1,4 +1,4 @@
-#include "LanguageDispatcher.h"
+#include "platform/i18n/LanguageDispatcher.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "report/Report.h"
+#include "platform/report/Report.h"
 
 #include <QDir>
 #include <QPrintDialog>
@@ -6,9 +6,9 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 
-#include "report/ReportDocument.h"
-#include "report/ReportOutput.h"
-#include "ui/MessageDlg.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/ui/MessageDlg.h"
 
 namespace zerva::report {
 

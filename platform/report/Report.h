@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "report/ReportLayout.h"
-#include "report/ReportRows.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/report/ReportRows.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "report/ReportDocument.h"
+#include "platform/report/ReportDocument.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "report/ReportLayout.h"
-#include "report/ReportRows.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/report/ReportRows.h"
 
 class QPainter;
 

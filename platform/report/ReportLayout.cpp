@@ -1,4 +1,4 @@
-#include "report/ReportLayout.h"
+#include "platform/report/ReportLayout.h"
 
 #include <QPageSize>
 

@@ -1,4 +1,4 @@
-#include "report/ReportOutput.h"
+#include "platform/report/ReportOutput.h"
 
 #include <QCoreApplication>
 #include <QPageLayout>
@@ -7,8 +7,8 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
-#include "data/Errors.h"
-#include "report/ReportDocument.h"
+#include "platform/data/Errors.h"
+#include "platform/report/ReportDocument.h"
 
 namespace zerva::report {
 

@@ -1,7 +1,7 @@
-#include "report/ReportRows.h"
+#include "platform/report/ReportRows.h"
 
-#include "data/Field.h"
-#include "data/Query.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
 
 namespace zerva::report {
 

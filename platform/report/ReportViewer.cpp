@@ -1,11 +1,11 @@
-#include "report/ReportViewer.h"
+#include "platform/report/ReportViewer.h"
 
 #include <QCoreApplication>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 
-#include "report/ReportDocument.h"
+#include "platform/report/ReportDocument.h"
 
 namespace zerva::report {
 

@@ -1,6 +1,6 @@
-#include "PacketSplitter.h"
+#include "platform/serial/PacketSplitter.h"
 
-#include "SerialPort.h"
+#include "platform/serial/SerialPort.h"
 
 namespace zerva::serial {
 

@@ -1,4 +1,4 @@
-#include "SerialPort.h"
+#include "platform/serial/SerialPort.h"
 
 #include <QMetaObject>
 #include <QSerialPort>
@@ -9,7 +9,7 @@
 #include <sys/sysmacros.h>
 #endif
 
-#include "ui/Guard.h"
+#include "platform/ui/Guard.h"
 
 namespace zerva::serial {
 

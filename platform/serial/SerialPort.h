@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-#include "data/Errors.h"
+#include "platform/data/Errors.h"
 
 class QSerialPort;
 

@@ -1,4 +1,4 @@
-#include "SerialPortSettingsDialog.h"
+#include "platform/serial/SerialPortSettingsDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,7 +12,7 @@
 #include <QSerialPortInfo>
 #include <QVBoxLayout>
 
-#include "ui/MessageDlg.h"
+#include "platform/ui/MessageDlg.h"
 
 namespace zerva::serial {
 

@@ -4,8 +4,8 @@
 // the modal-window service, so tests act inside it as a user would.
 #include <QDialog>
 
-#include "SerialPort.h"
-#include "ui/Guard.h"
+#include "platform/serial/SerialPort.h"
+#include "platform/ui/Guard.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,9 +1,9 @@
-#include "StatusLamp.h"
+#include "platform/serial/StatusLamp.h"
 
 #include <QPainter>
 #include <QRadialGradient>
 
-#include "SerialPort.h"
+#include "platform/serial/SerialPort.h"
 
 namespace zerva::serial {
 

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ui/Guard.h"
+#include "platform/ui/Guard.h"
 
 namespace zerva::serial {
 

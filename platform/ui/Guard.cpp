@@ -1,10 +1,10 @@
-#include "Guard.h"
+#include "platform/ui/Guard.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 
-#include "MessageDlg.h"
-#include "data/Errors.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/data/Errors.h"
 
 namespace zerva::ui {
 

@@ -1,4 +1,4 @@
-#include "KeyPreview.h"
+#include "platform/ui/KeyPreview.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -13,7 +13,7 @@
 #include <QSet>
 #include <QTextEdit>
 
-#include "Guard.h"
+#include "platform/ui/Guard.h"
 
 namespace zerva::ui {
 

@@ -1,4 +1,4 @@
-#include "MessageDlg.h"
+#include "platform/ui/MessageDlg.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "ScriptedMessageService.h"
+#include "platform/ui/ScriptedMessageService.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "MessageDlg.h"
+#include "platform/ui/MessageDlg.h"
 
 namespace zerva::ui {
 

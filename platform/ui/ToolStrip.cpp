@@ -1,4 +1,4 @@
-#include "ToolStrip.h"
+#include "platform/ui/ToolStrip.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "DemoData.h"
+#include "suite/demo/DemoData.h"
 
 #include <array>
 #include <memory>
@@ -6,8 +6,8 @@
 #include <QHash>
 #include <QSet>
 #include <QVector>
-#include "data/Errors.h"
-#include "data/TransactionGuard.h"
+#include "platform/data/Errors.h"
+#include "platform/data/TransactionGuard.h"
 
 namespace zerva::suite {
 

@@ -3,7 +3,7 @@
 // default the database server's date, the one the windows work from); everything else is
 // fixed, so two runs on the same day give the same data.
 #include <QDate>
-#include "data/Database.h"
+#include "platform/data/Database.h"
 
 namespace zerva::suite {
 

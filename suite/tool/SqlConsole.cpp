@@ -1,4 +1,4 @@
-#include "SqlConsole.h"
+#include "suite/tool/SqlConsole.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QTime>
-#include "data/Errors.h"
-#include "data/SqlTranslator.h"
+#include "platform/data/Errors.h"
+#include "platform/data/SqlTranslator.h"
 
 namespace zerva::suite {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QTextStream>
 #include <QVariant>
-#include "data/Database.h"
+#include "platform/data/Database.h"
 
 namespace zerva::suite {
 

@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QStringList>
 #include <QTextStream>
-#include "SqlConsole.h"
-#include "data/Database.h"
-#include "data/Errors.h"
-#include "demo/DemoData.h"
+#include "suite/tool/SqlConsole.h"
+#include "platform/data/Database.h"
+#include "platform/data/Errors.h"
+#include "suite/demo/DemoData.h"
 #include "suite/SuiteRoutines.h"
 #include "suite/SuiteSchema.h"
 

@@ -14,10 +14,10 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QWidget>
-#include "U_ZERVA.h"
+#include "db/U_ZERVA.h"
 #include <gtest/gtest.h>
-#include "ui/data/DbDateEdit.h"
-#include "ui/data/DbEdit.h"
+#include "platform/ui/data/DbDateEdit.h"
+#include "platform/ui/data/DbEdit.h"
 
 namespace zerva::test {
 namespace {

@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QImage>
 #include <QSqlDatabase>
-#include "TestDatabase.h"
-#include "U_ZERVA.h"
+#include "tests/support/TestDatabase.h"
+#include "db/U_ZERVA.h"
 #include "framework/FormStatements.h"
-#include "data/Database.h"
-#include "data/Query.h"
+#include "platform/data/Database.h"
+#include "platform/data/Query.h"
 #include "suite/SuiteRoutines.h"
 #include "suite/SuiteSchema.h"
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <unistd.h>
-#include "U_ZERVA.h"
+#include "db/U_ZERVA.h"
 #include "framework/FormStatements.h"
-#include "data/Query.h"
+#include "platform/data/Query.h"
 #include <gtest/gtest.h>
 
 namespace zerva::test {

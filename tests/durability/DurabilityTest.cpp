@@ -13,9 +13,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include "DurabilityRows.h"
-#include "TestDatabase.h"
-#include "data/Database.h"
+#include "tests/durability/DurabilityRows.h"
+#include "tests/support/TestDatabase.h"
+#include "platform/data/Database.h"
 
 using namespace zerva;
 

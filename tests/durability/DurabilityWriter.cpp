@@ -11,8 +11,8 @@
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <QStringList>
-#include "DurabilityRows.h"
-#include "data/Database.h"
+#include "tests/durability/DurabilityRows.h"
+#include "platform/data/Database.h"
 
 namespace {
 void say(const QString &line)

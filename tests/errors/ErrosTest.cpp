@@ -13,19 +13,19 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "../suite/SuiteTestSupport.h"
-#include "GuiTestSupport.h"
-#include "PdfText.h"
-#include "data/Database.h"
-#include "data/Errors.h"
-#include "data/DatasetModel.h"
-#include "data/Field.h"
-#include "data/Query.h"
+#include "tests/suite/SuiteTestSupport.h"
+#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/PdfText.h"
+#include "platform/data/Database.h"
+#include "platform/data/Errors.h"
+#include "platform/data/DatasetModel.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
 #include "errors/U_Erro.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
-#include "ui/Guard.h"
-#include "ui/data/DataGrid.h"
-#include "ui/MessageDlg.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/data/DataGrid.h"
+#include "platform/ui/MessageDlg.h"
 
 using namespace zerva;
 using namespace zerva::ui;

@@ -12,21 +12,21 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "../suite/SuiteTestSupport.h"
-#include "GuiTestSupport.h"
-#include "data/DataSource.h"
-#include "data/Database.h"
-#include "data/Errors.h"
-#include "data/Query.h"
-#include "data/UpdateSql.h"
+#include "tests/suite/SuiteTestSupport.h"
+#include "tests/platform/ui/GuiTestSupport.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Database.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Query.h"
+#include "platform/data/UpdateSql.h"
 #include "framework/C_DetailGrid5.h"
-#include "i18n/LanguageDispatcher.h"
-#include "ui/Guard.h"
-#include "ui/KeyPreview.h"
-#include "ui/MessageDlg.h"
-#include "ui/ToolStrip.h"
-#include "ui/data/DataGrid.h"
-#include "ui/data/DbEdit.h"
+#include "platform/i18n/LanguageDispatcher.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyPreview.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/ToolStrip.h"
+#include "platform/ui/data/DataGrid.h"
+#include "platform/ui/data/DbEdit.h"
 
 using namespace zerva;
 using namespace zerva::ui;

@@ -8,16 +8,16 @@
 #include <memory>
 #include <vector>
 
-#include "GuiTestSupport.h"
-#include "TestDatabase.h"
-#include "data/Database.h"
-#include "data/EngineSetup.h"
-#include "data/Errors.h"
-#include "data/Field.h"
-#include "data/Query.h"
+#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/TestDatabase.h"
+#include "platform/data/Database.h"
+#include "platform/data/EngineSetup.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
 #include "framework/C_FiltroGlobal2.h"
-#include "ui/MessageDlg.h"
-#include "ui/data/DbEdit.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/data/DbEdit.h"
 
 using namespace zerva;
 using namespace zerva::ui;

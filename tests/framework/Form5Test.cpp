@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include "GuiTestSupport.h"
+#include "tests/platform/ui/GuiTestSupport.h"
 #include "framework/C_Form5.h"
 #include "framework/C_Global_Form5.h"
-#include "ui/KeyPreview.h"
-#include "ui/MessageDlg.h"
+#include "platform/ui/KeyPreview.h"
+#include "platform/ui/MessageDlg.h"
 
 using namespace zerva::ui;
 using zerva::test::pressKey;
@@ -200,7 +200,7 @@ TEST(Form5, EscRunsAnOverriddenB_SairClick)
 
 } // namespace
 
-#include "i18n/LanguageDispatcher.h"
+#include "platform/i18n/LanguageDispatcher.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#include "../suite/SuiteTestSupport.h"
-#include "ListingTexts.h"
-#include "data/DataSource.h"
-#include "data/Database.h"
-#include "data/Query.h"
+#include "tests/suite/SuiteTestSupport.h"
+#include "tests/framework/ListingTexts.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Database.h"
+#include "platform/data/Query.h"
 #include "framework/U_Listagem5.h"
-#include "ui/data/DataGrid.h"
+#include "platform/ui/data/DataGrid.h"
 
 using namespace zerva;
 using namespace zerva::report;

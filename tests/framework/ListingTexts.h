@@ -3,9 +3,9 @@
 // back with pdftotext.
 #include <QTemporaryDir>
 
-#include "PdfText.h"
-#include "report/ReportDocument.h"
-#include "report/ReportOutput.h"
+#include "tests/support/PdfText.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportOutput.h"
 
 inline QStringList listingTexts(const zerva::report::ReportDocument &document)
 {

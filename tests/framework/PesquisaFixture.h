@@ -7,10 +7,10 @@
 #include <memory>
 #include <tuple>
 
-#include "../suite/SuiteTestSupport.h"
-#include "data/Database.h"
-#include "data/Field.h"
-#include "data/Query.h"
+#include "tests/suite/SuiteTestSupport.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
 
 namespace zerva::test {
 

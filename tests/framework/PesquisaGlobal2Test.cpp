@@ -9,13 +9,13 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "GuiTestSupport.h"
-#include "PesquisaFixture.h"
-#include "data/Query.h"
+#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/framework/PesquisaFixture.h"
+#include "platform/data/Query.h"
 #include "framework/C_PesquisaGlobal2.h"
-#include "ui/KeyPreview.h"
-#include "ui/MessageDlg.h"
-#include "ui/data/DataGrid.h"
+#include "platform/ui/KeyPreview.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/data/DataGrid.h"
 
 using namespace zerva;
 using namespace zerva::ui;

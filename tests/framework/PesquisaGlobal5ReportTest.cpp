@@ -10,13 +10,13 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "GuiTestSupport.h"
-#include "PesquisaFixture.h"
-#include "data/Field.h"
-#include "data/Query.h"
+#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/framework/PesquisaFixture.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
 #include "framework/C_PesquisaGlobal5Report.h"
-#include "ui/MessageDlg.h"
-#include "ui/data/DataGrid.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/data/DataGrid.h"
 
 using namespace zerva;
 using namespace zerva::ui;

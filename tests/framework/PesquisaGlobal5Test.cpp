@@ -13,18 +13,18 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "PesquisaFixture.h"
-#include "GuiTestSupport.h"
-#include "data/Database.h"
-#include "data/Errors.h"
-#include "data/Field.h"
-#include "data/Query.h"
+#include "tests/framework/PesquisaFixture.h"
+#include "tests/platform/ui/GuiTestSupport.h"
+#include "platform/data/Database.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
 #include "framework/C_PesquisaGlobal5.h"
-#include "i18n/LanguageDispatcher.h"
-#include "ui/Guard.h"
-#include "ui/KeyPreview.h"
-#include "ui/MessageDlg.h"
-#include "ui/data/DataGrid.h"
+#include "platform/i18n/LanguageDispatcher.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyPreview.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/data/DataGrid.h"
 
 using namespace zerva;
 using namespace zerva::ui;

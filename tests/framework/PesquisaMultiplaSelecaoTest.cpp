@@ -13,18 +13,18 @@
 #include <memory>
 #include <optional>
 
-#include "GuiTestSupport.h"
-#include "PesquisaFixture.h"
-#include "data/Errors.h"
-#include "data/Field.h"
-#include "data/Query.h"
-#include "data/UpdateSql.h"
+#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/framework/PesquisaFixture.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/data/UpdateSql.h"
 #include "framework/C_PesquisaMultiplaSelecao.h"
-#include "i18n/LanguageDispatcher.h"
-#include "ui/Guard.h"
-#include "ui/MessageDlg.h"
-#include "ui/data/DataGrid.h"
-#include "ui/data/DataGridFilterModel.h"
+#include "platform/i18n/LanguageDispatcher.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/data/DataGrid.h"
+#include "platform/ui/data/DataGridFilterModel.h"
 
 using namespace zerva;
 using namespace zerva::ui;

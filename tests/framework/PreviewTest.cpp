@@ -12,14 +12,14 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "GuiTestSupport.h"
-#include "PdfText.h"
+#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/PdfText.h"
 #include "framework/NumEdit.h"
 #include "framework/U_Preview.h"
-#include "i18n/LanguageDispatcher.h"
-#include "report/Report.h"
-#include "report/ReportDocument.h"
-#include "report/ReportViewer.h"
+#include "platform/i18n/LanguageDispatcher.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportViewer.h"
 
 using namespace zerva::report;
 using zerva::report::ReportViewer;

@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "TestDatabase.h"
-#include "data/Database.h"
-#include "demo/DemoData.h"
+#include "tests/support/TestDatabase.h"
+#include "platform/data/Database.h"
+#include "suite/demo/DemoData.h"
 #include "suite/SuiteRoutines.h"
 #include "suite/SuiteSchema.h"
 

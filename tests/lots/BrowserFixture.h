@@ -5,16 +5,16 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "../suite/SuiteTestSupport.h"
-#include "GuiTestSupport.h"
-#include "U_LotesRastreadosD7.h"
-#include "U_LotesRastreadosD7Detalhe.h"
-#include "data/Database.h"
-#include "data/Field.h"
-#include "data/Query.h"
-#include "demo/DemoData.h"
-#include "ui/data/DbDateEdit.h"
-#include "ui/data/DbLookupComboBox.h"
+#include "tests/suite/SuiteTestSupport.h"
+#include "tests/platform/ui/GuiTestSupport.h"
+#include "lots/U_LotesRastreadosD7.h"
+#include "lots/U_LotesRastreadosD7Detalhe.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "suite/demo/DemoData.h"
+#include "platform/ui/data/DbDateEdit.h"
+#include "platform/ui/data/DbLookupComboBox.h"
 
 class BrowserFixture : public ::testing::Test {
 public:

@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include "ConversaoPreSumario.h"
-#include "U_ZERVA.h"
-#include "data/Errors.h"
-#include "FileContents.h"
+#include "lots/ConversaoPreSumario.h"
+#include "db/U_ZERVA.h"
+#include "platform/data/Errors.h"
+#include "tests/support/FileContents.h"
 #include <gtest/gtest.h>
 
 namespace zerva::lots {

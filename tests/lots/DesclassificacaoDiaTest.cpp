@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "../suite/SuiteTestSupport.h"
-#include "DesclassificacaoDia.h"
-#include "U_ZERVA.h"
-#include "data/Database.h"
-#include "data/Errors.h"
-#include "data/Query.h"
+#include "tests/suite/SuiteTestSupport.h"
+#include "lots/DesclassificacaoDia.h"
+#include "db/U_ZERVA.h"
+#include "platform/data/Database.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Query.h"
 
 namespace zerva::test {
 namespace {

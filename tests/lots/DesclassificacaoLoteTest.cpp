@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "../suite/SuiteTestSupport.h"
-#include "DesclassificacaoLote.h"
-#include "DesclassificacaoTextos.h"
-#include "GuiTestSupport.h"
-#include "VerificacoesDesclassificacao.h"
-#include "data/Database.h"
-#include "data/Errors.h"
+#include "tests/suite/SuiteTestSupport.h"
+#include "lots/DesclassificacaoLote.h"
+#include "tests/lots/DesclassificacaoTextos.h"
+#include "tests/platform/ui/GuiTestSupport.h"
+#include "lots/VerificacoesDesclassificacao.h"
+#include "platform/data/Database.h"
+#include "platform/data/Errors.h"
 #include "db/U_ZERVA.h"
 
 namespace zerva::test {

@@ -3,10 +3,10 @@
 // DIA, clearing the box, and what reaches the database when.
 #include <QSet>
 
-#include "DiaTestSupport.h"
+#include "tests/lots/DiaTestSupport.h"
 #include "framework/C_PesquisaMultiplaSelecao.h"
-#include "ui/Guard.h"
-#include "ui/data/DataGrid.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/data/DataGrid.h"
 
 using namespace zerva;
 using namespace zerva::ui;

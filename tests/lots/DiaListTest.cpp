@@ -10,11 +10,11 @@
 #include <QToolButton>
 #include <atomic>
 
-#include "DiaTestSupport.h"
-#include "Features.h"
+#include "tests/lots/DiaTestSupport.h"
+#include "lots/Features.h"
 #include "errors/U_Erro.h"
-#include "ui/Guard.h"
-#include "ui/data/DataGrid.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/data/DataGrid.h"
 
 using namespace zerva;
 using namespace zerva::ui;

@@ -5,14 +5,14 @@
 #include <QToolButton>
 
 // QToolButton first: the fixture clicks the browser's buttons.
-#include "BrowserFixture.h"
-#include "DiaListingReport.h"
-#include "PdfText.h"
+#include "tests/lots/BrowserFixture.h"
+#include "lots/DiaListingReport.h"
+#include "tests/support/PdfText.h"
 #include "framework/U_Preview.h"
-#include "report/ReportDocument.h"
-#include "report/ReportOutput.h"
-#include "report/ReportViewer.h"
-#include "ui/MessageDlg.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/ui/MessageDlg.h"
 
 using namespace zerva;
 using namespace zerva::ui;

@@ -12,18 +12,18 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "../suite/SuiteTestSupport.h"
-#include "GuiTestSupport.h"
-#include "U_LotesRastreadosD7.h"
-#include "U_LotesRastreadosD7Detalhe.h"
-#include "data/Database.h"
-#include "data/Field.h"
-#include "data/Query.h"
-#include "demo/DemoData.h"
+#include "tests/suite/SuiteTestSupport.h"
+#include "tests/platform/ui/GuiTestSupport.h"
+#include "lots/U_LotesRastreadosD7.h"
+#include "lots/U_LotesRastreadosD7Detalhe.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "suite/demo/DemoData.h"
 #include "framework/C_DetailGrid5.h"
 #include "framework/C_PesquisaGlobal5.h"
-#include "ui/MessageDlg.h"
-#include "ui/data/DataGrid.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/data/DataGrid.h"
 
 namespace zerva::test::dia {
 

@@ -3,12 +3,12 @@
 // "&Reabrir", and answers of No that change nothing.
 #include <QToolButton>
 
-#include "DiaTestSupport.h"
-#include "Features.h"
+#include "tests/lots/DiaTestSupport.h"
+#include "lots/Features.h"
 #include "db/U_ZERVA.h"
 #include "suite/SuiteRoutines.h"
-#include "ui/Guard.h"
-#include "ui/data/DbEdit.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/data/DbEdit.h"
 
 using namespace zerva;
 using namespace zerva::ui;

@@ -1,9 +1,9 @@
 // The lines of a pre-summary text file and the placing of DIAs over candidate GTAs, without a
 // database.
 #include <set>
-#include "ColocacaoDias.h"
-#include "LinhaPreSumario.h"
-#include "data/Errors.h"
+#include "lots/ColocacaoDias.h"
+#include "lots/LinhaPreSumario.h"
+#include "platform/data/Errors.h"
 #include <gtest/gtest.h>
 
 namespace zerva::lots {

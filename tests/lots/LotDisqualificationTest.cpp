@@ -4,12 +4,12 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "DiaTestSupport.h"
-#include "DesclassificacaoLote.h"
-#include "DesclassificacaoTextos.h"
+#include "tests/lots/DiaTestSupport.h"
+#include "lots/DesclassificacaoLote.h"
+#include "tests/lots/DesclassificacaoTextos.h"
 #include "framework/C_PesquisaMultiplaSelecao.h"
-#include "ui/Guard.h"
-#include "ui/data/DbLookupComboBox.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/data/DbLookupComboBox.h"
 
 namespace zerva::test::dia {
 namespace {

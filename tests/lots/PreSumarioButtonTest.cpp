@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include "DiaTestSupport.h"
-#include "FileContents.h"
+#include "tests/lots/DiaTestSupport.h"
+#include "tests/support/FileContents.h"
 
 // Readable failures.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }

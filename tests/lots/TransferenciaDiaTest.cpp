@@ -7,12 +7,12 @@
 #include <QToolButton>
 #include <set>
 
-#include "DiaTestSupport.h"
-#include "U_LotesRastreadosTransferir.h"
+#include "tests/lots/DiaTestSupport.h"
+#include "lots/U_LotesRastreadosTransferir.h"
 #include "errors/U_Erro.h"
-#include "i18n/LanguageDispatcher.h"
-#include "ui/Guard.h"
-#include "ui/data/DataGrid.h"
+#include "platform/i18n/LanguageDispatcher.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/data/DataGrid.h"
 
 using namespace zerva;
 using namespace zerva::ui;

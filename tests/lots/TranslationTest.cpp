@@ -10,20 +10,20 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "BrowserFixture.h"
-#include "GuiTestSupport.h"
-#include "U_LotesRastreadosD7.h"
-#include "U_LotesRastreadosD7Detalhe.h"
-#include "U_LotesRastreadosD7DetalheDia.h"
-#include "data/Database.h"
-#include "data/Field.h"
-#include "data/Query.h"
-#include "demo/DemoData.h"
+#include "tests/lots/BrowserFixture.h"
+#include "tests/platform/ui/GuiTestSupport.h"
+#include "lots/U_LotesRastreadosD7.h"
+#include "lots/U_LotesRastreadosD7Detalhe.h"
+#include "lots/U_LotesRastreadosD7DetalheDia.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "suite/demo/DemoData.h"
 #include "framework/C_FiltroGlobal2.h"
-#include "i18n/LanguageDispatcher.h"
-#include "ui/MessageDlg.h"
-#include "ui/data/DataGrid.h"
-#include "ui/data/DbRadioGroup.h"
+#include "platform/i18n/LanguageDispatcher.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/data/DataGrid.h"
+#include "platform/ui/data/DbRadioGroup.h"
 
 using namespace zerva;
 using namespace zerva::ui;

@@ -6,10 +6,10 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
-#include "TestDatabase.h"
-#include "U_Datamodule_Library.h"
-#include "data/Database.h"
-#include "i18n/GridLocalizer.h"
+#include "tests/support/TestDatabase.h"
+#include "module/U_Datamodule_Library.h"
+#include "platform/data/Database.h"
+#include "platform/i18n/GridLocalizer.h"
 #include "suite/SuiteRoutines.h"
 #include "suite/SuiteSchema.h"
 

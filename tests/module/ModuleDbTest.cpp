@@ -9,12 +9,12 @@
 #include <memory>
 #include <gtest/gtest.h>
 
-#include "ModuleLibrary.h"
-#include "TestDatabase.h"
-#include "data/Database.h"
+#include "tests/module/ModuleLibrary.h"
+#include "tests/support/TestDatabase.h"
+#include "platform/data/Database.h"
 #include "suite/SuiteRoutines.h"
 #include "suite/SuiteSchema.h"
-#include "ui/MessageDlg.h"
+#include "platform/ui/MessageDlg.h"
 
 using namespace zerva::ui;
 using zerva::data::Database;

@@ -7,7 +7,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
-#include "GuiTestSupport.h"
+#include "tests/platform/ui/GuiTestSupport.h"
 
 namespace zerva::ui { class MessageService; }
 

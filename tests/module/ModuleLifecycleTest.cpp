@@ -12,12 +12,12 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "ModuleLibrary.h"
-#include "TestDatabase.h"
-#include "data/Database.h"
+#include "tests/module/ModuleLibrary.h"
+#include "tests/support/TestDatabase.h"
+#include "platform/data/Database.h"
 #include "suite/SuiteRoutines.h"
 #include "suite/SuiteSchema.h"
-#include "demo/DemoData.h"
+#include "suite/demo/DemoData.h"
 
 using zerva::data::Database;
 using zerva::test::ModuleLibrary;

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "ModuleLibrary.h"
+#include "tests/module/ModuleLibrary.h"
 
 using zerva::test::ModuleLibrary;
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-#include "ModuleLibrary.h"
+#include "tests/module/ModuleLibrary.h"
 
 TEST(ModuleOwnApplication, MadeWhenTheHostHasNoneAndGoneWithTheLibrary)
 {

@@ -10,8 +10,8 @@
 #include <QString>
 #include <QVariant>
 #include <gtest/gtest.h>
-#include "TestDatabase.h"
-#include "data/EngineSetup.h"
+#include "tests/support/TestDatabase.h"
+#include "platform/data/EngineSetup.h"
 #include "suite/SuiteRoutines.h"
 #include "suite/SuiteSchema.h"
 

@@ -1,6 +1,6 @@
 // The suite's routines give the same answers on every engine.
-#include "SuiteTestSupport.h"
-#include "data/SqlTranslator.h"
+#include "tests/suite/SuiteTestSupport.h"
+#include "platform/data/SqlTranslator.h"
 
 namespace zerva::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QThread>
-#include "SuiteTestSupport.h"
-#include "data/Database.h"
+#include "tests/suite/SuiteTestSupport.h"
+#include "platform/data/Database.h"
 
 namespace zerva::test {
 namespace {

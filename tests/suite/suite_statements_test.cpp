@@ -1,7 +1,7 @@
 // The module's own statements about the suite's routines and sequences, in Oracle's words,
 // run through the data layer on the engine under test.
-#include "SuiteTestSupport.h"
-#include "data/Database.h"
+#include "tests/suite/SuiteTestSupport.h"
+#include "platform/data/Database.h"
 
 namespace zerva::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
-#include "TestDatabase.h"
-#include "data/Database.h"
+#include "tests/support/TestDatabase.h"
+#include "platform/data/Database.h"
 #include "suite/SuiteRoutines.h"
 #include "suite/SuiteSchema.h"
 

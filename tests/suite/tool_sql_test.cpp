@@ -2,8 +2,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
-#include "TestDatabase.h"
-#include "data/Database.h"
+#include "tests/support/TestDatabase.h"
+#include "platform/data/Database.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 #include <atomic>
 #include <QCoreApplication>
@@ -6,7 +6,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 #include <gtest/gtest.h>
-#include "data/Database.h"
+#include "platform/data/Database.h"
 
 namespace zerva::test {
 

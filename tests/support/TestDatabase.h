@@ -5,7 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
-#include "data/Dialect.h"
+#include "platform/data/Dialect.h"
 
 namespace zerva::test {
 

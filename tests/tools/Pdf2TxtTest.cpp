@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include "FileContents.h"
+#include "tests/support/FileContents.h"
 #include <gtest/gtest.h>
 
 namespace {

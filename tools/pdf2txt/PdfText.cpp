@@ -1,4 +1,4 @@
-#include "PdfText.h"
+#include "tools/pdf2txt/PdfText.h"
 
 #include <algorithm>
 #include <cmath>

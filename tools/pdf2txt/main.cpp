@@ -14,7 +14,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "PdfText.h"
+#include "tools/pdf2txt/PdfText.h"
 
 namespace {
 

@@ -12,15 +12,15 @@
 #include <QToolButton>
 #include <functional>
 
-#include "U_LotesRastreadosD7.h"
-#include "data/Database.h"
-#include "data/Errors.h"
-#include "data/Field.h"
-#include "data/Query.h"
-#include "demo/DemoData.h"
+#include "lots/U_LotesRastreadosD7.h"
+#include "platform/data/Database.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "suite/demo/DemoData.h"
 #include "suite/SuiteRoutines.h"
 #include "suite/SuiteSchema.h"
-#include "ui/data/DbDateEdit.h"
+#include "platform/ui/data/DbDateEdit.h"
 
 namespace {
 

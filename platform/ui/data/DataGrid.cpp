@@ -1,4 +1,4 @@
-#include "DataGrid.h"
+#include "platform/ui/data/DataGrid.h"
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -9,14 +9,14 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
-#include "data/DatasetModel.h"
-#include "i18n/GridLocalizer.h"
-#include "ui/KeyPreview.h"
-#include "ui/MessageDlg.h"
-#include "ui/data/DataGridDelegate.h"
-#include "ui/data/DataGridFilterBar.h"
-#include "ui/data/DataGridFooter.h"
-#include "ui/data/DataGridHeader.h"
+#include "platform/data/DatasetModel.h"
+#include "platform/i18n/GridLocalizer.h"
+#include "platform/ui/KeyPreview.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/data/DataGridDelegate.h"
+#include "platform/ui/data/DataGridFilterBar.h"
+#include "platform/ui/data/DataGridFooter.h"
+#include "platform/ui/data/DataGridHeader.h"
 
 namespace zerva::ui {
 

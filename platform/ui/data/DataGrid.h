@@ -14,10 +14,10 @@
 #include <QColor>
 #include <QPointer>
 #include <QTableView>
-#include "ui/Guard.h"
-#include "ui/data/DataGridColumn.h"
-#include "ui/data/DataGridFilterModel.h"
-#include "data/DataSource.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/data/DataGridColumn.h"
+#include "platform/ui/data/DataGridFilterModel.h"
+#include "platform/data/DataSource.h"
 
 class QMenu;
 

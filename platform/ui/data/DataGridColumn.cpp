@@ -1,4 +1,4 @@
-#include "DataGridColumn.h"
+#include "platform/ui/data/DataGridColumn.h"
 
 namespace zerva::ui {
 

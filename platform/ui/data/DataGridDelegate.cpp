@@ -1,11 +1,11 @@
-#include "DataGridDelegate.h"
+#include "platform/ui/data/DataGridDelegate.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include "ui/data/DataGrid.h"
-#include "data/DatasetModel.h"
+#include "platform/ui/data/DataGrid.h"
+#include "platform/data/DatasetModel.h"
 
 namespace zerva::ui {
 

@@ -1,10 +1,10 @@
-#include "DataGridFilterBar.h"
+#include "platform/ui/data/DataGridFilterBar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 
-#include "ui/data/DataGrid.h"
+#include "platform/ui/data/DataGrid.h"
 
 namespace zerva::ui {
 

@@ -1,4 +1,4 @@
-#include "DataGridFilterModel.h"
+#include "platform/ui/data/DataGridFilterModel.h"
 #include <QCollator>
 #include <QDateTime>
 #include <set>

@@ -1,8 +1,8 @@
-#include "DataGridFooter.h"
+#include "platform/ui/data/DataGridFooter.h"
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyleOptionFrame>
-#include "ui/data/DataGrid.h"
+#include "platform/ui/data/DataGrid.h"
 
 namespace zerva::ui {
 

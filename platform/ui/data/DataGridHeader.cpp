@@ -1,8 +1,8 @@
-#include "DataGridHeader.h"
+#include "platform/ui/data/DataGridHeader.h"
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
-#include "ui/data/DataGrid.h"
+#include "platform/ui/data/DataGrid.h"
 
 namespace zerva::ui {
 

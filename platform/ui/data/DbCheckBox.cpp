@@ -1,4 +1,4 @@
-#include "DbCheckBox.h"
+#include "platform/ui/data/DbCheckBox.h"
 
 namespace zerva::ui {
 

@@ -3,8 +3,8 @@
 // included). A click puts the dataset into edit state (when the source allows) and
 // stores ValueChecked or ValueUnchecked at once, before clicked() reaches its handlers.
 #include <QCheckBox>
-#include "ui/Guard.h"
-#include "ui/data/FieldDataLink.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/data/FieldDataLink.h"
 
 namespace zerva::ui {
 

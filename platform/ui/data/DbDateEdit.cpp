@@ -1,4 +1,4 @@
-#include "DbDateEdit.h"
+#include "platform/ui/data/DbDateEdit.h"
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include "data/Errors.h"
-#include "i18n/GridLocalizer.h"
+#include "platform/data/Errors.h"
+#include "platform/i18n/GridLocalizer.h"
 
 namespace zerva::ui {
 

@@ -11,8 +11,8 @@
 #include <QDate>
 #include <QPointer>
 #include <QWidget>
-#include "ui/Guard.h"
-#include "ui/data/FieldDataLink.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/data/FieldDataLink.h"
 
 class QLineEdit;
 class QToolButton;

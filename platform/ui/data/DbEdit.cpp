@@ -1,4 +1,4 @@
-#include "DbEdit.h"
+#include "platform/ui/data/DbEdit.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>

@@ -8,8 +8,8 @@
 // over a closed dataset or a read-only field refuses typing whatever that setting is.
 #include <functional>
 #include <QLineEdit>
-#include "ui/Guard.h"
-#include "ui/data/FieldDataLink.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/data/FieldDataLink.h"
 
 namespace zerva::ui {
 

@@ -1,5 +1,5 @@
-#include "DbLookupComboBox.h"
-#include "data/DatasetModel.h"
+#include "platform/ui/data/DbLookupComboBox.h"
+#include "platform/data/DatasetModel.h"
 
 namespace zerva::ui {
 

@@ -7,8 +7,8 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QVariant>
-#include "ui/Guard.h"
-#include "ui/data/FieldDataLink.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/data/FieldDataLink.h"
 
 namespace zerva::data {
 class DatasetModel;

@@ -1,8 +1,8 @@
-#include "DbMemo.h"
+#include "platform/ui/data/DbMemo.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
-#include "ui/KeyPreview.h"
+#include "platform/ui/KeyPreview.h"
 
 namespace zerva::ui {
 

@@ -2,8 +2,8 @@
 // Data-aware multi-line text: like DbEdit, for long texts. Enter stays a line break.
 #include <functional>
 #include <QPlainTextEdit>
-#include "ui/Guard.h"
-#include "ui/data/FieldDataLink.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/data/FieldDataLink.h"
 
 namespace zerva::ui {
 

@@ -1,4 +1,4 @@
-#include "DbRadioGroup.h"
+#include "platform/ui/data/DbRadioGroup.h"
 #include <QGridLayout>
 #include <QRadioButton>
 

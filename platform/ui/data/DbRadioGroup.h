@@ -5,8 +5,8 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QStringList>
-#include "ui/Guard.h"
-#include "ui/data/FieldDataLink.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/data/FieldDataLink.h"
 
 class QRadioButton;
 

@@ -1,9 +1,9 @@
-#include "DbSpinEdit.h"
+#include "platform/ui/data/DbSpinEdit.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QLineEdit>
-#include "data/Field.h"
+#include "platform/data/Field.h"
 
 namespace zerva::ui {
 

@@ -3,8 +3,8 @@
 // when the focus leaves it or before the dataset posts. An empty box writes NULL.
 #include <functional>
 #include <QDoubleSpinBox>
-#include "ui/Guard.h"
-#include "ui/data/FieldDataLink.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/data/FieldDataLink.h"
 
 namespace zerva::ui {
 

@@ -1,4 +1,4 @@
-#include "DbText.h"
+#include "platform/ui/data/DbText.h"
 
 namespace zerva::ui {
 

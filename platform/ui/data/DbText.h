@@ -1,7 +1,7 @@
 #pragma once
 // Data-aware label: the field's display text of the current record.
 #include <QLabel>
-#include "ui/data/FieldDataLink.h"
+#include "platform/ui/data/FieldDataLink.h"
 
 namespace zerva::ui {
 

@@ -1,4 +1,4 @@
-#include "FieldDataLink.h"
+#include "platform/ui/data/FieldDataLink.h"
 #include <QKeyEvent>
 #include <QKeySequence>
 

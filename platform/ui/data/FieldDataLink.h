@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include "data/DataSource.h"
+#include "platform/data/DataSource.h"
 
 class QKeyEvent;
 

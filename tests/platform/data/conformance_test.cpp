@@ -10,10 +10,10 @@
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include "TestDatabase.h"
-#include "data/Database.h"
-#include "data/EngineSetup.h"
-#include "data/SqlTranslator.h"
+#include "tests/support/TestDatabase.h"
+#include "platform/data/Database.h"
+#include "platform/data/EngineSetup.h"
+#include "platform/data/SqlTranslator.h"
 
 using namespace zerva;
 using namespace zerva::data;

@@ -1,8 +1,8 @@
 // Database URLs: one parser for the connection, the host and the suite's tool.
 #include <gtest/gtest.h>
 #include <QString>
-#include "data/ConnectionUrl.h"
-#include "data/Errors.h"
+#include "platform/data/ConnectionUrl.h"
+#include "platform/data/Errors.h"
 
 using namespace zerva;
 using namespace zerva::data;

@@ -4,10 +4,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
-#include "TestDatabase.h"
-#include "data/Database.h"
-#include "data/EngineSetup.h"
-#include "data/TransactionGuard.h"
+#include "tests/support/TestDatabase.h"
+#include "platform/data/Database.h"
+#include "platform/data/EngineSetup.h"
+#include "platform/data/TransactionGuard.h"
 
 using namespace zerva;
 using namespace zerva::data;

@@ -3,9 +3,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
-#include "TestDatabase.h"
-#include "data/DatasetModel.h"
-#include "data/UpdateSql.h"
+#include "tests/support/TestDatabase.h"
+#include "platform/data/DatasetModel.h"
+#include "platform/data/UpdateSql.h"
 
 using namespace zerva;
 using namespace zerva::data;

@@ -4,10 +4,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
-#include "TestDatabase.h"
-#include "data/DataSource.h"
-#include "data/Query.h"
-#include "data/UpdateSql.h"
+#include "tests/support/TestDatabase.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Query.h"
+#include "platform/data/UpdateSql.h"
 
 using namespace zerva;
 using namespace zerva::data;

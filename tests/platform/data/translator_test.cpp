@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 #include <thread>
-#include "data/SqlTranslator.h"
-#include "data/SqliteFunctions.h"
+#include "platform/data/SqlTranslator.h"
+#include "platform/data/SqliteFunctions.h"
 
 using namespace zerva::data;
 

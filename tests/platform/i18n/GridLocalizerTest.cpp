@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "i18n/GridLocalizer.h"
+#include "platform/i18n/GridLocalizer.h"
 
 using zerva::i18n::GridLocalizer;
 

@@ -12,8 +12,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include "i18n/LanguageDispatcher.h"
-#include "ui/MessageDlg.h"
+#include "platform/i18n/LanguageDispatcher.h"
+#include "platform/ui/MessageDlg.h"
 
 using zerva::i18n::LanguageDispatcher;
 using namespace zerva::ui;

@@ -3,9 +3,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "PdfText.h"
-#include "report/ReportDocument.h"
-#include "report/ReportOutput.h"
+#include "tests/support/PdfText.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportOutput.h"
 
 using namespace zerva::report;
 using zerva::test::pageLines;

@@ -2,8 +2,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include "report/ReportDocument.h"
-#include "report/ReportViewer.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportViewer.h"
 
 using namespace zerva::report;
 

@@ -1,4 +1,4 @@
-#include "PtyPair.h"
+#include "tests/platform/serial/PtyPair.h"
 
 #include <cerrno>
 #include <chrono>

@@ -8,13 +8,13 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
-#include "GuiTestSupport.h"
-#include "PtyPair.h"
-#include "serial/PacketSplitter.h"
-#include "serial/SerialPort.h"
-#include "serial/SerialPortSettingsDialog.h"
-#include "serial/StatusLamp.h"
-#include "i18n/LanguageDispatcher.h"
+#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/platform/serial/PtyPair.h"
+#include "platform/serial/PacketSplitter.h"
+#include "platform/serial/SerialPort.h"
+#include "platform/serial/SerialPortSettingsDialog.h"
+#include "platform/serial/StatusLamp.h"
+#include "platform/i18n/LanguageDispatcher.h"
 
 // Readable texts in failure messages.
 void PrintTo(const QString &text, std::ostream *os)

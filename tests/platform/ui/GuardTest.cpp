@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-#include "GuiTestSupport.h"
-#include "data/Errors.h"
-#include "ui/Guard.h"
+#include "tests/platform/ui/GuiTestSupport.h"
+#include "platform/data/Errors.h"
+#include "platform/ui/Guard.h"
 
 using namespace zerva::ui;
 using zerva::test::ScriptedMessages;

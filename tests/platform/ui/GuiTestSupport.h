@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "ui/ScriptedMessageService.h"
+#include "platform/ui/ScriptedMessageService.h"
 
 namespace zerva::test {
 

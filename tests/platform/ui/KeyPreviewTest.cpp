@@ -9,10 +9,10 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include "GuiTestSupport.h"
-#include "data/Errors.h"
-#include "ui/Guard.h"
-#include "ui/KeyPreview.h"
+#include "tests/platform/ui/GuiTestSupport.h"
+#include "platform/data/Errors.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyPreview.h"
 
 using namespace zerva::ui;
 using zerva::test::ScriptedMessages;

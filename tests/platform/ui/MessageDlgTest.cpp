@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "GuiTestSupport.h"
-#include "ui/MessageDlg.h"
+#include "tests/platform/ui/GuiTestSupport.h"
+#include "platform/ui/MessageDlg.h"
 
 using namespace zerva::ui;
 using zerva::test::ScriptedMessages;

@@ -4,7 +4,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "ui/ToolStrip.h"
+#include "platform/ui/ToolStrip.h"
 
 using namespace zerva::ui;
 

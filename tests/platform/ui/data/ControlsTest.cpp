@@ -5,16 +5,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include "DataFixture.h"
-#include "data/Errors.h"
-#include "ui/data/DbCheckBox.h"
-#include "ui/data/DbDateEdit.h"
-#include "ui/data/DbEdit.h"
-#include "ui/data/DbLookupComboBox.h"
-#include "ui/data/DbMemo.h"
-#include "ui/data/DbRadioGroup.h"
-#include "ui/data/DbSpinEdit.h"
-#include "ui/data/DbText.h"
+#include "tests/platform/ui/data/DataFixture.h"
+#include "platform/data/Errors.h"
+#include "platform/ui/data/DbCheckBox.h"
+#include "platform/ui/data/DbDateEdit.h"
+#include "platform/ui/data/DbEdit.h"
+#include "platform/ui/data/DbLookupComboBox.h"
+#include "platform/ui/data/DbMemo.h"
+#include "platform/ui/data/DbRadioGroup.h"
+#include "platform/ui/data/DbSpinEdit.h"
+#include "platform/ui/data/DbText.h"
 
 using namespace zerva;
 using namespace zerva::ui;

@@ -6,12 +6,12 @@
 #include <QSqlQuery>
 #include <QWidget>
 #include <gtest/gtest.h>
-#include "GuiTestSupport.h"
-#include "TestDatabase.h"
-#include "data/DataSource.h"
-#include "data/Database.h"
-#include "data/Query.h"
-#include "data/UpdateSql.h"
+#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/TestDatabase.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Database.h"
+#include "platform/data/Query.h"
+#include "platform/data/UpdateSql.h"
 
 namespace zerva::test {
 

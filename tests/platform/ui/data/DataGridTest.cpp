@@ -8,14 +8,14 @@
 #include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
-#include "DataFixture.h"
-#include "data/DatasetModel.h"
-#include "data/EngineSetup.h"
-#include "i18n/GridLocalizer.h"
-#include "ui/KeyPreview.h"
-#include "ui/data/DataGrid.h"
-#include "ui/data/DataGridFilterBar.h"
-#include "ui/data/DataGridHeader.h"
+#include "tests/platform/ui/data/DataFixture.h"
+#include "platform/data/DatasetModel.h"
+#include "platform/data/EngineSetup.h"
+#include "platform/i18n/GridLocalizer.h"
+#include "platform/ui/KeyPreview.h"
+#include "platform/ui/data/DataGrid.h"
+#include "platform/ui/data/DataGridFilterBar.h"
+#include "platform/ui/data/DataGridHeader.h"
 #include <QToolButton>
 
 using namespace zerva;
