@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "tests/suite/SuiteTestSupport.h"
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "tests/support/PdfText.h"
 #include "platform/data/Database.h"
 #include "platform/data/Errors.h"

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "tests/suite/SuiteTestSupport.h"
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "platform/data/Database.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Errors.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "tests/support/TestDatabase.h"
 #include "platform/data/Database.h"
 #include "platform/data/EngineSetup.h"

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "framework/C_Form5.h"
 #include "framework/C_Global_Form5.h"
 #include "platform/ui/KeyPreview.h"

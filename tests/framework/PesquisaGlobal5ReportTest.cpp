@@ -10,7 +10,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "tests/framework/PesquisaFixture.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "tests/framework/PesquisaFixture.h"
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "platform/data/Database.h"
 #include "platform/data/Errors.h"
 #include "platform/data/Field.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "tests/framework/PesquisaFixture.h"
 #include "platform/data/Query.h"
 #include "framework/C_PesquisaGlobal.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "tests/framework/PesquisaFixture.h"
 #include "platform/data/Errors.h"
 #include "platform/data/Field.h"

@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "tests/support/PdfText.h"
 #include "framework/NumEdit.h"
 #include "framework/U_Preview.h"

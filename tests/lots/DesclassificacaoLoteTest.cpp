@@ -9,7 +9,7 @@
 #include "tests/suite/SuiteTestSupport.h"
 #include "lots/DesclassificacaoLote.h"
 #include "tests/lots/DesclassificacaoTextos.h"
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "lots/VerificacoesDesclassificacao.h"
 #include "platform/data/Database.h"
 #include "platform/data/Errors.h"

@@ -15,8 +15,8 @@
 #include <memory>
 
 #include "tests/suite/SuiteTestSupport.h"
-#include "tests/platform/ui/GuiTestSupport.h"
-#include "tests/platform/serial/PtyPair.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/PtyPair.h"
 #include "lots/U_LotesRastreadosD7Detalhe.h"
 #include "lots/U_LotesRastreadosD7DetalheDia.h"
 #include "platform/data/Database.h"

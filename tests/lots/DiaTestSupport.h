@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "tests/suite/SuiteTestSupport.h"
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "lots/U_LotesRastreadosD7.h"
 #include "lots/U_LotesRastreadosD7Detalhe.h"
 #include "platform/data/Database.h"

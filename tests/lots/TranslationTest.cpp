@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "tests/lots/BrowserFixture.h"
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "lots/U_LotesRastreadosD7.h"
 #include "lots/U_LotesRastreadosD7Detalhe.h"
 #include "lots/U_LotesRastreadosD7DetalheDia.h"
