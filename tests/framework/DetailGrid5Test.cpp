@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "tests/support/DataBaseFixture.h"
 #include "tests/suite/SuiteTestSupport.h"
 #include "tests/support/GuiTestSupport.h"
 #include "platform/data/DataSource.h"
@@ -34,7 +35,7 @@ using zerva::data::DataSetState;
 using zerva::test::pressKey;
 using zerva::test::ScriptedMessages;
 using zerva::test::showActive;
-using zerva::test::SuiteDb;
+using zerva::test::DataBaseFixture;
 
 namespace {
 
@@ -108,13 +109,11 @@ public:
 
 // The caller's side: a cached-updates query over a table of the test's own, and the
 // suite database behind "Data_Base".
-class DetailGrid5 : public ::testing::Test {
+class DetailGrid5 : public DataBaseFixture {
 protected:
     void SetUp() override
     {
-        suite = std::make_unique<SuiteDb>();
-        db = std::make_unique<data::Database>(QStringLiteral("Data_Base"));
-        db->attach(suite->tdb().connectionName());
+        DataBaseFixture::SetUp();
         QSqlQuery ddl(suite->db());   // not prepared: PostgreSQL prepares no DDL
         ASSERT_TRUE(ddl.exec("CREATE TABLE DG5_PESSOA (ID NUMERIC(10) NOT NULL PRIMARY KEY, "
                              "NOME VARCHAR(40) NOT NULL, OBS VARCHAR(100), "
@@ -150,8 +149,7 @@ protected:
         ds.reset();
         q.reset();
         upd.reset();
-        db.reset();
-        suite.reset();
+        DataBaseFixture::TearDown();
     }
 
     // What another session sees: committed rows only.
@@ -177,8 +175,6 @@ protected:
 
     static TF_PessoaDetalhe *asEditor(QDialog *d) { return static_cast<TF_PessoaDetalhe *>(d); }
 
-    std::unique_ptr<SuiteDb> suite;
-    std::unique_ptr<data::Database> db;
     std::unique_ptr<data::Query> q;
     std::unique_ptr<data::UpdateSql> upd;
     std::unique_ptr<data::DataSource> ds;

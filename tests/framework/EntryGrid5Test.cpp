@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "tests/suite/SuiteTestSupport.h"
+#include "tests/support/DataBaseFixture.h"
 #include "tests/support/GuiTestSupport.h"
 #include "platform/data/Database.h"
 #include "platform/data/DataSource.h"
@@ -36,7 +36,7 @@ using zerva::data::Query;
 using zerva::test::pressKey;
 using zerva::test::ScriptedMessages;
 using zerva::test::showActive;
-using zerva::test::SuiteDb;
+using zerva::test::DataBaseFixture;
 
 namespace {
 
@@ -115,21 +115,18 @@ public:
     bool realFilter = false;
 };
 
-class EntryGrid5 : public ::testing::Test {
+class EntryGrid5 : public DataBaseFixture {
 protected:
     void SetUp() override
     {
-        suite = std::make_unique<SuiteDb>();
-        db = std::make_unique<data::Database>(QStringLiteral("Data_Base"));
-        db->attach(suite->tdb().connectionName());
+        DataBaseFixture::SetUp();
         db->execute(QStringLiteral("create table eg_item (id numeric primary key, nome varchar(40), valor numeric)"));
         user = db->selectValue(QStringLiteral("select user \"USER\" from dual")).toString();
         db->execute(QStringLiteral("BEGIN ZERVA.PKG_ZERVA.SET_TELA(7386); END;"));
     }
     void TearDown() override
     {
-        db.reset();
-        suite.reset();
+        DataBaseFixture::TearDown();
     }
 
     void addItems()
@@ -159,8 +156,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<SuiteDb> suite;
-    std::unique_ptr<data::Database> db;
     QString user;
     // Every box must be scripted: an error caught by the guard fails the test.
     ScriptedMessages boxes;

@@ -3,7 +3,7 @@
 // DIA, clearing the box, and what reaches the database when.
 #include <QSet>
 
-#include "tests/lots/DiaTestSupport.h"
+#include "tests/lots/LotsFixture.h"
 #include "framework/C_PesquisaMultiplaSelecao.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/data/DataGrid.h"

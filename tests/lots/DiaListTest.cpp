@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <atomic>
 
-#include "tests/lots/DiaTestSupport.h"
+#include "tests/lots/LotsFixture.h"
 #include "lots/Features.h"
 #include "errors/U_Erro.h"
 #include "platform/ui/Guard.h"

@@ -5,7 +5,7 @@
 #include <QToolButton>
 
 // QToolButton first: the fixture clicks the browser's buttons.
-#include "tests/lots/BrowserFixture.h"
+#include "tests/lots/LotsFixture.h"
 #include "lots/DiaListingReport.h"
 #include "tests/support/PdfText.h"
 #include "framework/U_Preview.h"

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "tests/lots/DiaTestSupport.h"
+#include "tests/lots/LotsFixture.h"
 #include "lots/DesclassificacaoLote.h"
 #include "tests/lots/DesclassificacaoTextos.h"
 #include "framework/C_PesquisaMultiplaSelecao.h"

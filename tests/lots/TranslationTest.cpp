@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "tests/lots/BrowserFixture.h"
+#include "tests/lots/LotsFixture.h"
 #include "tests/support/GuiTestSupport.h"
 #include "lots/U_LotesRastreadosD7.h"
 #include "lots/U_LotesRastreadosD7Detalhe.h"
@@ -30,7 +30,6 @@ using namespace zerva::ui;
 using zerva::data::Query;
 using zerva::i18n::Language;
 using zerva::test::ScriptedMessages;
-using zerva::test::SuiteDb;
 
 namespace {
 
