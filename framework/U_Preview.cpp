@@ -15,6 +15,7 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/EnterKey.h"
+#include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/ToolStrip.h"
 #include "ui_U_Preview.h"
@@ -84,10 +85,10 @@ void TF_Preview::build()
     connectGuarded(ui->SpeedButton4, &QToolButton::clicked, this, [this] { ui->ppViewer1->priorPage(); });
     connectGuarded(ui->SpeedButton5, &QToolButton::clicked, this, [this] { ui->ppViewer1->nextPage(); });
     connectGuarded(ui->SpeedButton6, &QToolButton::clicked, this, [this] { ui->ppViewer1->lastPage(); });
-    connectGuarded(Imprime1, &QAction::triggered, this, [this] { B_ImprimeClick(Imprime1); });
+    mirrorButton(Imprime1, ui->B_Imprime);
     connectGuarded(IrParaPagina1, &QAction::triggered, this, [this] { ui->NumEdit1->setFocus(Qt::ShortcutFocusReason); });
     connectGuarded(Zoom1, &QAction::triggered, this, [this] { ui->AdrockComboBox1->setFocus(Qt::ShortcutFocusReason); });
-    connectGuarded(Sair1, &QAction::triggered, this, [this] { close(); });
+    mirrorButton(Sair1, ui->B_Sair);
     connectGuarded(ui->NumEdit1, &TNumEdit::exited, this, [this] { NumEdit1Exit(ui->NumEdit1); });
     connectGuarded(ui->AdrockComboBox1, &QComboBox::currentIndexChanged, this,
                    [this] { AdrockComboBox1Change(ui->AdrockComboBox1); });
