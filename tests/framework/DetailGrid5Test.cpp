@@ -28,6 +28,7 @@
 #include "platform/ui/ToolStrip.h"
 #include "platform/ui/data/DataGrid.h"
 #include "platform/ui/data/DbEdit.h"
+#include "ui_C_DetailGrid5.h"
 
 using namespace zerva;
 using namespace zerva::ui;
@@ -51,9 +52,9 @@ public:
     {
         setObjectName("F_PessoaDetalhe");
         setWindowTitle("Pessoa");
-        b_Extra = makeToolButton(ToolBar1, "b_Extra", "E&xtra", "Um botão do editor", "configure");
+        b_Extra = makeToolButton(ui->ToolBar1, "b_Extra", "E&xtra", "Um botão do editor", "configure");
         addToToolBar(b_Extra);
-        auto *page = new QWidget(ClientArea);
+        auto *page = new QWidget(ui->ClientArea);
         auto *layout = new QVBoxLayout(page);
         DBEditNOME = new DbEdit(page);
         DBEditNOME->setObjectName("DBEditNOME");
@@ -207,18 +208,18 @@ TEST(DetailGrid5Look, ComponentsCaptionsHintsAndShortcuts)
         EXPECT_TRUE(b.b->autoRaise()) << b.name;
         EXPECT_EQ(b.b->toolButtonStyle(), Qt::ToolButtonTextUnderIcon) << b.name;
         EXPECT_EQ(b.b->focusPolicy(), Qt::NoFocus) << b.name;
-        EXPECT_EQ(b.b->parentWidget(), w.ToolBar1) << b.name;
+        EXPECT_EQ(b.b->parentWidget(), w.ui->ToolBar1) << b.name;
     }
     // Order on the strip.
-    QLayout *row = w.ToolBar1->layout();
-    EXPECT_EQ(row->indexOf(w.Template_Separator1), 0);
+    QLayout *row = w.ui->ToolBar1->layout();
+    EXPECT_EQ(row->indexOf(w.ui->Template_Separator1), 0);
     EXPECT_EQ(row->indexOf(w.B_Novo), 1);
     EXPECT_EQ(row->indexOf(w.B_Grava), 2);
-    EXPECT_EQ(row->indexOf(w.Template_Separator2), 3);
+    EXPECT_EQ(row->indexOf(w.ui->Template_Separator2), 3);
     EXPECT_EQ(row->indexOf(w.B_Sair), 4);
-    EXPECT_EQ(w.Template_Separator1->width(), 5);
-    EXPECT_EQ(w.Template_Separator2->width(), 8);
-    EXPECT_EQ(w.Panel_ToolBar->height(), 37);
+    EXPECT_EQ(w.ui->Template_Separator1->width(), 5);
+    EXPECT_EQ(w.ui->Template_Separator2->width(), 8);
+    EXPECT_EQ(w.ui->Panel_ToolBar->height(), 37);
 
     struct Item {
         QAction *a;
@@ -595,7 +596,7 @@ TEST_F(DetailGrid5, AnEditorWithMoreLockableControlsThanTheTableHolds)
 {
     std::vector<QToolButton *> many;
     for (int i = 0; i < 600; ++i) {
-        auto *b = makeToolButton(editor->ToolBar1, QStringLiteral("b_%1").arg(i), "b", "b", "new");
+        auto *b = makeToolButton(editor->ui->ToolBar1, QStringLiteral("b_%1").arg(i), "b", "b", "new");
         b->setEnabled(i % 2 == 0);
         b->hide();
         many.push_back(b);
