@@ -15,6 +15,7 @@
 #include "suite/demo/DemoData.h"
 #include "platform/ui/data/DbDateEdit.h"
 #include "platform/ui/data/DbLookupComboBox.h"
+#include "ui_U_LotesRastreadosD7.h"
 
 class BrowserFixture : public ::testing::Test {
 public:
@@ -47,7 +48,7 @@ public:
     // The company as a user chooses it in the list.
     void escolheEmpresa(int codigo)
     {
-        zerva::ui::DbLookupComboBox *combo = window->DBLookupComboBox1;
+        zerva::ui::DbLookupComboBox *combo = window->ui->DBLookupComboBox1;
         for (int i = 0; i < combo->count(); ++i)
             if (combo->keyOfRow(i).toInt() == codigo) {
                 combo->setCurrentIndex(i);
@@ -58,7 +59,7 @@ public:
     }
     void buscaData(const QDate &d)
     {
-        window->edtDataAbateLote->setDate(d);
+        window->ui->edtDataAbateLote->setDate(d);
         window->B_Localiza->click();
     }
 

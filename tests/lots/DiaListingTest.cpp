@@ -13,6 +13,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/MessageDlg.h"
+#include "ui_U_LotesRastreadosD7.h"
 
 using namespace zerva;
 using namespace zerva::ui;
@@ -154,7 +155,7 @@ TEST_F(DiaListing, NothingTickedPrintsAnEmptyListing)
     EXPECT_FALSE(withoutDias[0].contains("Total de DIAs"));
 
     mt().first();
-    window->b_DesmarcarTodos->click();
+    window->ui->b_DesmarcarTodos->click();
     const QStringList pages = imprime();
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains(QString::fromUtf8("Relação de DIA's")));

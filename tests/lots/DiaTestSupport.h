@@ -24,6 +24,7 @@
 #include "framework/C_PesquisaGlobal5.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/data/DataGrid.h"
+#include "ui_U_LotesRastreadosD7Detalhe.h"
 
 namespace zerva::test::dia {
 
@@ -164,7 +165,7 @@ protected:
     // Inside the editor: the user selects the DIA page.
     void paginaDia()
     {
-        editor().PageControlGTA->setCurrentWidget(editor().TabSheet2);
+        editor().ui->PageControlGTA->setCurrentWidget(editor().ui->TabSheet2);
         ASSERT_TRUE(qdia().active());
     }
     // The clerk opens the GTA in the editor, selects the DIA page and takes these steps there.
@@ -181,7 +182,7 @@ protected:
     // Grid column of the DIA grid by its name; list row of the DIA with this id (-1: none).
     int coluna(const char *name)
     {
-        ui::DataGrid *grade = editor().paginaDia->cxGrid3;
+        ui::DataGrid *grade = editor().ui->cxGrid3;
         return grade->indexOf(grade->columnByName(QString::fromLatin1(name)));
     }
     int linhaDe(qint64 idDia)
