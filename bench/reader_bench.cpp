@@ -94,8 +94,8 @@ int main(int argc, char **argv)
         gta.setSqlText(QStringLiteral("SELECT G.* FROM ZERVA_PEC.GTA G WHERE G.ID_GTA = 1"));
         gta.open();
         editor.MainTable = &gta;
-        editor.Q_Dia->paramByName(QStringLiteral("GTA")).setAsInteger(1);
-        editor.Q_Dia->open();
+        editor.paginaDia->Q_Dia->paramByName(QStringLiteral("GTA")).setAsInteger(1);
+        editor.paginaDia->Q_Dia->open();
         TF_LotesRastreadosD7DetalheDia *form = editor.F_LotesRastreadosD7DetalheDia;
         if (!form)
             die(QStringLiteral("the GTA editor made no DIA entry form"));
@@ -146,7 +146,7 @@ int main(int argc, char **argv)
             }
         });
         poll.start();
-        form->NovoRegistro(*editor.Q_Dia);
+        form->NovoRegistro(*editor.paginaDia->Q_Dia);
         poll.stop();
         if (writer.joinable())
             writer.join();

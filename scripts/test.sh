@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The project's test command: installs what it needs, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs every test on SQLite, starts a throwaway PostgreSQL and
-# runs the database and window tests again on it, runs a short fuzzing smoke test, makes
-# the Debian package and tests it installed on this machine (scripts/package-check.sh;
-# ZERVA_SKIP_PACKAGE=1 leaves that step out), and exits non-zero on any failure. The last line is always "tests: N passed, N failed".
+# UndefinedBehaviorSanitizer (the benchmark programs too, compiled but not run), runs every
+# test on SQLite, starts a throwaway PostgreSQL and runs the database and window tests again
+# on it, runs a short fuzzing smoke test, makes the Debian package and tests it installed on
+# this machine (scripts/package-check.sh; ZERVA_SKIP_PACKAGE=1 leaves that step out), and
+# exits non-zero on any failure. The last line is always "tests: N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -67,7 +68,8 @@ if ! bash scripts/deps.sh; then
 fi
 
 echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer)"
-if ! cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZERVA_SANITIZE=ON >/dev/null \
+# The benchmark programs are compiled too (not run): a renamed member they use fails here.
+if ! cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZERVA_SANITIZE=ON -DZERVA_BUILD_BENCH=ON >/dev/null \
    || ! cmake --build "$build" -j "$jobs"; then
   step_failed "build"; summary; exit 1
 fi
