@@ -25,6 +25,7 @@
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/C_PesquisaMultiplaSelecao.h"
 #include "framework/FormStatements.h"
+#include "platform/ui/EnterKey.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageDlg.h"
@@ -251,9 +252,9 @@ void TF_LotesRastreadosD7Detalhe::build()
     });
     new KeyFilter(ui->DBEdit34, [this](QKeyEvent *e) {
         // Enter, Tab and Esc belong to the window's keys (next field, close).
+        if (zerva::ui::isEnterKey(e->key()))
+            return false;
         switch (e->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
         case Qt::Key_Escape:

@@ -21,6 +21,7 @@
 #include "platform/serial/SerialPort.h"
 #include "platform/serial/SerialPortSettingsDialog.h"
 #include "platform/serial/StatusLamp.h"
+#include "platform/ui/EnterKey.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageDlg.h"
@@ -66,11 +67,6 @@ bool canFocus(const QWidget *w)
 bool editing(const Query *q)
 {
     return q && (q->state() == DataSetState::Edit || q->state() == DataSetState::Insert);
-}
-
-bool isEnter(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
 // What a reader sends may carry blanks and control characters around the number.
@@ -331,14 +327,7 @@ bool TF_LotesRastreadosD7DetalheDia::previewKey(QWidget *focused, QKeyEvent *eve
     }
 
     // The window's Enter rule of the record editor.
-    if (!isEnter(event))
-        return false;
-    const auto mods = shift & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    if (mods != Qt::NoModifier)
-        return false;
-    int ch = 13;
-    FormKeyPress(this, ch);
-    return ch == 0;
+    return zerva::ui::enterAsKeyPress(event, [this](int &ch) { FormKeyPress(this, ch); });
 }
 
 void TF_LotesRastreadosD7DetalheDia::FormKeyDown(QObject *, int &Key, Qt::KeyboardModifiers)
@@ -374,7 +363,7 @@ void TF_LotesRastreadosD7DetalheDia::FormKeyDown(QObject *, int &Key, Qt::Keyboa
 
 void TF_LotesRastreadosD7DetalheDia::DBEdit3KeyDown(QObject *, int &Key, Qt::KeyboardModifiers)
 {
-    if (Key != Qt::Key_Return && Key != Qt::Key_Enter)
+    if (!zerva::ui::isEnterKey(Key))
         return;
     if (!canFocus(ui->dbRgSexo))
         return;
@@ -384,7 +373,7 @@ void TF_LotesRastreadosD7DetalheDia::DBEdit3KeyDown(QObject *, int &Key, Qt::Key
 
 void TF_LotesRastreadosD7DetalheDia::dbLkpRacaKeyDown(QObject *, int &Key, Qt::KeyboardModifiers)
 {
-    if (Key != Qt::Key_Return && Key != Qt::Key_Enter)
+    if (!zerva::ui::isEnterKey(Key))
         return;
     // The key ends here: the next DIA's number keeps the focus.
     Key = 0;

@@ -12,6 +12,7 @@
 #include "platform/data/Errors.h"
 #include "platform/data/Query.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "platform/ui/EnterKey.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/ToolStrip.h"
@@ -73,7 +74,7 @@ void TF_LotesRastreadosTransferir::FormShow(QObject *Sender)
 void TF_LotesRastreadosTransferir::FormKeyPress(QObject *Sender, int &Key)
 {
     // The receipt field sees its Enter before the window's Enter rule moves the focus on.
-    if (Key == 13 && focusWidget() == ui->edtRecebimento) {
+    if (Key == zerva::ui::EnterChar && focusWidget() == ui->edtRecebimento) {
         int tecla = Qt::Key_Return;
         edtRecebimentoKeyDown(ui->edtRecebimento, tecla, Qt::NoModifier);
     }
@@ -85,7 +86,7 @@ void TF_LotesRastreadosTransferir::edtRecebimentoKeyDown(QObject *Sender, int &K
     if (Key == Qt::Key_F3) {
         ui->b_recebimento->click();
         Key = 0;
-    } else if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+    } else if (zerva::ui::isEnterKey(Key)) {
         edtRecebimentoExit(Sender);
     }
 }
@@ -146,7 +147,7 @@ bool TF_LotesRastreadosTransferir::eventFilter(QObject *watched, QEvent *event)
             auto *tecla = static_cast<QKeyEvent *>(event);
             int codigo = tecla->key();
             // Enter reached the handler already, through the window's FormKeyPress.
-            if (codigo == Qt::Key_Return || codigo == Qt::Key_Enter)
+            if (zerva::ui::isEnterKey(codigo))
                 return TF_Single_Form5::eventFilter(watched, event);
             zerva::ui::guarded([&] { edtRecebimentoKeyDown(ui->edtRecebimento, codigo, tecla->modifiers()); }, this);
             if (codigo == 0)

@@ -334,6 +334,7 @@ TEST_F(LotDisqualification, AFailingStatementLeavesNothingInTheDatabaseAndTheGta
         EXPECT_EQ(gtaValor(11, "NUMERO_GTA").toInt(), 777777) << "the edits saved before the motives stay saved";
         EXPECT_EQ(mt().state(), DataSetState::Edit);
         EXPECT_EQ(e.ui->b_Desclassifica->text(), kDesclassificar);
+        EXPECT_FALSE(e.ui->Panel4->isVisible()) << "no banner for a disqualification that was undone";
         EXPECT_FALSE(db->inTransaction());
     });
     ui::setErrorHandler(anterior);
