@@ -358,62 +358,78 @@ void TF_LotesRastreadosD7Detalhe::ligaControles()
         return;
     m_fonteLigada = ds;
 
-    struct Ligacao { QWidget *control; const char *field; };
-    const Ligacao ligacoes[] = {
+    auto liga = [ds](QWidget *control, const char *campo) {
+        const QString field = QString::fromLatin1(campo);
+        if (auto *e = qobject_cast<zerva::ui::DbEdit *>(control)) {
+            e->setDataSource(ds);
+            e->setDataField(field);
+        } else if (auto *t = qobject_cast<zerva::ui::DbText *>(control)) {
+            t->setDataSource(ds);
+            t->setDataField(field);
+        } else if (auto *d = qobject_cast<zerva::ui::DbDateEdit *>(control)) {
+            d->setDataSource(ds);
+            d->setDataField(field);
+        } else if (auto *r = qobject_cast<zerva::ui::DbRadioGroup *>(control)) {
+            r->setDataSource(ds);
+            r->setDataField(field);
+        } else if (auto *c = qobject_cast<zerva::ui::DbCheckBox *>(control)) {
+            c->setDataSource(ds);
+            c->setDataField(field);
+        }
+    };
+    const std::pair<QWidget *, const char *> cabecalho[] = {
         {ui->DBText1, "ID_RECEBIMENTO_GADO"}, {ui->DBText3, "ID_ORDEM_COMPRA_GADO"}, {ui->DBEdit1, "NUMERO_GTA"},
         {ui->DBEdit19, "NUMERO_NOTA_FISCAL_PRODUTOR"}, {ui->DBEdit33, "VALOR_GTA"}, {ui->DBEdit34, "SERIE"},
         {ui->DBEdit35, "UF_GTA"}, {ui->cxDBDataEmissao, "DATA_EMISSAO"}, {ui->cxDBDataValidade, "DATA_VALIDADE"},
         {ui->edtCodEstabelecimento, "CODIGO_ESTAB_ORIGEM"}, {ui->DBRadioGroup3, "MODELO"},
-        // "072006" page
-        {ui->DBRadioGroup1, "ESPECIE_ANIMAL"}, {ui->DBEdit2, "MARCA_REBANHO"},
-        {ui->DBEdit3, "FAIXA1_M"}, {ui->DBEdit4, "FAIXA1_F"}, {ui->DBEdit5, "FAIXA2_M"}, {ui->DBEdit6, "FAIXA2_F"},
-        {ui->DBEdit7, "FAIXA3_M"}, {ui->DBEdit8, "FAIXA3_F"}, {ui->DBEdit9, "FAIXA4_M"}, {ui->DBEdit10, "FAIXA4_F"},
-        {ui->DBEdit11, "TOTAL_MACHO"}, {ui->DBEdit13, "TOTAL_FEMEA"}, {ui->DBEdit14, "TOTAL_RECEBIDO"},
-        {ui->DBEdit17, "GUIA_RECOLHIMENTO"}, {ui->DBText5, "PECUARISTA"}, {ui->DBText6, "PROPRIEDADE_RURAL"},
-        {ui->DBText7, "CIDADE"}, {ui->DBText8, "UF"}, {ui->DBCheckBox1, "BRUCELOSE"}, {ui->DBCheckBox2, "TUBERCULOSE"},
-        {ui->DBCheckBox3, "AIE"}, {ui->DBCheckBox4, "OUTRO"}, {ui->DBEditOUTRO_DESCRICAO, "OUTRO_DESCRICAO"},
-        {ui->DBCheckBox5, "VACINA_FEBRE_AFTOSA"}, {ui->cxDBDateEdit1, "DATA_FEBRE_AFTOSA"},
-        {ui->DBCheckBox6, "VACINA_PESTE_SUINA"}, {ui->cxDBDateEdit2, "DATA_PESTE_SUINA"},
-        {ui->DBCheckBox7, "VACINA_BRUCELOSE"}, {ui->cxDBDateEdit3, "DATA_BRUCELOSE"},
-        {ui->DBCheckBox8, "VACINA_MAREK"}, {ui->cxDBDateEdit4, "DATA_MAREK"},
-        {ui->DBCheckBox9, "VACINA_OUTRA"}, {ui->cxDBDateEdit5, "DATA_OUTRA"},
-        {ui->DBEditVACINA_OUTRA_DESCRICAO, "VACINA_OUTRA_DESCRICAO"},
-        // "011995" page
-        {ui->DBRadioGroup2, "ESPECIE_ANIMAL"}, {ui->DBEdit18, "MARCA_REBANHO"},
-        {ui->DBEdit12, "FAIXA1_M"}, {ui->DBEdit15, "FAIXA1_F"}, {ui->DBEdit16, "FAIXA2_M"}, {ui->DBEdit20, "FAIXA2_F"},
-        {ui->DBEdit21, "FAIXA3_M"}, {ui->DBEdit22, "FAIXA3_F"}, {ui->DBEdit23, "FAIXA4_M"}, {ui->DBEdit24, "FAIXA4_F"},
-        {ui->DBEdit25, "FAIXA5_M"}, {ui->DBEdit26, "FAIXA5_F"},
-        {ui->DBEdit27, "TOTAL_MACHO"}, {ui->DBEdit28, "TOTAL_FEMEA"}, {ui->DBEdit29, "TOTAL_RECEBIDO"},
-        {ui->DBEdit30, "GUIA_RECOLHIMENTO"}, {ui->DBText9, "PECUARISTA"}, {ui->DBText10, "PROPRIEDADE_RURAL"},
-        {ui->DBText11, "CIDADE"}, {ui->DBText12, "UF"},
-        {ui->DBCheckBox10, "BRUCELOSE"}, {ui->DBCheckBox11, "TUBERCULOSE"},
-        {ui->DBCheckBox12, "AIE"}, {ui->DBCheckBox13, "OUTRO"}, {ui->DBEdit31, "OUTRO_DESCRICAO"},
-        {ui->DBCheckBox14, "VACINA_FEBRE_AFTOSA"}, {ui->cxDBDateEdit6, "DATA_FEBRE_AFTOSA"},
-        {ui->DBCheckBox15, "VACINA_PESTE_SUINA"}, {ui->cxDBDateEdit7, "DATA_PESTE_SUINA"},
-        {ui->DBCheckBox16, "VACINA_BRUCELOSE"}, {ui->cxDBDateEdit8, "DATA_BRUCELOSE"},
-        {ui->DBCheckBox17, "VACINA_MAREK"}, {ui->cxDBDateEdit9, "DATA_MAREK"},
-        {ui->DBCheckBox18, "VACINA_OUTRA"}, {ui->cxDBDateEdit10, "DATA_OUTRA"},
-        {ui->DBEdit32, "VACINA_OUTRA_DESCRICAO"},
     };
-    for (const Ligacao &l : ligacoes) {
-        const QString field = QString::fromLatin1(l.field);
-        if (auto *e = qobject_cast<zerva::ui::DbEdit *>(l.control)) {
-            e->setDataSource(ds);
-            e->setDataField(field);
-        } else if (auto *t = qobject_cast<zerva::ui::DbText *>(l.control)) {
-            t->setDataSource(ds);
-            t->setDataField(field);
-        } else if (auto *d = qobject_cast<zerva::ui::DbDateEdit *>(l.control)) {
-            d->setDataSource(ds);
-            d->setDataField(field);
-        } else if (auto *r = qobject_cast<zerva::ui::DbRadioGroup *>(l.control)) {
-            r->setDataSource(ds);
-            r->setDataField(field);
-        } else if (auto *c = qobject_cast<zerva::ui::DbCheckBox *>(l.control)) {
-            c->setDataSource(ds);
-            c->setDataField(field);
-        }
-    }
+    for (const auto &[control, campo] : cabecalho)
+        liga(control, campo);
+    // The two GTA pages show the same columns, each in a control of its own; the fifth age
+    // band is on the 1995 page only.
+    struct Coluna { const char *campo; QWidget *pagina2006; QWidget *pagina1995; };
+    const Coluna paginas[] = {
+        {"ESPECIE_ANIMAL", ui->DBRadioGroup1, ui->DBRadioGroup2},
+        {"MARCA_REBANHO", ui->DBEdit2, ui->DBEdit18},
+        {"FAIXA1_M", ui->DBEdit3, ui->DBEdit12},
+        {"FAIXA1_F", ui->DBEdit4, ui->DBEdit15},
+        {"FAIXA2_M", ui->DBEdit5, ui->DBEdit16},
+        {"FAIXA2_F", ui->DBEdit6, ui->DBEdit20},
+        {"FAIXA3_M", ui->DBEdit7, ui->DBEdit21},
+        {"FAIXA3_F", ui->DBEdit8, ui->DBEdit22},
+        {"FAIXA4_M", ui->DBEdit9, ui->DBEdit23},
+        {"FAIXA4_F", ui->DBEdit10, ui->DBEdit24},
+        {"FAIXA5_M", nullptr, ui->DBEdit25},
+        {"FAIXA5_F", nullptr, ui->DBEdit26},
+        {"TOTAL_MACHO", ui->DBEdit11, ui->DBEdit27},
+        {"TOTAL_FEMEA", ui->DBEdit13, ui->DBEdit28},
+        {"TOTAL_RECEBIDO", ui->DBEdit14, ui->DBEdit29},
+        {"GUIA_RECOLHIMENTO", ui->DBEdit17, ui->DBEdit30},
+        {"PECUARISTA", ui->DBText5, ui->DBText9},
+        {"PROPRIEDADE_RURAL", ui->DBText6, ui->DBText10},
+        {"CIDADE", ui->DBText7, ui->DBText11},
+        {"UF", ui->DBText8, ui->DBText12},
+        {"BRUCELOSE", ui->DBCheckBox1, ui->DBCheckBox10},
+        {"TUBERCULOSE", ui->DBCheckBox2, ui->DBCheckBox11},
+        {"AIE", ui->DBCheckBox3, ui->DBCheckBox12},
+        {"OUTRO", ui->DBCheckBox4, ui->DBCheckBox13},
+        {"OUTRO_DESCRICAO", ui->DBEditOUTRO_DESCRICAO, ui->DBEdit31},
+        {"VACINA_FEBRE_AFTOSA", ui->DBCheckBox5, ui->DBCheckBox14},
+        {"DATA_FEBRE_AFTOSA", ui->cxDBDateEdit1, ui->cxDBDateEdit6},
+        {"VACINA_PESTE_SUINA", ui->DBCheckBox6, ui->DBCheckBox15},
+        {"DATA_PESTE_SUINA", ui->cxDBDateEdit2, ui->cxDBDateEdit7},
+        {"VACINA_BRUCELOSE", ui->DBCheckBox7, ui->DBCheckBox16},
+        {"DATA_BRUCELOSE", ui->cxDBDateEdit3, ui->cxDBDateEdit8},
+        {"VACINA_MAREK", ui->DBCheckBox8, ui->DBCheckBox17},
+        {"DATA_MAREK", ui->cxDBDateEdit4, ui->cxDBDateEdit9},
+        {"VACINA_OUTRA", ui->DBCheckBox9, ui->DBCheckBox18},
+        {"DATA_OUTRA", ui->cxDBDateEdit5, ui->cxDBDateEdit10},
+        {"VACINA_OUTRA_DESCRICAO", ui->DBEditVACINA_OUTRA_DESCRICAO, ui->DBEdit32},
+    };
+    for (const Coluna &c : paginas)
+        for (QWidget *control : {c.pagina2006, c.pagina1995})
+            if (control)
+                liga(control, c.campo);
     // The company comes from the browser's company list.
     ui->DBText4->setDataSource(F_LotesRastreadosD7 ? F_LotesRastreadosD7->DS_Empresa : nullptr);
     ui->DBText4->setDataField(QStringLiteral("RAZAO_SOCIAL"));

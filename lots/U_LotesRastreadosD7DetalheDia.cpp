@@ -258,18 +258,16 @@ void TF_LotesRastreadosD7DetalheDia::ligaControles()
     }
     if (!fonte || ui->DBEdit3->dataSource() == fonte)
         return;
-    ui->DBText1->setDataSource(fonte);
-    ui->DBText1->setDataField(QStringLiteral("NUMERO_GTA"));
-    ui->DBEdit3->setDataSource(fonte);
-    ui->DBEdit3->setDataField(QStringLiteral("NUMERO_DIA"));
-    ui->dbRgSexo->setDataSource(fonte);
-    ui->dbRgSexo->setDataField(QStringLiteral("SEXO"));
-    ui->dbDataNascimento->setDataSource(fonte);
-    ui->dbDataNascimento->setDataField(QStringLiteral("DATA_NASCIMENTO"));
-    ui->dbIdadeMeses->setDataSource(fonte);
-    ui->dbIdadeMeses->setDataField(QStringLiteral("IDADE_MESES"));
-    ui->dbLkpRaca->setDataSource(fonte);
-    ui->dbLkpRaca->setDataField(QStringLiteral("ID_RACA"));
+    auto liga = [fonte](auto *control, const char *campo) {
+        control->setDataSource(fonte);
+        control->setDataField(QString::fromLatin1(campo));
+    };
+    liga(ui->DBText1, "NUMERO_GTA");
+    liga(ui->DBEdit3, "NUMERO_DIA");
+    liga(ui->dbRgSexo, "SEXO");
+    liga(ui->dbDataNascimento, "DATA_NASCIMENTO");
+    liga(ui->dbIdadeMeses, "IDADE_MESES");
+    liga(ui->dbLkpRaca, "ID_RACA");
     connect(fonte, &DataSource::recordChanged, this, [this] { atualizaParadaSexo(); });
     connect(fonte, &DataSource::currentChanged, this, [this] { atualizaParadaSexo(); });
     connect(fonte, &DataSource::dataChanged, this, [this] { atualizaParadaSexo(); });
