@@ -74,7 +74,6 @@ void BotaoDesclassificaLote::desclassifica()
 
     numaTransacao([&] {
         DesclassificacaoLote().InsereAnomalia(idRecebimento, idGta);
-        m_editor.Panel4->show();
         campo(m_editor, "DESCLASSIFICADO").setAsInteger(1);
         campo(m_editor, "DATA_DESCLASSIFICACAO").setAsDateTime(db::DataServidor());
         campo(m_editor, "USUARIO_DESCLASSIFICACAO").setAsString(db::UsuarioBanco());
@@ -95,7 +94,6 @@ void BotaoDesclassificaLote::classifica()
         campo(m_editor, "DESCLASSIFICADO").setAsInteger(0);
         campo(m_editor, "DATA_DESCLASSIFICACAO").clear();
         campo(m_editor, "USUARIO_DESCLASSIFICACAO").clear();
-        m_editor.Panel4->hide();
     });
     m_editor.mostraLoteDesclassificado(false);
 }

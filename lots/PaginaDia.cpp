@@ -56,25 +56,14 @@ struct SemEventosDia {
 } // namespace
 
 PaginaDia::PaginaDia(Dono &dono, Ui::TF_LotesRastreadosD7Detalhe &ui, const Menu &menu, QObject *parent)
-    : QObject(parent), m_dono(dono), Adiciona1(menu.Adiciona1), Modifica1(menu.Modifica1), Exclui1(menu.Exclui1)
+    : QObject(parent), ui(ui), m_dono(dono), Adiciona1(menu.Adiciona1), Modifica1(menu.Modifica1), Exclui1(menu.Exclui1)
 {
     setObjectName(QStringLiteral("PaginaDia"));
-    TabSheet2 = ui.TabSheet2;
-    Panel2 = ui.Panel2;
-    B_Exclui = ui.B_Exclui;
-    B_Adiciona = ui.B_Adiciona;
-    b_tranferir = ui.b_tranferir;
-    B_AlteraDIA = ui.B_AlteraDIA;
-    b_SelecionarTodos = ui.b_SelecionarTodos;
-    b_DesmarcarTodos = ui.b_DesmarcarTodos;
-    b_InverterSelecao = ui.b_InverterSelecao;
-    cxGrid3 = ui.cxGrid3;
-    DTVDia = cxGrid3;
 
     // Buttons: glyphs with hints.
     const std::pair<QToolButton *, const char *> botoes[] = {
-        {B_Exclui, "delete"}, {B_Adiciona, "new"}, {b_tranferir, "transfer"}, {B_AlteraDIA, "edit"},
-        {b_SelecionarTodos, "check-all"}, {b_DesmarcarTodos, "uncheck-all"}, {b_InverterSelecao, "invert"}};
+        {ui.B_Exclui, "delete"}, {ui.B_Adiciona, "new"}, {ui.b_tranferir, "transfer"}, {ui.B_AlteraDIA, "edit"},
+        {ui.b_SelecionarTodos, "check-all"}, {ui.b_DesmarcarTodos, "uncheck-all"}, {ui.b_InverterSelecao, "invert"}};
     for (const auto &[button, icon] : botoes) {
         zerva::ui::applyToolButtonLook(button, QString::fromLatin1(icon));
         button->setFixedSize(40, 34);
@@ -82,12 +71,12 @@ PaginaDia::PaginaDia(Dono &dono, Ui::TF_LotesRastreadosD7Detalhe &ui, const Menu
 
     criaConsultas();
     // The grid: editing off until an open GTA switches it on.
-    cxGrid3->setDataSource(ds_Dia);
-    cxGrid3->setFooterVisible(true);
-    cxGrid3->setColumnAutoWidth(true);
-    cxGrid3->setEditable(false);
-    cxGrid3->setGoToNextCellOnEnter(true);
-    zerva::ui::setPopupMenu(cxGrid3, menu.PopupMenu2);
+    ui.cxGrid3->setDataSource(ds_Dia);
+    ui.cxGrid3->setFooterVisible(true);
+    ui.cxGrid3->setColumnAutoWidth(true);
+    ui.cxGrid3->setEditable(false);
+    ui.cxGrid3->setGoToNextCellOnEnter(true);
+    zerva::ui::setPopupMenu(ui.cxGrid3, menu.PopupMenu2);
     criaColunas();
     ligaEventos(menu);
     Retraduz();
@@ -126,48 +115,49 @@ void PaginaDia::criaColunas()
     using zerva::ui::SummaryKind;
     // The widths are shares of the grid's width (fitted to the grid), chosen so that the
     // captions show whole. The captions follow the language (Retraduz).
-    auto &transferir = cxGrid3->addColumn(QStringLiteral("TRANSFERIR"), QStringLiteral(".."), 30);
+    auto &transferir = ui.cxGrid3->addColumn(QStringLiteral("TRANSFERIR"), QStringLiteral(".."), 30);
     transferir.name = QStringLiteral("DTVDiaColumn10");
     transferir.editor = ColumnEditor::CheckBox;
     transferir.immediatePost = true;
-    auto &numero = cxGrid3->addColumn(QStringLiteral("NUMERO_DIA"), QString(), 225);
+    auto &numero = ui.cxGrid3->addColumn(QStringLiteral("NUMERO_DIA"), QString(), 225);
     numero.name = QStringLiteral("DTVDiaColumn1");
     numero.editing = false;
     numero.footerKind = SummaryKind::Count;
     numero.footerFormat = QStringLiteral("Total : 0,");
-    auto &desclassificado = cxGrid3->addColumn(QStringLiteral("DESCLASSIFICADO"), QString(), 105);
+    auto &desclassificado = ui.cxGrid3->addColumn(QStringLiteral("DESCLASSIFICADO"), QString(), 105);
     desclassificado.name = QStringLiteral("DTVDiaColumn2");
     desclassificado.editor = ColumnEditor::CheckBox;
     desclassificado.immediatePost = true;
     desclassificado.editing = zerva::lots::features::kDesclassificacaoDia;
     desclassificado.onChange = [this](zerva::ui::DataGridColumn &) {
-        zerva::ui::guarded([this] { DTVDiaColumn2PropertiesChange(cxGrid3); }, cxGrid3);
+        zerva::ui::guarded([this] { DTVDiaColumn2PropertiesChange(ui.cxGrid3); }, ui.cxGrid3);
     };
-    auto &codigo = cxGrid3->addColumn(QStringLiteral("CODIGO"), QString(), 60);
+    auto &codigo = ui.cxGrid3->addColumn(QStringLiteral("CODIGO"), QString(), 60);
     codigo.name = QStringLiteral("DTVDiaColumn3");
     codigo.editor = ColumnEditor::Button;
     codigo.buttonKey = QKeySequence(Qt::Key_F3);
     codigo.visible = false;
     codigo.editing = false;
     codigo.onButtonClick = [this](zerva::ui::DataGridColumn &, int) {
-        zerva::ui::guarded([this] { DTVDiaColumn3PropertiesButtonClick(cxGrid3, 0); }, cxGrid3);
+        zerva::ui::guarded([this] { DTVDiaColumn3PropertiesButtonClick(ui.cxGrid3, 0); }, ui.cxGrid3);
     };
-    auto &motivo = cxGrid3->addColumn(QStringLiteral("MOTIVOS_DESCLAS"), QString(), 140);
+    auto &motivo = ui.cxGrid3->addColumn(QStringLiteral("MOTIVOS_DESCLAS"), QString(), 140);
     motivo.name = QStringLiteral("DTVDiaColumn4");
     motivo.editor = ColumnEditor::Memo;
-    cxGrid3->addColumn(QStringLiteral("DATA_NASCIMENTO"), QString(), 110).name = QStringLiteral("DTVDiaColumn5");
-    cxGrid3->addColumn(QStringLiteral("IDADE_MESES"), QString(), 95).name = QStringLiteral("DTVDiaColumn6");
-    cxGrid3->addColumn(QStringLiteral("DESCRICAO_SEXO"), QString(), 55).name = QStringLiteral("DTVDiaColumn7");
-    cxGrid3->addColumn(QStringLiteral("DESCRICAO_RACA"), QString(), 90).name = QStringLiteral("DTVDiaColumn8");
-    cxGrid3->addColumn(QStringLiteral("RESULTADO_CLASSIFICACAO"), QString(), 55).name = QStringLiteral("DTVDiaColumn9");
-    auto &idDia = cxGrid3->addColumn(QStringLiteral("ID_DIA"), QString(), 40);
+    ui.cxGrid3->addColumn(QStringLiteral("DATA_NASCIMENTO"), QString(), 110).name = QStringLiteral("DTVDiaColumn5");
+    ui.cxGrid3->addColumn(QStringLiteral("IDADE_MESES"), QString(), 95).name = QStringLiteral("DTVDiaColumn6");
+    ui.cxGrid3->addColumn(QStringLiteral("DESCRICAO_SEXO"), QString(), 55).name = QStringLiteral("DTVDiaColumn7");
+    ui.cxGrid3->addColumn(QStringLiteral("DESCRICAO_RACA"), QString(), 90).name = QStringLiteral("DTVDiaColumn8");
+    ui.cxGrid3->addColumn(QStringLiteral("RESULTADO_CLASSIFICACAO"), QString(), 55).name =
+        QStringLiteral("DTVDiaColumn9");
+    auto &idDia = ui.cxGrid3->addColumn(QStringLiteral("ID_DIA"), QString(), 40);
     idDia.name = QStringLiteral("DTVDiaColumnID_DIA");
     idDia.visible = false;
-    auto &sequencia = cxGrid3->addColumn(QStringLiteral("SEQUENCIA_ABATE"), QString(), 75);
+    auto &sequencia = ui.cxGrid3->addColumn(QStringLiteral("SEQUENCIA_ABATE"), QString(), 75);
     sequencia.name = QStringLiteral("DTVDiaColumn11");
     sequencia.editing = false;
     sequencia.filtering = false;
-    cxGrid3->columnsChanged();
+    ui.cxGrid3->columnsChanged();
 }
 
 void PaginaDia::ligaEventos(const Menu &menu)
@@ -175,16 +165,16 @@ void PaginaDia::ligaEventos(const Menu &menu)
     using zerva::ui::connectGuarded;
     // Adiciona1 runs the handler whatever the button's state (the action has its own);
     // Modifica1 goes through the handler, which obeys B_AlteraDIA.
-    connectGuarded(B_Adiciona, &QToolButton::clicked, this, [this] { B_AdicionaClick(B_Adiciona); });
-    connectGuarded(B_AlteraDIA, &QToolButton::clicked, this, [this] { B_AlteraDIAClick(B_AlteraDIA); });
-    connectGuarded(B_Exclui, &QToolButton::clicked, this, [this] { B_ExcluiClick(B_Exclui); });
-    connectGuarded(b_tranferir, &QToolButton::clicked, this, [this] { b_tranferirClick(b_tranferir); });
-    connectGuarded(b_SelecionarTodos, &QToolButton::clicked, this,
-                   [this] { b_SelecionarTodosClick(b_SelecionarTodos); });
-    connectGuarded(b_DesmarcarTodos, &QToolButton::clicked, this,
-                   [this] { b_DesmarcarTodosClick(b_DesmarcarTodos); });
-    connectGuarded(b_InverterSelecao, &QToolButton::clicked, this,
-                   [this] { b_InverterSelecaoClick(b_InverterSelecao); });
+    connectGuarded(ui.B_Adiciona, &QToolButton::clicked, this, [this] { B_AdicionaClick(ui.B_Adiciona); });
+    connectGuarded(ui.B_AlteraDIA, &QToolButton::clicked, this, [this] { B_AlteraDIAClick(ui.B_AlteraDIA); });
+    connectGuarded(ui.B_Exclui, &QToolButton::clicked, this, [this] { B_ExcluiClick(ui.B_Exclui); });
+    connectGuarded(ui.b_tranferir, &QToolButton::clicked, this, [this] { b_tranferirClick(ui.b_tranferir); });
+    connectGuarded(ui.b_SelecionarTodos, &QToolButton::clicked, this,
+                   [this] { b_SelecionarTodosClick(ui.b_SelecionarTodos); });
+    connectGuarded(ui.b_DesmarcarTodos, &QToolButton::clicked, this,
+                   [this] { b_DesmarcarTodosClick(ui.b_DesmarcarTodos); });
+    connectGuarded(ui.b_InverterSelecao, &QToolButton::clicked, this,
+                   [this] { b_InverterSelecaoClick(ui.b_InverterSelecao); });
     connectGuarded(menu.Adiciona1, &QAction::triggered, this, [this] { B_AdicionaClick(Adiciona1); });
     connectGuarded(menu.Modifica1, &QAction::triggered, this, [this] { B_AlteraDIAClick(Modifica1); });
     connectGuarded(menu.Exclui1, &QAction::triggered, this, [this] { B_ExcluiClick(Exclui1); });
@@ -192,13 +182,17 @@ void PaginaDia::ligaEventos(const Menu &menu)
 
 void PaginaDia::Retraduz()
 {
-    B_Exclui->setToolTip(tr("Exclui D.I.A."));
-    B_Adiciona->setToolTip(tr("Adiciona D.I.A."));
-    b_tranferir->setToolTip(tr("Transferir D.I.A."));
-    B_AlteraDIA->setToolTip(tr("Altera D.I.A."));
-    b_SelecionarTodos->setToolTip(tr("Selecionar Todos"));
-    b_DesmarcarTodos->setToolTip(tr("Desmarcar Todos"));
-    b_InverterSelecao->setToolTip(tr("Inverter Seleção"));
+    const std::pair<QToolButton *, QString> dicas[] = {
+        {ui.B_Exclui, tr("Exclui D.I.A.")},
+        {ui.B_Adiciona, tr("Adiciona D.I.A.")},
+        {ui.b_tranferir, tr("Transferir D.I.A.")},
+        {ui.B_AlteraDIA, tr("Altera D.I.A.")},
+        {ui.b_SelecionarTodos, tr("Selecionar Todos")},
+        {ui.b_DesmarcarTodos, tr("Desmarcar Todos")},
+        {ui.b_InverterSelecao, tr("Inverter Seleção")},
+    };
+    for (const auto &[botao, dica] : dicas)
+        botao->setToolTip(dica);
     const std::pair<const char *, QString> colunas[] = {
         {"DTVDiaColumn1", tr("Documento de Identificação Animal")},
         {"DTVDiaColumn2", tr("Desclassificado")},
@@ -213,7 +207,7 @@ void PaginaDia::Retraduz()
     };
     for (const auto &[name, caption] : colunas)
         colunaDia(name)->caption = caption;
-    cxGrid3->columnsChanged();
+    ui.cxGrid3->columnsChanged();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -253,13 +247,13 @@ void PaginaDia::PostaDiaPendente()
 
 void PaginaDia::AtualizaFechamento(bool aberta)
 {
-    for (QWidget *container : {TabSheet2, Panel2})
+    for (QWidget *container : {ui.TabSheet2, static_cast<QWidget *>(ui.Panel2)})
         zerva::db::HabilitaControles(container, aberta);
-    DTVDia->setEditable(aberta);
-    for (QToolButton *b : {B_Adiciona, B_AlteraDIA, B_Exclui})
+    ui.cxGrid3->setEditable(aberta);
+    for (QToolButton *b : {ui.B_Adiciona, ui.B_AlteraDIA, ui.B_Exclui})
         b->setEnabled(aberta);
     // Features not built yet keep their buttons disabled whatever the GTA's state.
-    b_tranferir->setEnabled(aberta && zerva::lots::features::kTransferenciaDia);
+    ui.b_tranferir->setEnabled(aberta && zerva::lots::features::kTransferenciaDia);
 }
 
 void PaginaDia::Carrega(bool abateIniciado, bool permiteAlterarDia)
@@ -268,7 +262,7 @@ void PaginaDia::Carrega(bool abateIniciado, bool permiteAlterarDia)
     AbreDias();
     const bool aberta = !gtaFechada();
     if (aberta)
-        B_Adiciona->setEnabled(true);
+        ui.B_Adiciona->setEnabled(true);
 
     zerva::ui::DataGridColumn *desclassificado = colunaDia("DTVDiaColumn2");
     zerva::ui::DataGridColumn *codigo = colunaDia("DTVDiaColumn3");
@@ -278,7 +272,7 @@ void PaginaDia::Carrega(bool abateIniciado, bool permiteAlterarDia)
     if (abateIniciado) {
         // Slaughter has begun for the receipt: the company's parameter decides.
         const bool pode = permiteAlterarDia && aberta;
-        for (QToolButton *b : {B_Adiciona, B_Exclui, B_AlteraDIA})
+        for (QToolButton *b : {ui.B_Adiciona, ui.B_Exclui, ui.B_AlteraDIA})
             b->setEnabled(pode);
         Adiciona1->setEnabled(pode);
         Exclui1->setEnabled(pode);
@@ -288,7 +282,7 @@ void PaginaDia::Carrega(bool abateIniciado, bool permiteAlterarDia)
         // below and on each move obeys this.
         m_diasTravados = !pode;
     }
-    cxGrid3->columnsChanged();
+    ui.cxGrid3->columnsChanged();
     regraLinhaDia(false);
 }
 
@@ -297,7 +291,7 @@ void PaginaDia::Carrega(bool abateIniciado, bool permiteAlterarDia)
 
 zerva::ui::DataGridColumn *PaginaDia::colunaDia(const char *name) const
 {
-    zerva::ui::DataGridColumn *c = cxGrid3->columnByName(QString::fromLatin1(name));
+    zerva::ui::DataGridColumn *c = ui.cxGrid3->columnByName(QString::fromLatin1(name));
     if (!c)
         throw zerva::Exception(QStringLiteral("DIA grid column %1 missing").arg(QString::fromLatin1(name)));
     return c;
@@ -320,8 +314,8 @@ void PaginaDia::regraLinhaDia(bool comModifica1)
         // any DIA of a slaughtered receipt whose company does not let DIAs change.
         codigo->editing = false;
         desclassificado->editing = false;
-        B_Exclui->setEnabled(false);
-        B_AlteraDIA->setEnabled(false);
+        ui.B_Exclui->setEnabled(false);
+        ui.B_AlteraDIA->setEnabled(false);
         Exclui1->setEnabled(false);
         if (comModifica1)
             Modifica1->setEnabled(false);
@@ -329,15 +323,15 @@ void PaginaDia::regraLinhaDia(bool comModifica1)
         if (gtaFechada())
             return;
         desclassificado->editing = zerva::lots::features::kDesclassificacaoDia;
-        B_Exclui->setEnabled(true);
-        B_AlteraDIA->setEnabled(true);
+        ui.B_Exclui->setEnabled(true);
+        ui.B_AlteraDIA->setEnabled(true);
         Exclui1->setEnabled(true);
         if (comModifica1)
             Modifica1->setEnabled(true);
         codigo->editing = zerva::lots::features::kDesclassificacaoDia && temLinha
             && Q_Dia->fieldByName(QStringLiteral("DESCLASSIFICADO")).asInteger() == 1;
     }
-    cxGrid3->viewport()->update();
+    ui.cxGrid3->viewport()->update();
 }
 
 void PaginaDia::Q_DiaAfterScroll(Query &)
@@ -464,7 +458,7 @@ void PaginaDia::B_AdicionaClick(QObject *)
 void PaginaDia::B_AlteraDIAClick(QObject *)
 {
     // Enter in the grid obeys the button.
-    if (!B_AlteraDIA->isEnabled())
+    if (!ui.B_AlteraDIA->isEnabled())
         return;
     m_dono.gravaGtaPendente();
     if (!FormularioDia)
@@ -507,7 +501,7 @@ void PaginaDia::b_tranferirClick(QObject *)
                    zerva::ui::mtWarning, mbOK);
         return;
     }
-    TF_LotesRastreadosTransferir transferir(TabSheet2->window());
+    TF_LotesRastreadosTransferir transferir(ui.TabSheet2->window());
     transferir.setOrigem(zerva::lots::origemDaGta(gta()));
     transferir.Q_Dia = Q_Dia;
     zerva::ui::ShowModal(&transferir);
@@ -525,10 +519,10 @@ void PaginaDia::MarcaTodosDIA(int valor)
     SemEventosDia semEventos(vDesabilitaScroll);
     if (!Q_Dia->active())
         return;
-    const int colunaId = cxGrid3->indexOf(colunaDia("DTVDiaColumnID_DIA"));
+    const int colunaId = ui.cxGrid3->indexOf(colunaDia("DTVDiaColumnID_DIA"));
     // Only the rows the view shows (a filtered view leaves the others as they are).
-    for (int linha = 0; linha < cxGrid3->visibleRowCount(); ++linha) {
-        const QVariant id = cxGrid3->valueAt(linha, colunaId);
+    for (int linha = 0; linha < ui.cxGrid3->visibleRowCount(); ++linha) {
+        const QVariant id = ui.cxGrid3->valueAt(linha, colunaId);
         if (!Q_Dia->locate(QStringLiteral("id_dia"), id))
             continue;
         Q_Dia->fieldByName(QStringLiteral("TRANSFERIR")).setAsInteger(valor);
@@ -540,8 +534,8 @@ void PaginaDia::InverteSelecao()
     SemEventosDia semEventos(vDesabilitaScroll);
     if (!Q_Dia->active())
         return;
-    for (int linha = 0; linha < cxGrid3->visibleRowCount(); ++linha) {
-        const int registro = cxGrid3->datasetRow(linha);
+    for (int linha = 0; linha < ui.cxGrid3->visibleRowCount(); ++linha) {
+        const int registro = ui.cxGrid3->datasetRow(linha);
         if (registro < 0)
             continue;
         Q_Dia->setRecNo(registro + 1);   // the view's focused record follows
@@ -559,8 +553,8 @@ bool PaginaDia::GravaDIAsMarcados()
         return false;
     const int transferir = Q_Dia->fieldByName(QStringLiteral("TRANSFERIR")).index();
     const int idDia = Q_Dia->fieldByName(QStringLiteral("ID_DIA")).index();
-    for (int linha = 0; linha < cxGrid3->visibleRowCount(); ++linha) {
-        const int registro = cxGrid3->datasetRow(linha);
+    for (int linha = 0; linha < ui.cxGrid3->visibleRowCount(); ++linha) {
+        const int registro = ui.cxGrid3->datasetRow(linha);
         if (registro < 0)
             continue;
         const QVariant marca = Q_Dia->rowValue(registro, transferir);
@@ -589,8 +583,8 @@ void PaginaDia::DTVDiaColumn2PropertiesChange(QObject *)
     if (!inEditing(Q_Dia))
         Q_Dia->edit();
     zerva::ui::DataGridColumn *coluna = colunaDia("DTVDiaColumn2");
-    if (marcado == 1 && cxGrid3->focusedColumn() == cxGrid3->indexOf(coluna)) {
-        DTVDiaColumn3PropertiesButtonClick(cxGrid3, 0);
+    if (marcado == 1 && ui.cxGrid3->focusedColumn() == ui.cxGrid3->indexOf(coluna)) {
+        DTVDiaColumn3PropertiesButtonClick(ui.cxGrid3, 0);
         return;
     }
     // Cleared: the DIA loses its motives at once; the row is written when next posted.
@@ -598,7 +592,7 @@ void PaginaDia::DTVDiaColumn2PropertiesChange(QObject *)
     for (const char *campo : {"CODIGO", "DESCRICAO", "MOTIVO_DESCLASSIFICACAO", "MOTIVOS_DESCLAS"})
         Q_Dia->fieldByName(QString::fromLatin1(campo)).clear();
     zerva::lots::desclassificacao_dia::apagaAnomalias(Q_Dia->fieldByName(QStringLiteral("ID_DIA")).value());
-    cxGrid3->viewport()->update();
+    ui.cxGrid3->viewport()->update();
 }
 
 void PaginaDia::DTVDiaColumn3PropertiesButtonClick(QObject *Sender, int)
@@ -655,10 +649,11 @@ void PaginaDia::DTVDiaColumn3PropertiesButtonClick(QObject *Sender, int)
 
 bool PaginaDia::VariosDIAsMarcados()
 {
-    const int coluna = cxGrid3->indexOf(colunaDia("DTVDiaColumn10"));
+    const int coluna = ui.cxGrid3->indexOf(colunaDia("DTVDiaColumn10"));
     int marcados = 0;
-    for (int linha = 0; linha < cxGrid3->visibleRowCount(); ++linha) {
-        if (cxGrid3->textAt(linha, coluna) == QLatin1String("1") || cxGrid3->valueAt(linha, coluna).toDouble() == 1)
+    for (int linha = 0; linha < ui.cxGrid3->visibleRowCount(); ++linha) {
+        if (ui.cxGrid3->textAt(linha, coluna) == QLatin1String("1")
+            || ui.cxGrid3->valueAt(linha, coluna).toDouble() == 1)
             ++marcados;
         if (marcados > 1)
             return true;

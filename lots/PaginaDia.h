@@ -62,19 +62,6 @@ public:
 
     PaginaDia(Dono &dono, Ui::TF_LotesRastreadosD7Detalhe &ui, const Menu &menu, QObject *parent);
 
-    // ---- Controls (of the editor's design) ----
-    QWidget *TabSheet2 = nullptr;
-    QWidget *Panel2 = nullptr;
-    QToolButton *B_Exclui = nullptr;
-    QToolButton *B_Adiciona = nullptr;
-    QToolButton *b_tranferir = nullptr;
-    QToolButton *B_AlteraDIA = nullptr;
-    QToolButton *b_SelecionarTodos = nullptr;
-    QToolButton *b_DesmarcarTodos = nullptr;
-    QToolButton *b_InverterSelecao = nullptr;
-    zerva::ui::DataGrid *cxGrid3 = nullptr;
-    zerva::ui::DataGrid *DTVDia = nullptr;        // the grid's view: the same grid
-
     // ---- Queries ----
     zerva::data::Query *Q_Dia = nullptr;
     zerva::data::DataSource *ds_Dia = nullptr;
@@ -144,6 +131,8 @@ private:
     void regraLinhaDia(bool comModifica1);
     zerva::ui::DataGridColumn *colunaDia(const char *name) const;
 
+    // The page's controls are those of the editor's design (TabSheet2, its buttons, cxGrid3).
+    Ui::TF_LotesRastreadosD7Detalhe &ui;
     Dono &m_dono;
     QAction *Adiciona1 = nullptr;
     QAction *Modifica1 = nullptr;

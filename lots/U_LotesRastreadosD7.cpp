@@ -132,19 +132,6 @@ void TF_LotesRastreadosD7::build()
     ui->setupUi(client);
     addToClientArea(client);
 
-    Panel1 = ui->Panel1;
-    Label1 = ui->Label1;
-    DBLookupComboBox1 = ui->DBLookupComboBox1;
-    Label2 = ui->Label2;
-    edtDataAbateLote = ui->edtDataAbateLote;
-    cb_DIA = ui->cb_DIA;
-    edtDIA = ui->edtDIA;
-    b_SelecionarTodos = ui->b_SelecionarTodos;
-    b_DesmarcarTodos = ui->b_DesmarcarTodos;
-    b_InverterSelecao = ui->b_InverterSelecao;
-    cxGrid3 = ui->cxGrid3;
-    cxGrid3DBBandedTableView1 = ui->cxGrid3DBBandedTableView1;
-
     // The window's size is that of its client area.
     resize(1044, 630);
 
@@ -185,29 +172,29 @@ void TF_LotesRastreadosD7::build()
     MainTable->afterScroll = [this](Query &q) { MainTableAfterScroll(q); };
 
     // Search panel.
-    DBLookupComboBox1->setListSource(DS_Empresa);
-    DBLookupComboBox1->setKeyField(QStringLiteral("CODIGO_EMPRESA"));
-    DBLookupComboBox1->setListField(QStringLiteral("RAZAO_SOCIAL"));
-    connectGuarded(DBLookupComboBox1, &DbLookupComboBox::clicked, this,
-                   [this] { DBLookupComboBox1Click(DBLookupComboBox1); });
-    edtDataAbateLote->setOnExit([this](QWidget *sender) { edtDataAbateLoteExit(sender); });
-    connectGuarded(cb_DIA, &QCheckBox::clicked, this, [this] { cb_DIAClick(cb_DIA); });
-    edtDIA->hide();
-    edtDIA->installEventFilter(this);
+    ui->DBLookupComboBox1->setListSource(DS_Empresa);
+    ui->DBLookupComboBox1->setKeyField(QStringLiteral("CODIGO_EMPRESA"));
+    ui->DBLookupComboBox1->setListField(QStringLiteral("RAZAO_SOCIAL"));
+    connectGuarded(ui->DBLookupComboBox1, &DbLookupComboBox::clicked, this,
+                   [this] { DBLookupComboBox1Click(ui->DBLookupComboBox1); });
+    ui->edtDataAbateLote->setOnExit([this](QWidget *sender) { edtDataAbateLoteExit(sender); });
+    connectGuarded(ui->cb_DIA, &QCheckBox::clicked, this, [this] { cb_DIAClick(ui->cb_DIA); });
+    ui->edtDIA->hide();
+    ui->edtDIA->installEventFilter(this);
 
     const std::pair<QToolButton *, const char *> selecao[] = {
-        {b_SelecionarTodos, "check-all"}, {b_DesmarcarTodos, "uncheck-all"}, {b_InverterSelecao, "invert"}};
+        {ui->b_SelecionarTodos, "check-all"}, {ui->b_DesmarcarTodos, "uncheck-all"}, {ui->b_InverterSelecao, "invert"}};
     for (const auto &[button, icon] : selecao) {
         button->setIcon(toolIcon(QString::fromLatin1(icon)));
         button->setFixedSize(28, 27);
         button->setFocusPolicy(Qt::NoFocus);
     }
-    connectGuarded(b_SelecionarTodos, &QToolButton::clicked, this,
-                   [this] { b_SelecionarTodosClick(b_SelecionarTodos); });
-    connectGuarded(b_DesmarcarTodos, &QToolButton::clicked, this,
-                   [this] { b_DesmarcarTodosClick(b_DesmarcarTodos); });
-    connectGuarded(b_InverterSelecao, &QToolButton::clicked, this,
-                   [this] { b_InverterSelecaoClick(b_InverterSelecao); });
+    connectGuarded(ui->b_SelecionarTodos, &QToolButton::clicked, this,
+                   [this] { b_SelecionarTodosClick(ui->b_SelecionarTodos); });
+    connectGuarded(ui->b_DesmarcarTodos, &QToolButton::clicked, this,
+                   [this] { b_DesmarcarTodosClick(ui->b_DesmarcarTodos); });
+    connectGuarded(ui->b_InverterSelecao, &QToolButton::clicked, this,
+                   [this] { b_InverterSelecaoClick(ui->b_InverterSelecao); });
 
     buildGrid();
 
@@ -219,7 +206,7 @@ void TF_LotesRastreadosD7::build()
 
 void TF_LotesRastreadosD7::buildGrid()
 {
-    DataGrid *grid = cxGrid3DBBandedTableView1;
+    DataGrid *grid = ui->cxGrid3DBBandedTableView1;
     const int recebimento = grid->addBand(tr("Recebimento"));
     const int notaFiscal = grid->addBand(tr("Nota Fiscal"));
 
@@ -262,13 +249,13 @@ void TF_LotesRastreadosD7::buildGrid()
             style.background = QToolTip::palette().color(QPalette::ToolTipBase);
     });
     connectGuarded(grid, &QAbstractItemView::doubleClicked, this,
-                   [this] { cxGrid3DBBandedTableView1DblClick(cxGrid3DBBandedTableView1); });
+                   [this] { cxGrid3DBBandedTableView1DblClick(ui->cxGrid3DBBandedTableView1); });
 }
 
 void TF_LotesRastreadosD7::retranslate()
 {
     setWindowTitle(tr("Lotes Rastreados"));
-    DataGrid *grid = cxGrid3DBBandedTableView1;
+    DataGrid *grid = ui->cxGrid3DBBandedTableView1;
     grid->band(0).caption = tr("Recebimento");
     grid->band(1).caption = tr("Nota Fiscal");
     const std::pair<const char *, QString> captions[] = {
@@ -303,10 +290,10 @@ void TF_LotesRastreadosD7::changeEvent(QEvent *event)
 bool TF_LotesRastreadosD7::eventFilter(QObject *watched, QEvent *event)
 {
     // Leaving the DIA edit, as a user leaves it: not when a box or a menu takes the focus.
-    if (watched == edtDIA && event->type() == QEvent::FocusOut) {
+    if (watched == ui->edtDIA && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-            guarded([this] { edtDIAExit(edtDIA); }, this);
+            guarded([this] { edtDIAExit(ui->edtDIA); }, this);
         return false;
     }
     return TF_EntryGrid5::eventFilter(watched, event);
@@ -346,10 +333,10 @@ void TF_LotesRastreadosD7::FormShow(QObject *Sender)
     // 1.
     Q_Empresa->close();
     Q_Empresa->open();
-    DBLookupComboBox1->setKeyValue(zerva::db::EmpresaAtual());
+    ui->DBLookupComboBox1->setKeyValue(zerva::db::EmpresaAtual());
     moveEmpresa();
     // 2. Tomorrow by the server's clock.
-    edtDataAbateLote->setDate(zerva::db::DataServidor().date().addDays(1));
+    ui->edtDataAbateLote->setDate(zerva::db::DataServidor().date().addDays(1));
     // 3.
     B_Localiza->click();
     // 4.
@@ -377,7 +364,7 @@ void TF_LotesRastreadosD7::FormShow(QObject *Sender)
 
 QVariant TF_LotesRastreadosD7::empresaEscolhida() const
 {
-    return DBLookupComboBox1->keyValue();
+    return ui->DBLookupComboBox1->keyValue();
 }
 
 void TF_LotesRastreadosD7::moveEmpresa()
@@ -406,7 +393,7 @@ int TF_LotesRastreadosD7::cadastraGtaPorLote() const
 
 QDate TF_LotesRastreadosD7::dataAbate() const
 {
-    return edtDataAbateLote ? edtDataAbateLote->date() : QDate();
+    return ui->edtDataAbateLote->date();
 }
 
 void TF_LotesRastreadosD7::pesquisaNovamente()
@@ -439,25 +426,25 @@ void TF_LotesRastreadosD7::B_LocalizaClick(QObject *Sender)
     // 3.
     MainTable->close();
     zerva::db::AtivaTrechosSQL(*MainTable, {QStringLiteral("P_DATA_ABATE"), QStringLiteral("P_NUMERO_DIA")}, false);
-    if (cb_DIA->isChecked()) {
+    if (ui->cb_DIA->isChecked()) {
         // 4.
         zerva::db::AtivaTrechosSQL(*MainTable, {QStringLiteral("P_NUMERO_DIA")}, true);
         bindEmpresa(MainTable->paramByName(QStringLiteral("EMPRESA")));
-        MainTable->paramByName(QStringLiteral("NUMERO_DIA")).setAsString(edtDIA->text().trimmed());
+        MainTable->paramByName(QStringLiteral("NUMERO_DIA")).setAsString(ui->edtDIA->text().trimmed());
         MainTable->open();
         if (!MainTable->isEmpty()) {
-            edtDataAbateLote->setDate(MainTable->fieldByName(QStringLiteral("DATA")).asDateTime().date());
+            ui->edtDataAbateLote->setDate(MainTable->fieldByName(QStringLiteral("DATA")).asDateTime().date());
         } else {
             MessageDlg(tr("GTA não encontrada! Verifique se o Número do DIA foi digitado corretamente. "),
                        mtInformation, mbOK);
-            if (edtDIA->isVisible() && edtDIA->isEnabled())
-                edtDIA->setFocus(Qt::OtherFocusReason);
+            if (ui->edtDIA->isVisible() && ui->edtDIA->isEnabled())
+                ui->edtDIA->setFocus(Qt::OtherFocusReason);
         }
     } else {
         // 5.
         zerva::db::AtivaTrechosSQL(*MainTable, {QStringLiteral("P_DATA_ABATE")}, true);
         bindEmpresa(MainTable->paramByName(QStringLiteral("EMPRESA")));
-        MainTable->paramByName(QStringLiteral("DATA")).setAsDate(edtDataAbateLote->date());
+        MainTable->paramByName(QStringLiteral("DATA")).setAsDate(ui->edtDataAbateLote->date());
         MainTable->open();
     }
     // 6. (the rest of the opening is MainTableAfterOpen's)
@@ -470,7 +457,7 @@ void TF_LotesRastreadosD7::B_LocalizaClick(QObject *Sender)
     Novo1->setEnabled(novo);
     // 7.
     m_corSeqLote = true;
-    cxGrid3DBBandedTableView1->viewport()->update();
+    ui->cxGrid3DBBandedTableView1->viewport()->update();
 }
 
 void TF_LotesRastreadosD7::DBLookupComboBox1Click(QObject *)
@@ -489,18 +476,18 @@ void TF_LotesRastreadosD7::edtDataAbateLoteExit(QObject *)
 void TF_LotesRastreadosD7::cb_DIAClick(QObject *)
 {
     MainTable->close();
-    if (cb_DIA->isChecked()) {
-        edtDIA->show();
-        edtDIA->clear();
-        edtDIA->setFocus(Qt::OtherFocusReason);
+    if (ui->cb_DIA->isChecked()) {
+        ui->edtDIA->show();
+        ui->edtDIA->clear();
+        ui->edtDIA->setFocus(Qt::OtherFocusReason);
     } else {
-        edtDIA->hide();
+        ui->edtDIA->hide();
     }
 }
 
 void TF_LotesRastreadosD7::edtDIAExit(QObject *)
 {
-    if (!m_buscando && !edtDIA->text().isEmpty())
+    if (!m_buscando && !ui->edtDIA->text().isEmpty())
         B_Localiza->click();
 }
 
@@ -570,7 +557,7 @@ bool TF_LotesRastreadosD7::EscalaAbateFechada()
         q.paramByName(QStringLiteral("codigo_empresa")).clear();
     else
         q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa.toDouble());
-    q.paramByName(QStringLiteral("data_abate")).setAsDate(edtDataAbateLote->date());
+    q.paramByName(QStringLiteral("data_abate")).setAsDate(ui->edtDataAbateLote->date());
     q.open();
     return !q.isEmpty();
 }
@@ -619,11 +606,6 @@ void TF_LotesRastreadosD7::cxGrid3DBBandedTableView1DblClick(QObject *)
         B_AlteraClick(B_Altera);
 }
 
-void TF_LotesRastreadosD7::DTVGtaDblClick(QObject *Sender)
-{
-    cxGrid3DBBandedTableView1DblClick(Sender);
-}
-
 void TF_LotesRastreadosD7::MainTableBeforeInsert(Query &DataSet)
 {
     // A new GTA belongs to the receipt of the row selected when New was pressed.
@@ -654,7 +636,7 @@ void TF_LotesRastreadosD7::MainTableAfterInsert(Query &DataSet)
     f("FECHADO").setValue(0);
     f("FLAG").setValue(0);
     // The slaughter date the window lists: a new GTA must be valid on it.
-    const QDate abate = edtDataAbateLote->date();
+    const QDate abate = ui->edtDataAbateLote->date();
     f("DATA").setValue(abate.isValid() ? QVariant(QDateTime(abate, QTime(0, 0))) : QVariant());
 }
 

@@ -11,11 +11,6 @@
 
 #include "framework/C_EntryGrid5.h"
 
-class QCheckBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QToolButton;
 class QWidget;
 class TF_LotesRastreadosD7Detalhe;
 class DiaListingReport;
@@ -23,11 +18,6 @@ class DiaListingReport;
 namespace zerva::data {
 class DataSource;
 class Query;
-}
-namespace zerva::ui {
-class DataGrid;
-class DbDateEdit;
-class DbLookupComboBox;
 }
 
 namespace Ui { class TF_LotesRastreadosD7; }
@@ -43,20 +33,8 @@ public:
     // Program number of the screen: the session's rights are read for it.
     static constexpr int kTela = 7386;
 
-    // Search panel.
-    QFrame *Panel1 = nullptr;
-    QLabel *Label1 = nullptr;
-    zerva::ui::DbLookupComboBox *DBLookupComboBox1 = nullptr;   // over DS_Empresa
-    QLabel *Label2 = nullptr;
-    zerva::ui::DbDateEdit *edtDataAbateLote = nullptr;
-    QCheckBox *cb_DIA = nullptr;
-    QLineEdit *edtDIA = nullptr;                                // hidden until cb_DIA is ticked
-    QToolButton *b_SelecionarTodos = nullptr;
-    QToolButton *b_DesmarcarTodos = nullptr;
-    QToolButton *b_InverterSelecao = nullptr;
-    // The grid and its banded view (one control here).
-    QFrame *cxGrid3 = nullptr;
-    zerva::ui::DataGrid *cxGrid3DBBandedTableView1 = nullptr;
+    // The controls of the window's design (forms/U_LotesRastreadosD7.ui).
+    std::unique_ptr<Ui::TF_LotesRastreadosD7> ui;
 
     // Companies the user may choose, and the chosen company's settings.
     zerva::data::Query *Q_Empresa = nullptr;
@@ -69,7 +47,7 @@ public:
     // The GTA editor this window made and owns (also F_LotesRastreadosD7Detalhe).
     TF_LotesRastreadosD7Detalhe *detalhe() const;
 
-    // The company chosen in DBLookupComboBox1 (null when none).
+    // The company chosen in the company list (null when none).
     QVariant empresaEscolhida() const;
     // CADASTRAR_GTA_LOTE_ABATE of the chosen company (P): 1 registers a GTA per lot.
     int cadastraGtaPorLote() const;
@@ -100,7 +78,6 @@ public:
     virtual void b_DesmarcarTodosClick(QObject *Sender);
     virtual void b_InverterSelecaoClick(QObject *Sender);
     virtual void cxGrid3DBBandedTableView1DblClick(QObject *Sender);
-    virtual void DTVGtaDblClick(QObject *Sender);
     virtual void MainTableBeforeInsert(zerva::data::Query &DataSet);
     virtual void MainTableAfterInsert(zerva::data::Query &DataSet);
     virtual void MainTableBeforePost(zerva::data::Query &DataSet);
@@ -108,7 +85,6 @@ public:
     void MainTableAfterOpen(zerva::data::Query &DataSet) override;
     // The base's button rule, then the row's own (as after a scroll).
     void MainTableAfterPost(zerva::data::Query &DataSet) override;
-    // The base's rule, then the print button stays off until the DIA listing exists.
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -127,7 +103,6 @@ private:
     enum class Marca { Todos, Nenhum, Inverte };
     void marcaLinhas(Marca marca);
 
-    std::unique_ptr<Ui::TF_LotesRastreadosD7> ui;
     QPointer<TF_LotesRastreadosD7Detalhe> m_detalhe;
     std::unique_ptr<DiaListingReport> m_relacaoDia;
     // What the row current when an insert began gives the new row.

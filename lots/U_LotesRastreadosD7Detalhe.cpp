@@ -25,6 +25,7 @@
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/C_PesquisaMultiplaSelecao.h"
 #include "framework/FormStatements.h"
+#include "platform/ui/EnterKey.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageDlg.h"
@@ -127,110 +128,6 @@ void TF_LotesRastreadosD7Detalhe::build()
     ui->setupUi(client);
     addToClientArea(client);
 
-    Panel1 = ui->Panel1;
-    DBText4 = ui->DBText4;
-    DBText1 = ui->DBText1;
-    DBText3 = ui->DBText3;
-    DBEdit1 = ui->DBEdit1;
-    DBEdit19 = ui->DBEdit19;
-    b_Nota = ui->b_Nota;
-    DBEdit33 = ui->DBEdit33;
-    DBEdit34 = ui->DBEdit34;
-    DBEdit35 = ui->DBEdit35;
-    SpeedButton1 = ui->SpeedButton1;
-    cxDBDataEmissao = ui->cxDBDataEmissao;
-    cxDBDataValidade = ui->cxDBDataValidade;
-    lblSeqLote = ui->lblSeqLote;
-    cmbSeqLote = ui->cmbSeqLote;
-    edtCodEstabelecimento = ui->edtCodEstabelecimento;
-    DBRadioGroup3 = ui->DBRadioGroup3;
-    Panel4 = ui->Panel4;
-    Label49 = ui->Label49;
-
-    PageControlGTA = ui->PageControlGTA;
-    TabGuia072006 = ui->TabGuia072006;
-    TabGuia011995 = ui->TabGuia011995;
-    TabSheet2 = ui->TabSheet2;
-    tabMotivos = ui->tabMotivos;
-
-    DBRadioGroup1 = ui->DBRadioGroup1;
-    DBEdit2 = ui->DBEdit2;
-    DBEdit3 = ui->DBEdit3;
-    DBEdit4 = ui->DBEdit4;
-    DBEdit5 = ui->DBEdit5;
-    DBEdit6 = ui->DBEdit6;
-    DBEdit7 = ui->DBEdit7;
-    DBEdit8 = ui->DBEdit8;
-    DBEdit9 = ui->DBEdit9;
-    DBEdit10 = ui->DBEdit10;
-    DBEdit11 = ui->DBEdit11;
-    DBEdit13 = ui->DBEdit13;
-    DBEdit14 = ui->DBEdit14;
-    DBEdit17 = ui->DBEdit17;
-    DBText5 = ui->DBText5;
-    DBText6 = ui->DBText6;
-    DBText7 = ui->DBText7;
-    DBText8 = ui->DBText8;
-    DBCheckBox1 = ui->DBCheckBox1;
-    DBCheckBox2 = ui->DBCheckBox2;
-    DBCheckBox3 = ui->DBCheckBox3;
-    DBCheckBox4 = ui->DBCheckBox4;
-    DBEditOUTRO_DESCRICAO = ui->DBEditOUTRO_DESCRICAO;
-    DBCheckBox5 = ui->DBCheckBox5;
-    cxDBDateEdit1 = ui->cxDBDateEdit1;
-    DBCheckBox6 = ui->DBCheckBox6;
-    cxDBDateEdit2 = ui->cxDBDateEdit2;
-    DBCheckBox7 = ui->DBCheckBox7;
-    cxDBDateEdit3 = ui->cxDBDateEdit3;
-    DBCheckBox8 = ui->DBCheckBox8;
-    cxDBDateEdit4 = ui->cxDBDateEdit4;
-    DBCheckBox9 = ui->DBCheckBox9;
-    cxDBDateEdit5 = ui->cxDBDateEdit5;
-    DBEditVACINA_OUTRA_DESCRICAO = ui->DBEditVACINA_OUTRA_DESCRICAO;
-
-    DBRadioGroup2 = ui->DBRadioGroup2;
-    DBEdit18 = ui->DBEdit18;
-    DBEdit12 = ui->DBEdit12;
-    DBEdit15 = ui->DBEdit15;
-    DBEdit16 = ui->DBEdit16;
-    DBEdit20 = ui->DBEdit20;
-    DBEdit21 = ui->DBEdit21;
-    DBEdit22 = ui->DBEdit22;
-    DBEdit23 = ui->DBEdit23;
-    DBEdit24 = ui->DBEdit24;
-    DBEdit25 = ui->DBEdit25;
-    DBEdit26 = ui->DBEdit26;
-    DBEdit27 = ui->DBEdit27;
-    DBEdit28 = ui->DBEdit28;
-    DBEdit29 = ui->DBEdit29;
-    DBEdit30 = ui->DBEdit30;
-    DBText9 = ui->DBText9;
-    DBText10 = ui->DBText10;
-    DBText11 = ui->DBText11;
-    DBText12 = ui->DBText12;
-    DBCheckBox10 = ui->DBCheckBox10;
-    DBCheckBox11 = ui->DBCheckBox11;
-    DBCheckBox12 = ui->DBCheckBox12;
-    DBCheckBox13 = ui->DBCheckBox13;
-    DBEdit31 = ui->DBEdit31;
-    DBCheckBox14 = ui->DBCheckBox14;
-    cxDBDateEdit6 = ui->cxDBDateEdit6;
-    DBCheckBox15 = ui->DBCheckBox15;
-    cxDBDateEdit7 = ui->cxDBDateEdit7;
-    DBCheckBox16 = ui->DBCheckBox16;
-    cxDBDateEdit8 = ui->cxDBDateEdit8;
-    DBCheckBox17 = ui->DBCheckBox17;
-    cxDBDateEdit9 = ui->cxDBDateEdit9;
-    DBCheckBox18 = ui->DBCheckBox18;
-    cxDBDateEdit10 = ui->cxDBDateEdit10;
-    DBEdit32 = ui->DBEdit32;
-
-    grdMotivo = ui->grdMotivo;
-
-    b_Desclassifica = ui->b_Desclassifica;
-    B_ImportarPreSumario = ui->B_ImportarPreSumario;
-    btnFechar = ui->btnFechar;
-
     // Window: client area 992 x 577 (the base's fixed border stays, so the base's fixed
     // 525 x 347 must give way), system menu, minimise and maximise.
     setFixedSize(992, 577);
@@ -238,7 +135,7 @@ void TF_LotesRastreadosD7Detalhe::build()
 
     // Own tool bar buttons, after those of the base.
     const std::pair<QToolButton *, const char *> own[] = {
-        {b_Desclassifica, "disqualify"}, {B_ImportarPreSumario, "import"}, {btnFechar, "close"}};
+        {ui->b_Desclassifica, "disqualify"}, {ui->B_ImportarPreSumario, "import"}, {ui->btnFechar, "close"}};
     for (const auto &[button, icon] : own) {
         zerva::ui::applyToolButtonLook(button, QString::fromLatin1(icon));
         addToToolBar(button);
@@ -247,16 +144,16 @@ void TF_LotesRastreadosD7Detalhe::build()
     ui->ToolButtons->hide();
 
     // Header settings.
-    DBEdit34->setCharCase(zerva::ui::CharCase::Upper);
-    DBEdit35->setCharCase(zerva::ui::CharCase::Upper);
-    DBRadioGroup3->setColumns(2);
-    DBRadioGroup3->setValues({QStringLiteral("011995"), QStringLiteral("072006")});
-    for (zerva::ui::DbRadioGroup *g : {DBRadioGroup1, DBRadioGroup2}) {
+    ui->DBEdit34->setCharCase(zerva::ui::CharCase::Upper);
+    ui->DBEdit35->setCharCase(zerva::ui::CharCase::Upper);
+    ui->DBRadioGroup3->setColumns(2);
+    ui->DBRadioGroup3->setValues({QStringLiteral("011995"), QStringLiteral("072006")});
+    for (zerva::ui::DbRadioGroup *g : {ui->DBRadioGroup1, ui->DBRadioGroup2}) {
         g->setColumns(5);
         g->setValues({QStringLiteral("B"), QStringLiteral("S"), QStringLiteral("O"), QStringLiteral("E"),
                       QStringLiteral("L")});
     }
-    Panel4->hide();
+    ui->Panel4->hide();
 
     // Queries of the editor.
     Q_Pesquisa = new Query(this);
@@ -269,9 +166,9 @@ void TF_LotesRastreadosD7Detalhe::build()
     Q_LoteAbate->paramByName(QStringLiteral("ID_GTA")).setDataType(Param::Type::Float);
     DS_LoteAbate = new DataSource(Q_LoteAbate, this);
     DS_LoteAbate->setObjectName(QStringLiteral("DS_LoteAbate"));
-    cmbSeqLote->setListField(QStringLiteral("SEQUENCIA"));
-    cmbSeqLote->setKeyField(QStringLiteral("ID_LOTE_ABATE"));
-    cmbSeqLote->setListSource(DS_LoteAbate);
+    ui->cmbSeqLote->setListField(QStringLiteral("SEQUENCIA"));
+    ui->cmbSeqLote->setKeyField(QStringLiteral("ID_LOTE_ABATE"));
+    ui->cmbSeqLote->setListSource(DS_LoteAbate);
 
     Q_Transsacao = new Query(this);
     Q_Transsacao->setObjectName(QStringLiteral("Q_Transsacao"));
@@ -296,68 +193,68 @@ void TF_LotesRastreadosD7Detalhe::build()
     // The DIA page, over the controls of its page.
     paginaDia = new PaginaDia(*this, *ui, {PopupMenu2, Adiciona1, Modifica1, Exclui1}, this);
     // Motive grid: read-only.
-    grdMotivo->setDataSource(DS_Motivos);
-    grdMotivo->setEditable(false);
-    zerva::ui::setPopupMenu(grdMotivo, PopupMenu2);
+    ui->grdMotivo->setDataSource(DS_Motivos);
+    ui->grdMotivo->setEditable(false);
+    zerva::ui::setPopupMenu(ui->grdMotivo, PopupMenu2);
     buildGridColumns();
 
     // Handlers.
     using zerva::ui::connectGuarded;
-    connectGuarded(b_Nota, &QToolButton::clicked, this, [this] { b_NotaClick(b_Nota); });
-    connectGuarded(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(SpeedButton1); });
-    connectGuarded(DBRadioGroup3, &zerva::ui::DbRadioGroup::clicked, this,
-                   [this] { DBRadioGroup3Click(DBRadioGroup3); });
-    connectGuarded(cmbSeqLote, &zerva::ui::DbLookupComboBox::clicked, this,
-                   [this] { cmbSeqLoteCloseUp(cmbSeqLote); });
-    connectGuarded(btnFechar, &QToolButton::clicked, this, [this] { btnFecharClick(btnFechar); });
-    connectGuarded(b_Desclassifica, &QToolButton::clicked, this, [this] { b_DesclassificaClick(b_Desclassifica); });
-    connectGuarded(B_ImportarPreSumario, &QToolButton::clicked, this,
-                   [this] { B_ImportarPreSumarioClick(B_ImportarPreSumario); });
-    connectGuarded(PageControlGTA, &QTabWidget::currentChanged, this, [this] {
+    connectGuarded(ui->b_Nota, &QToolButton::clicked, this, [this] { b_NotaClick(ui->b_Nota); });
+    connectGuarded(ui->SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(ui->SpeedButton1); });
+    connectGuarded(ui->DBRadioGroup3, &zerva::ui::DbRadioGroup::clicked, this,
+                   [this] { DBRadioGroup3Click(ui->DBRadioGroup3); });
+    connectGuarded(ui->cmbSeqLote, &zerva::ui::DbLookupComboBox::clicked, this,
+                   [this] { cmbSeqLoteCloseUp(ui->cmbSeqLote); });
+    connectGuarded(ui->btnFechar, &QToolButton::clicked, this, [this] { btnFecharClick(ui->btnFechar); });
+    connectGuarded(ui->b_Desclassifica, &QToolButton::clicked, this,
+                   [this] { b_DesclassificaClick(ui->b_Desclassifica); });
+    connectGuarded(ui->B_ImportarPreSumario, &QToolButton::clicked, this,
+                   [this] { B_ImportarPreSumarioClick(ui->B_ImportarPreSumario); });
+    connectGuarded(ui->PageControlGTA, &QTabWidget::currentChanged, this, [this] {
         // Only a page the user selects loads; pages made current by the program do not.
         if (!m_paginaPorCodigo)
-            PageControlGTAChange(PageControlGTA);
+            PageControlGTAChange(ui->PageControlGTA);
     });
 
-    DBEdit19->setOnExit([this](QWidget *s) { DBEdit19Exit(s); });
-    DBEdit35->setOnExit([this](QWidget *s) { DBEdit35Exit(s); });
-    const std::pair<DbEdit *, void (TF_LotesRastreadosD7Detalhe::*)(QObject *)> faixas[] = {
-        {DBEdit3, &TF_LotesRastreadosD7Detalhe::DBEdit3Exit},   {DBEdit4, &TF_LotesRastreadosD7Detalhe::DBEdit4Exit},
-        {DBEdit5, &TF_LotesRastreadosD7Detalhe::DBEdit5Exit},   {DBEdit6, &TF_LotesRastreadosD7Detalhe::DBEdit6Exit},
-        {DBEdit7, &TF_LotesRastreadosD7Detalhe::DBEdit7Exit},   {DBEdit8, &TF_LotesRastreadosD7Detalhe::DBEdit8Exit},
-        {DBEdit9, &TF_LotesRastreadosD7Detalhe::DBEdit9Exit},   {DBEdit10, &TF_LotesRastreadosD7Detalhe::DBEdit10Exit},
-        {DBEdit12, &TF_LotesRastreadosD7Detalhe::DBEdit3Exit},  {DBEdit15, &TF_LotesRastreadosD7Detalhe::DBEdit4Exit},
-        {DBEdit16, &TF_LotesRastreadosD7Detalhe::DBEdit5Exit},  {DBEdit20, &TF_LotesRastreadosD7Detalhe::DBEdit6Exit},
-        {DBEdit21, &TF_LotesRastreadosD7Detalhe::DBEdit7Exit},  {DBEdit22, &TF_LotesRastreadosD7Detalhe::DBEdit8Exit},
-        {DBEdit23, &TF_LotesRastreadosD7Detalhe::DBEdit9Exit},  {DBEdit24, &TF_LotesRastreadosD7Detalhe::DBEdit10Exit},
+    ui->DBEdit19->setOnExit([this](QWidget *s) { DBEdit19Exit(s); });
+    ui->DBEdit35->setOnExit([this](QWidget *s) { DBEdit35Exit(s); });
+    using Self = TF_LotesRastreadosD7Detalhe;
+    const std::pair<DbEdit *, void (Self::*)(QObject *)> faixas[] = {
+        {ui->DBEdit3, &Self::DBEdit3Exit},  {ui->DBEdit4, &Self::DBEdit4Exit},  {ui->DBEdit5, &Self::DBEdit5Exit},
+        {ui->DBEdit6, &Self::DBEdit6Exit},  {ui->DBEdit7, &Self::DBEdit7Exit},  {ui->DBEdit8, &Self::DBEdit8Exit},
+        {ui->DBEdit9, &Self::DBEdit9Exit},  {ui->DBEdit10, &Self::DBEdit10Exit},
+        {ui->DBEdit12, &Self::DBEdit3Exit}, {ui->DBEdit15, &Self::DBEdit4Exit}, {ui->DBEdit16, &Self::DBEdit5Exit},
+        {ui->DBEdit20, &Self::DBEdit6Exit}, {ui->DBEdit21, &Self::DBEdit7Exit}, {ui->DBEdit22, &Self::DBEdit8Exit},
+        {ui->DBEdit23, &Self::DBEdit9Exit}, {ui->DBEdit24, &Self::DBEdit10Exit},
         // The fifth band (1995 page only) counts too.
-        {DBEdit25, &TF_LotesRastreadosD7Detalhe::DBEdit3Exit},  {DBEdit26, &TF_LotesRastreadosD7Detalhe::DBEdit3Exit},
+        {ui->DBEdit25, &Self::DBEdit3Exit}, {ui->DBEdit26, &Self::DBEdit3Exit},
     };
     for (const auto &[edit, handler] : faixas)
         edit->setOnExit([this, h = handler](QWidget *s) { (this->*h)(s); });
-    for (DbEdit *e : {DBEditOUTRO_DESCRICAO, DBEdit31})
+    for (DbEdit *e : {ui->DBEditOUTRO_DESCRICAO, ui->DBEdit31})
         e->setOnExit([this](QWidget *s) { DBEditOUTRO_DESCRICAOExit(s); });
-    for (DbEdit *e : {DBEditVACINA_OUTRA_DESCRICAO, DBEdit32})
+    for (DbEdit *e : {ui->DBEditVACINA_OUTRA_DESCRICAO, ui->DBEdit32})
         e->setOnExit([this](QWidget *s) { DBEditVACINA_OUTRA_DESCRICAOExit(s); });
 
     // F3 in the invoice and state edits opens their lookups; the series takes letters only.
-    new KeyFilter(DBEdit19, [this](QKeyEvent *e) {
+    new KeyFilter(ui->DBEdit19, [this](QKeyEvent *e) {
         if (e->key() != Qt::Key_F3)
             return false;
-        b_NotaClick(DBEdit19);
+        b_NotaClick(ui->DBEdit19);
         return true;
     });
-    new KeyFilter(DBEdit35, [this](QKeyEvent *e) {
+    new KeyFilter(ui->DBEdit35, [this](QKeyEvent *e) {
         if (e->key() != Qt::Key_F3)
             return false;
-        SpeedButton1Click(SpeedButton1);
+        SpeedButton1Click(ui->SpeedButton1);
         return true;
     });
-    new KeyFilter(DBEdit34, [this](QKeyEvent *e) {
+    new KeyFilter(ui->DBEdit34, [this](QKeyEvent *e) {
         // Enter, Tab and Esc belong to the window's keys (next field, close).
+        if (zerva::ui::isEnterKey(e->key()))
+            return false;
         switch (e->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
         case Qt::Key_Escape:
@@ -368,28 +265,29 @@ void TF_LotesRastreadosD7Detalhe::build()
         const QString text = e->text();
         if (text.size() != 1)
             return false;   // keys without a character (arrows, Del, F keys) are no typing
-        return !DBEdit34KeyPress(DBEdit34, text.at(0));
+        return !DBEdit34KeyPress(ui->DBEdit34, text.at(0));
     });
 
-    ActiveControl = DBEdit1;
+    ActiveControl = ui->DBEdit1;
     retranslate();
 }
 
 void TF_LotesRastreadosD7Detalhe::buildGridColumns()
 {
-    grdMotivo->addColumn(QStringLiteral("MOTIVO_DESCLASSIFICACAO"), QString(), 150).name = QStringLiteral("grdMotivoColumn1");
-    grdMotivo->addColumn(QStringLiteral("DESCRICAO"), QString(), 417).name = QStringLiteral("grdMotivoColumn2");
-    grdMotivo->addColumn(QStringLiteral("RESULTADO_CLASSIFICACAO"), QString(), 220).name = QStringLiteral("grdMotivoColumn3");
-    grdMotivo->columnsChanged();
+    zerva::ui::DataGrid *grade = ui->grdMotivo;
+    grade->addColumn(QStringLiteral("MOTIVO_DESCLASSIFICACAO"), QString(), 150).name = QStringLiteral("grdMotivoColumn1");
+    grade->addColumn(QStringLiteral("DESCRICAO"), QString(), 417).name = QStringLiteral("grdMotivoColumn2");
+    grade->addColumn(QStringLiteral("RESULTADO_CLASSIFICACAO"), QString(), 220).name = QStringLiteral("grdMotivoColumn3");
+    grade->columnsChanged();
 }
 
 void TF_LotesRastreadosD7Detalhe::retranslate()
 {
     setWindowTitle(tr("Lotes Rastreados Detalhes"));
-    DBRadioGroup3->setItems({tr("JAN/1995"), tr("JUL/2006")});
+    ui->DBRadioGroup3->setItems({tr("JAN/1995"), tr("JUL/2006")});
     const QStringList especies = {tr("Bovina"), tr("Suína"), tr("Ovina"), tr("Equina"), tr("Bubalina")};
-    DBRadioGroup1->setItems(especies);
-    DBRadioGroup2->setItems(especies);
+    ui->DBRadioGroup1->setItems(especies);
+    ui->DBRadioGroup2->setItems(especies);
     // Column captions of the motive grid; the DIA page has its own.
     const std::pair<const char *, QString> colunas[] = {
         {"grdMotivoColumn1", tr("Motivo")},
@@ -397,17 +295,17 @@ void TF_LotesRastreadosD7Detalhe::retranslate()
         {"grdMotivoColumn3", tr("Resultado Desclassificação")},
     };
     for (const auto &[name, caption] : colunas)
-        if (zerva::ui::DataGridColumn *c = grdMotivo->columnByName(QString::fromLatin1(name)))
+        if (zerva::ui::DataGridColumn *c = ui->grdMotivo->columnByName(QString::fromLatin1(name)))
             c->caption = caption;
-    grdMotivo->columnsChanged();
+    ui->grdMotivo->columnsChanged();
     if (paginaDia)
         paginaDia->Retraduz();
     // Captions that follow the GTA's state.
-    b_Desclassifica->setText(m_loteDesclassificado ? tr("&Classificar Lote") : tr("&Desclassificar Lote"));
-    btnFechar->setText(m_gtaFechada ? tr("&Reabrir") : tr("&Fechar"));
+    ui->b_Desclassifica->setText(m_loteDesclassificado ? tr("&Classificar Lote") : tr("&Desclassificar Lote"));
+    ui->btnFechar->setText(m_gtaFechada ? tr("&Reabrir") : tr("&Fechar"));
     // The long captions widen their buttons, in every language and either state.
-    zerva::ui::fitToolButtonWidth(b_Desclassifica, {tr("&Classificar Lote"), tr("&Desclassificar Lote")});
-    zerva::ui::fitToolButtonWidth(B_ImportarPreSumario, {B_ImportarPreSumario->text()});
+    zerva::ui::fitToolButtonWidth(ui->b_Desclassifica, {tr("&Classificar Lote"), tr("&Desclassificar Lote")});
+    zerva::ui::fitToolButtonWidth(ui->B_ImportarPreSumario, {ui->B_ImportarPreSumario->text()});
 }
 
 void TF_LotesRastreadosD7Detalhe::changeEvent(QEvent *event)
@@ -460,64 +358,81 @@ void TF_LotesRastreadosD7Detalhe::ligaControles()
         return;
     m_fonteLigada = ds;
 
-    struct Ligacao { QWidget *control; const char *field; };
-    const Ligacao ligacoes[] = {
-        {DBText1, "ID_RECEBIMENTO_GADO"}, {DBText3, "ID_ORDEM_COMPRA_GADO"}, {DBEdit1, "NUMERO_GTA"},
-        {DBEdit19, "NUMERO_NOTA_FISCAL_PRODUTOR"}, {DBEdit33, "VALOR_GTA"}, {DBEdit34, "SERIE"},
-        {DBEdit35, "UF_GTA"}, {cxDBDataEmissao, "DATA_EMISSAO"}, {cxDBDataValidade, "DATA_VALIDADE"},
-        {edtCodEstabelecimento, "CODIGO_ESTAB_ORIGEM"}, {DBRadioGroup3, "MODELO"},
-        // "072006" page
-        {DBRadioGroup1, "ESPECIE_ANIMAL"}, {DBEdit2, "MARCA_REBANHO"},
-        {DBEdit3, "FAIXA1_M"}, {DBEdit4, "FAIXA1_F"}, {DBEdit5, "FAIXA2_M"}, {DBEdit6, "FAIXA2_F"},
-        {DBEdit7, "FAIXA3_M"}, {DBEdit8, "FAIXA3_F"}, {DBEdit9, "FAIXA4_M"}, {DBEdit10, "FAIXA4_F"},
-        {DBEdit11, "TOTAL_MACHO"}, {DBEdit13, "TOTAL_FEMEA"}, {DBEdit14, "TOTAL_RECEBIDO"},
-        {DBEdit17, "GUIA_RECOLHIMENTO"}, {DBText5, "PECUARISTA"}, {DBText6, "PROPRIEDADE_RURAL"},
-        {DBText7, "CIDADE"}, {DBText8, "UF"}, {DBCheckBox1, "BRUCELOSE"}, {DBCheckBox2, "TUBERCULOSE"},
-        {DBCheckBox3, "AIE"}, {DBCheckBox4, "OUTRO"}, {DBEditOUTRO_DESCRICAO, "OUTRO_DESCRICAO"},
-        {DBCheckBox5, "VACINA_FEBRE_AFTOSA"}, {cxDBDateEdit1, "DATA_FEBRE_AFTOSA"},
-        {DBCheckBox6, "VACINA_PESTE_SUINA"}, {cxDBDateEdit2, "DATA_PESTE_SUINA"},
-        {DBCheckBox7, "VACINA_BRUCELOSE"}, {cxDBDateEdit3, "DATA_BRUCELOSE"},
-        {DBCheckBox8, "VACINA_MAREK"}, {cxDBDateEdit4, "DATA_MAREK"},
-        {DBCheckBox9, "VACINA_OUTRA"}, {cxDBDateEdit5, "DATA_OUTRA"},
-        {DBEditVACINA_OUTRA_DESCRICAO, "VACINA_OUTRA_DESCRICAO"},
-        // "011995" page
-        {DBRadioGroup2, "ESPECIE_ANIMAL"}, {DBEdit18, "MARCA_REBANHO"},
-        {DBEdit12, "FAIXA1_M"}, {DBEdit15, "FAIXA1_F"}, {DBEdit16, "FAIXA2_M"}, {DBEdit20, "FAIXA2_F"},
-        {DBEdit21, "FAIXA3_M"}, {DBEdit22, "FAIXA3_F"}, {DBEdit23, "FAIXA4_M"}, {DBEdit24, "FAIXA4_F"},
-        {DBEdit25, "FAIXA5_M"}, {DBEdit26, "FAIXA5_F"},
-        {DBEdit27, "TOTAL_MACHO"}, {DBEdit28, "TOTAL_FEMEA"}, {DBEdit29, "TOTAL_RECEBIDO"},
-        {DBEdit30, "GUIA_RECOLHIMENTO"}, {DBText9, "PECUARISTA"}, {DBText10, "PROPRIEDADE_RURAL"},
-        {DBText11, "CIDADE"}, {DBText12, "UF"}, {DBCheckBox10, "BRUCELOSE"}, {DBCheckBox11, "TUBERCULOSE"},
-        {DBCheckBox12, "AIE"}, {DBCheckBox13, "OUTRO"}, {DBEdit31, "OUTRO_DESCRICAO"},
-        {DBCheckBox14, "VACINA_FEBRE_AFTOSA"}, {cxDBDateEdit6, "DATA_FEBRE_AFTOSA"},
-        {DBCheckBox15, "VACINA_PESTE_SUINA"}, {cxDBDateEdit7, "DATA_PESTE_SUINA"},
-        {DBCheckBox16, "VACINA_BRUCELOSE"}, {cxDBDateEdit8, "DATA_BRUCELOSE"},
-        {DBCheckBox17, "VACINA_MAREK"}, {cxDBDateEdit9, "DATA_MAREK"},
-        {DBCheckBox18, "VACINA_OUTRA"}, {cxDBDateEdit10, "DATA_OUTRA"},
-        {DBEdit32, "VACINA_OUTRA_DESCRICAO"},
-    };
-    for (const Ligacao &l : ligacoes) {
-        const QString field = QString::fromLatin1(l.field);
-        if (auto *e = qobject_cast<zerva::ui::DbEdit *>(l.control)) {
+    auto liga = [ds](QWidget *control, const char *campo) {
+        const QString field = QString::fromLatin1(campo);
+        if (auto *e = qobject_cast<zerva::ui::DbEdit *>(control)) {
             e->setDataSource(ds);
             e->setDataField(field);
-        } else if (auto *t = qobject_cast<zerva::ui::DbText *>(l.control)) {
+        } else if (auto *t = qobject_cast<zerva::ui::DbText *>(control)) {
             t->setDataSource(ds);
             t->setDataField(field);
-        } else if (auto *d = qobject_cast<zerva::ui::DbDateEdit *>(l.control)) {
+        } else if (auto *d = qobject_cast<zerva::ui::DbDateEdit *>(control)) {
             d->setDataSource(ds);
             d->setDataField(field);
-        } else if (auto *r = qobject_cast<zerva::ui::DbRadioGroup *>(l.control)) {
+        } else if (auto *r = qobject_cast<zerva::ui::DbRadioGroup *>(control)) {
             r->setDataSource(ds);
             r->setDataField(field);
-        } else if (auto *c = qobject_cast<zerva::ui::DbCheckBox *>(l.control)) {
+        } else if (auto *c = qobject_cast<zerva::ui::DbCheckBox *>(control)) {
             c->setDataSource(ds);
             c->setDataField(field);
         }
-    }
+    };
+    const std::pair<QWidget *, const char *> cabecalho[] = {
+        {ui->DBText1, "ID_RECEBIMENTO_GADO"}, {ui->DBText3, "ID_ORDEM_COMPRA_GADO"}, {ui->DBEdit1, "NUMERO_GTA"},
+        {ui->DBEdit19, "NUMERO_NOTA_FISCAL_PRODUTOR"}, {ui->DBEdit33, "VALOR_GTA"}, {ui->DBEdit34, "SERIE"},
+        {ui->DBEdit35, "UF_GTA"}, {ui->cxDBDataEmissao, "DATA_EMISSAO"}, {ui->cxDBDataValidade, "DATA_VALIDADE"},
+        {ui->edtCodEstabelecimento, "CODIGO_ESTAB_ORIGEM"}, {ui->DBRadioGroup3, "MODELO"},
+    };
+    for (const auto &[control, campo] : cabecalho)
+        liga(control, campo);
+    // The two GTA pages show the same columns, each in a control of its own; the fifth age
+    // band is on the 1995 page only.
+    struct Coluna { const char *campo; QWidget *pagina2006; QWidget *pagina1995; };
+    const Coluna paginas[] = {
+        {"ESPECIE_ANIMAL", ui->DBRadioGroup1, ui->DBRadioGroup2},
+        {"MARCA_REBANHO", ui->DBEdit2, ui->DBEdit18},
+        {"FAIXA1_M", ui->DBEdit3, ui->DBEdit12},
+        {"FAIXA1_F", ui->DBEdit4, ui->DBEdit15},
+        {"FAIXA2_M", ui->DBEdit5, ui->DBEdit16},
+        {"FAIXA2_F", ui->DBEdit6, ui->DBEdit20},
+        {"FAIXA3_M", ui->DBEdit7, ui->DBEdit21},
+        {"FAIXA3_F", ui->DBEdit8, ui->DBEdit22},
+        {"FAIXA4_M", ui->DBEdit9, ui->DBEdit23},
+        {"FAIXA4_F", ui->DBEdit10, ui->DBEdit24},
+        {"FAIXA5_M", nullptr, ui->DBEdit25},
+        {"FAIXA5_F", nullptr, ui->DBEdit26},
+        {"TOTAL_MACHO", ui->DBEdit11, ui->DBEdit27},
+        {"TOTAL_FEMEA", ui->DBEdit13, ui->DBEdit28},
+        {"TOTAL_RECEBIDO", ui->DBEdit14, ui->DBEdit29},
+        {"GUIA_RECOLHIMENTO", ui->DBEdit17, ui->DBEdit30},
+        {"PECUARISTA", ui->DBText5, ui->DBText9},
+        {"PROPRIEDADE_RURAL", ui->DBText6, ui->DBText10},
+        {"CIDADE", ui->DBText7, ui->DBText11},
+        {"UF", ui->DBText8, ui->DBText12},
+        {"BRUCELOSE", ui->DBCheckBox1, ui->DBCheckBox10},
+        {"TUBERCULOSE", ui->DBCheckBox2, ui->DBCheckBox11},
+        {"AIE", ui->DBCheckBox3, ui->DBCheckBox12},
+        {"OUTRO", ui->DBCheckBox4, ui->DBCheckBox13},
+        {"OUTRO_DESCRICAO", ui->DBEditOUTRO_DESCRICAO, ui->DBEdit31},
+        {"VACINA_FEBRE_AFTOSA", ui->DBCheckBox5, ui->DBCheckBox14},
+        {"DATA_FEBRE_AFTOSA", ui->cxDBDateEdit1, ui->cxDBDateEdit6},
+        {"VACINA_PESTE_SUINA", ui->DBCheckBox6, ui->DBCheckBox15},
+        {"DATA_PESTE_SUINA", ui->cxDBDateEdit2, ui->cxDBDateEdit7},
+        {"VACINA_BRUCELOSE", ui->DBCheckBox7, ui->DBCheckBox16},
+        {"DATA_BRUCELOSE", ui->cxDBDateEdit3, ui->cxDBDateEdit8},
+        {"VACINA_MAREK", ui->DBCheckBox8, ui->DBCheckBox17},
+        {"DATA_MAREK", ui->cxDBDateEdit4, ui->cxDBDateEdit9},
+        {"VACINA_OUTRA", ui->DBCheckBox9, ui->DBCheckBox18},
+        {"DATA_OUTRA", ui->cxDBDateEdit5, ui->cxDBDateEdit10},
+        {"VACINA_OUTRA_DESCRICAO", ui->DBEditVACINA_OUTRA_DESCRICAO, ui->DBEdit32},
+    };
+    for (const Coluna &c : paginas)
+        for (QWidget *control : {c.pagina2006, c.pagina1995})
+            if (control)
+                liga(control, c.campo);
     // The company comes from the browser's company list.
-    DBText4->setDataSource(F_LotesRastreadosD7 ? F_LotesRastreadosD7->DS_Empresa : nullptr);
-    DBText4->setDataField(QStringLiteral("RAZAO_SOCIAL"));
+    ui->DBText4->setDataSource(F_LotesRastreadosD7 ? F_LotesRastreadosD7->DS_Empresa : nullptr);
+    ui->DBText4->setDataField(QStringLiteral("RAZAO_SOCIAL"));
 }
 
 Field &TF_LotesRastreadosD7Detalhe::campo(const QString &name) const
@@ -581,7 +496,7 @@ void TF_LotesRastreadosD7Detalhe::FormShow(QObject *Sender)
     {
         PaginaPorCodigo guard(m_paginaPorCodigo);
         const Field &total = campo(QStringLiteral("TOTAL_RECEBIDO"));
-        PageControlGTA->setTabVisible(PageControlGTA->indexOf(TabSheet2), total.asFloat() != 0);
+        ui->PageControlGTA->setTabVisible(ui->PageControlGTA->indexOf(ui->TabSheet2), total.asFloat() != 0);
     }
     AtualizaAbasGTA();
 
@@ -665,13 +580,13 @@ void TF_LotesRastreadosD7Detalhe::FormClose(QObject *Sender, bool &CanClose)
 void TF_LotesRastreadosD7Detalhe::AtualizaAbasGTA()
 {
     PaginaPorCodigo guard(m_paginaPorCodigo);
-    const bool modelo1995 = DBRadioGroup3->itemIndex() == 0;
-    QWidget *mostrar = modelo1995 ? TabGuia011995 : TabGuia072006;
-    QWidget *esconder = modelo1995 ? TabGuia072006 : TabGuia011995;
-    PageControlGTA->setTabVisible(PageControlGTA->indexOf(mostrar), true);
-    PageControlGTA->setTabVisible(PageControlGTA->indexOf(esconder), false);
-    PageControlGTA->setCurrentWidget(mostrar);
-    PageControlGTA->setTabVisible(PageControlGTA->indexOf(tabMotivos),
+    const bool modelo1995 = ui->DBRadioGroup3->itemIndex() == 0;
+    QWidget *mostrar = modelo1995 ? ui->TabGuia011995 : ui->TabGuia072006;
+    QWidget *esconder = modelo1995 ? ui->TabGuia072006 : ui->TabGuia011995;
+    ui->PageControlGTA->setTabVisible(ui->PageControlGTA->indexOf(mostrar), true);
+    ui->PageControlGTA->setTabVisible(ui->PageControlGTA->indexOf(esconder), false);
+    ui->PageControlGTA->setCurrentWidget(mostrar);
+    ui->PageControlGTA->setTabVisible(ui->PageControlGTA->indexOf(ui->tabMotivos),
                                   MainTable && campo(QStringLiteral("DESCLASSIFICADO")).asInteger() == 1);
 }
 
@@ -679,14 +594,14 @@ void TF_LotesRastreadosD7Detalhe::AtualizaBotoesFechamento()
 {
     const bool aberta = campo(QStringLiteral("FECHADO")).asInteger() != 1;
     m_gtaFechada = !aberta;
-    btnFechar->setText(aberta ? tr("&Fechar") : tr("&Reabrir"));
-    for (QWidget *container : {static_cast<QWidget *>(Panel1), TabGuia072006, TabGuia011995})
+    ui->btnFechar->setText(aberta ? tr("&Fechar") : tr("&Reabrir"));
+    for (QWidget *container : {static_cast<QWidget *>(ui->Panel1), ui->TabGuia072006, ui->TabGuia011995})
         zerva::db::HabilitaControles(container, aberta);
     paginaDia->AtualizaFechamento(aberta);
     // Features not built yet keep their buttons disabled whatever the GTA's state.
     namespace features = zerva::lots::features;
-    b_Desclassifica->setEnabled(aberta && features::kDesclassificacaoLote);
-    B_ImportarPreSumario->setEnabled(aberta && features::kImportacaoPreSumario);
+    ui->b_Desclassifica->setEnabled(aberta && features::kDesclassificacaoLote);
+    ui->B_ImportarPreSumario->setEnabled(aberta && features::kImportacaoPreSumario);
 }
 
 bool TF_LotesRastreadosD7Detalhe::AtualizaBotoesFaixaEtaria(const QVariant &p_id_gta)
@@ -705,7 +620,7 @@ void TF_LotesRastreadosD7Detalhe::DBRadioGroup3Click(QObject *)
 
 void TF_LotesRastreadosD7Detalhe::PageControlGTAChange(QObject *)
 {
-    if (PageControlGTA->currentWidget() != TabSheet2)
+    if (ui->PageControlGTA->currentWidget() != ui->TabSheet2)
         return;
     // Slaughter has begun for the receipt: the company's parameter decides whether DIAs
     // may still change.
@@ -738,8 +653,8 @@ void TF_LotesRastreadosD7Detalhe::AbreMotivos()
 void TF_LotesRastreadosD7Detalhe::mostraLoteDesclassificado(bool desclassificado)
 {
     m_loteDesclassificado = desclassificado;
-    b_Desclassifica->setText(m_loteDesclassificado ? tr("&Classificar Lote") : tr("&Desclassificar Lote"));
-    Panel4->setVisible(m_loteDesclassificado);
+    ui->b_Desclassifica->setText(m_loteDesclassificado ? tr("&Classificar Lote") : tr("&Desclassificar Lote"));
+    ui->Panel4->setVisible(m_loteDesclassificado);
 }
 
 void TF_LotesRastreadosD7Detalhe::b_DesclassificaClick(QObject *)
@@ -754,11 +669,10 @@ void TF_LotesRastreadosD7Detalhe::b_DesclassificaClick(QObject *)
 
 bool TF_LotesRastreadosD7Detalhe::VerificaSequenciaLote()
 {
-    Query *parametros = F_LotesRastreadosD7 ? F_LotesRastreadosD7->Q_Parametros : nullptr;
-    const Field *cadastrar = parametros && parametros->active() && !parametros->isEmpty()
-        ? parametros->findField(QStringLiteral("CADASTRAR_GTA_LOTE_ABATE")) : nullptr;
-    return zerva::lots::VerificaSequenciaLote(cadastrar ? cadastrar->value() : QVariant(),
-                                              campo(QStringLiteral("ID_LOTE_ABATE")).value(), cmbSeqLote);
+    const QVariant cadastrar = F_LotesRastreadosD7
+        ? F_LotesRastreadosD7->parametroEmpresa(QStringLiteral("CADASTRAR_GTA_LOTE_ABATE")) : QVariant();
+    return zerva::lots::VerificaSequenciaLote(cadastrar, campo(QStringLiteral("ID_LOTE_ABATE")).value(),
+                                              ui->cmbSeqLote);
 }
 
 bool TF_LotesRastreadosD7Detalhe::VerificaDesclassificacaoDia()
@@ -791,9 +705,9 @@ void TF_LotesRastreadosD7Detalhe::CarregaSequenciaLote()
     Q_LoteAbate->close();
 
     if (!parametroLigado(QStringLiteral("CADASTRAR_GTA_LOTE_ABATE"))) {
-        lblSeqLote->hide();
-        cmbSeqLote->hide();
-        cmbSeqLote->setKeyValue(QVariant());
+        ui->lblSeqLote->hide();
+        ui->cmbSeqLote->hide();
+        ui->cmbSeqLote->setKeyValue(QVariant());
         return;
     }
 
@@ -811,23 +725,23 @@ void TF_LotesRastreadosD7Detalhe::CarregaSequenciaLote()
     Q_LoteAbate->open();
 
     if (lote > 0) {
-        cmbSeqLote->setKeyValue(loteGta.value());
+        ui->cmbSeqLote->setKeyValue(loteGta.value());
     } else if (inEditing(MainTable) && !Q_LoteAbate->isEmpty()
                && Q_LoteAbate->fieldByName(QStringLiteral("QTDE_LOTES")).asFloat() == 1) {
         const QVariant unico = Q_LoteAbate->fieldByName(QStringLiteral("ID_LOTE_ABATE")).value();
-        cmbSeqLote->setKeyValue(unico);
+        ui->cmbSeqLote->setKeyValue(unico);
         campo(QStringLiteral("ID_LOTE_ABATE")).setValue(unico);
     } else {
-        cmbSeqLote->setKeyValue(QVariant());
+        ui->cmbSeqLote->setKeyValue(QVariant());
     }
-    lblSeqLote->show();
-    cmbSeqLote->show();
+    ui->lblSeqLote->show();
+    ui->cmbSeqLote->show();
 }
 
 void TF_LotesRastreadosD7Detalhe::cmbSeqLoteCloseUp(QObject *)
 {
     // The lot chosen (or the one shown before); nothing when the list offers none.
-    const QVariant lote = cmbSeqLote->keyValue();
+    const QVariant lote = ui->cmbSeqLote->keyValue();
     if (lote.isNull() || !Q_LoteAbate->active() || !Q_LoteAbate->locate(QStringLiteral("ID_LOTE_ABATE"), lote))
         return;
     garanteEdicao();
@@ -840,7 +754,7 @@ void TF_LotesRastreadosD7Detalhe::cmbSeqLoteCloseUp(QObject *)
 
 void TF_LotesRastreadosD7Detalhe::b_NotaClick(QObject *Sender)
 {
-    DBEdit19->setFocus(Qt::OtherFocusReason);
+    ui->DBEdit19->setFocus(Qt::OtherFocusReason);
     // The purchase order comes from the record, a number: written into the text as one,
     // since the lookup takes a statement without parameters.
     const Field &ordem = campo(QStringLiteral("ID_ORDEM_COMPRA_GADO"));
@@ -892,13 +806,13 @@ void TF_LotesRastreadosD7Detalhe::DBEdit19Exit(QObject *)
     // a window being closed goes on to its save question, where No discards.
     if (m_fechando)
         return;
-    focusIfPossible(DBEdit19);
+    focusIfPossible(ui->DBEdit19);
     zerva::Abort();
 }
 
 void TF_LotesRastreadosD7Detalhe::SpeedButton1Click(QObject *Sender)
 {
-    DBEdit35->setFocus(Qt::OtherFocusReason);
+    ui->DBEdit35->setFocus(Qt::OtherFocusReason);
     const QString sql = statement(QStringLiteral("PesquisaEstado")).join(QLatin1Char(' '));
     const QVariant uf = F_PesquisaGlobal5->Open(sql, 1, 2, 3, pgWordSearch, QString());
     if (uf.isNull() || !uf.isValid())
@@ -920,7 +834,7 @@ void TF_LotesRastreadosD7Detalhe::DBEdit35Exit(QObject *)
     MessageDlg(tr("Estado Inválido ou não cadastrado no Sistema! "), mtInformation, mbOK);
     if (m_fechando)
         return;   // closing goes on to the save question, as for the invoice
-    focusIfPossible(DBEdit35);
+    focusIfPossible(ui->DBEdit35);
     zerva::Abort();
 }
 
@@ -981,9 +895,9 @@ void TF_LotesRastreadosD7Detalhe::FocaCampo(const QString &coluna)
 {
     // The controls the browser's save checks point the clerk to.
     const std::pair<const char *, QWidget *> controles[] = {
-        {"OUTRO_DESCRICAO", DBEditOUTRO_DESCRICAO},
-        {"VACINA_OUTRA_DESCRICAO", DBEditVACINA_OUTRA_DESCRICAO},
-        {"DATA_VALIDADE", cxDBDataValidade},
+        {"OUTRO_DESCRICAO", ui->DBEditOUTRO_DESCRICAO},
+        {"VACINA_OUTRA_DESCRICAO", ui->DBEditVACINA_OUTRA_DESCRICAO},
+        {"DATA_VALIDADE", ui->cxDBDataValidade},
     };
     for (const auto &[nome, controle] : controles)
         if (coluna == QLatin1String(nome) && controle->isVisible() && controle->isEnabled()
@@ -1012,10 +926,10 @@ void TF_LotesRastreadosD7Detalhe::executaBlocoGta(const QString &bloco)
 void TF_LotesRastreadosD7Detalhe::btnFecharClick(QObject *)
 {
     // The caption decides: it follows FECHADO at show and each click from then on.
-    const bool fechar = btnFechar->text() == tr("&Fechar");
+    const bool fechar = ui->btnFechar->text() == tr("&Fechar");
     if (fechar) {
         if (inEditing(MainTable)) {
-            focusIfPossible(DBEdit1);
+            focusIfPossible(ui->DBEdit1);
             Grava();
             Altera();
         }
@@ -1045,7 +959,7 @@ void TF_LotesRastreadosD7Detalhe::btnFecharClick(QObject *)
     }
     MainTable->post();
     MainTable->edit();
-    btnFechar->setText(fechar ? tr("&Reabrir") : tr("&Fechar"));
+    ui->btnFechar->setText(fechar ? tr("&Reabrir") : tr("&Fechar"));
     AtualizaBotoesFechamento();
     paginaDia->AbreDias();
 }

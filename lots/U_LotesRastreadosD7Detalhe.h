@@ -15,10 +15,6 @@
 #include "lots/PaginaDia.h"
 #include "framework/C_DetailGrid5.h"
 
-class QFrame;
-class QLabel;
-class QTabWidget;
-class QToolButton;
 class QWidget;
 
 namespace zerva::data {
@@ -26,15 +22,6 @@ class DataSource;
 class Field;
 class Query;
 class UpdateSql;
-}
-namespace zerva::ui {
-class DataGrid;
-class DbCheckBox;
-class DbDateEdit;
-class DbEdit;
-class DbLookupComboBox;
-class DbRadioGroup;
-class DbText;
 }
 namespace Ui { class TF_LotesRastreadosD7Detalhe; }
 
@@ -45,118 +32,15 @@ public:
     explicit TF_LotesRastreadosD7Detalhe(QWidget *parent = nullptr);
     ~TF_LotesRastreadosD7Detalhe() override;
 
-    // ---- Header (Panel1) ----
-    QFrame *Panel1 = nullptr;
-    zerva::ui::DbText *DBText4 = nullptr;         // company (browser's DS_Empresa)
-    zerva::ui::DbText *DBText1 = nullptr;         // ID_RECEBIMENTO_GADO
-    zerva::ui::DbText *DBText3 = nullptr;         // ID_ORDEM_COMPRA_GADO
-    zerva::ui::DbEdit *DBEdit1 = nullptr;         // NUMERO_GTA
-    zerva::ui::DbEdit *DBEdit19 = nullptr;        // NUMERO_NOTA_FISCAL_PRODUTOR
-    QToolButton *b_Nota = nullptr;                // invoice lookup
-    zerva::ui::DbEdit *DBEdit33 = nullptr;        // VALOR_GTA
-    zerva::ui::DbEdit *DBEdit34 = nullptr;        // SERIE
-    zerva::ui::DbEdit *DBEdit35 = nullptr;        // UF_GTA
-    QToolButton *SpeedButton1 = nullptr;          // state lookup
-    zerva::ui::DbDateEdit *cxDBDataEmissao = nullptr;
-    zerva::ui::DbDateEdit *cxDBDataValidade = nullptr;
-    QLabel *lblSeqLote = nullptr;
-    zerva::ui::DbLookupComboBox *cmbSeqLote = nullptr;   // not bound; over Q_LoteAbate
-    zerva::ui::DbEdit *edtCodEstabelecimento = nullptr;  // CODIGO_ESTAB_ORIGEM
-    zerva::ui::DbRadioGroup *DBRadioGroup3 = nullptr;    // MODELO
-    QFrame *Panel4 = nullptr;                     // "Lote Desclassificado" banner
-    QLabel *Label49 = nullptr;
-
-    // ---- Pages ----
-    QTabWidget *PageControlGTA = nullptr;
-    QWidget *TabGuia072006 = nullptr;
-    QWidget *TabGuia011995 = nullptr;
-    QWidget *TabSheet2 = nullptr;                 // DIAs
-    QWidget *tabMotivos = nullptr;                // disqualification motives
-
-    // "072006" page.
-    zerva::ui::DbRadioGroup *DBRadioGroup1 = nullptr;    // ESPECIE_ANIMAL
-    zerva::ui::DbEdit *DBEdit2 = nullptr;                // MARCA_REBANHO
-    zerva::ui::DbEdit *DBEdit3 = nullptr;                // FAIXA1_M
-    zerva::ui::DbEdit *DBEdit4 = nullptr;                // FAIXA1_F
-    zerva::ui::DbEdit *DBEdit5 = nullptr;                // FAIXA2_M
-    zerva::ui::DbEdit *DBEdit6 = nullptr;                // FAIXA2_F
-    zerva::ui::DbEdit *DBEdit7 = nullptr;                // FAIXA3_M
-    zerva::ui::DbEdit *DBEdit8 = nullptr;                // FAIXA3_F
-    zerva::ui::DbEdit *DBEdit9 = nullptr;                // FAIXA4_M
-    zerva::ui::DbEdit *DBEdit10 = nullptr;               // FAIXA4_F
-    zerva::ui::DbEdit *DBEdit11 = nullptr;               // TOTAL_MACHO
-    zerva::ui::DbEdit *DBEdit13 = nullptr;               // TOTAL_FEMEA
-    zerva::ui::DbEdit *DBEdit14 = nullptr;               // TOTAL_RECEBIDO
-    zerva::ui::DbEdit *DBEdit17 = nullptr;               // GUIA_RECOLHIMENTO
-    zerva::ui::DbText *DBText5 = nullptr;                // PECUARISTA
-    zerva::ui::DbText *DBText6 = nullptr;                // PROPRIEDADE_RURAL
-    zerva::ui::DbText *DBText7 = nullptr;                // CIDADE
-    zerva::ui::DbText *DBText8 = nullptr;                // UF
-    zerva::ui::DbCheckBox *DBCheckBox1 = nullptr;        // BRUCELOSE
-    zerva::ui::DbCheckBox *DBCheckBox2 = nullptr;        // TUBERCULOSE
-    zerva::ui::DbCheckBox *DBCheckBox3 = nullptr;        // AIE
-    zerva::ui::DbCheckBox *DBCheckBox4 = nullptr;        // OUTRO
-    zerva::ui::DbEdit *DBEditOUTRO_DESCRICAO = nullptr;
-    zerva::ui::DbCheckBox *DBCheckBox5 = nullptr;        // VACINA_FEBRE_AFTOSA
-    zerva::ui::DbDateEdit *cxDBDateEdit1 = nullptr;      // DATA_FEBRE_AFTOSA
-    zerva::ui::DbCheckBox *DBCheckBox6 = nullptr;        // VACINA_PESTE_SUINA
-    zerva::ui::DbDateEdit *cxDBDateEdit2 = nullptr;      // DATA_PESTE_SUINA
-    zerva::ui::DbCheckBox *DBCheckBox7 = nullptr;        // VACINA_BRUCELOSE
-    zerva::ui::DbDateEdit *cxDBDateEdit3 = nullptr;      // DATA_BRUCELOSE
-    zerva::ui::DbCheckBox *DBCheckBox8 = nullptr;        // VACINA_MAREK
-    zerva::ui::DbDateEdit *cxDBDateEdit4 = nullptr;      // DATA_MAREK
-    zerva::ui::DbCheckBox *DBCheckBox9 = nullptr;        // VACINA_OUTRA
-    zerva::ui::DbDateEdit *cxDBDateEdit5 = nullptr;      // DATA_OUTRA
-    zerva::ui::DbEdit *DBEditVACINA_OUTRA_DESCRICAO = nullptr;
-
-    // "011995" page.
-    zerva::ui::DbRadioGroup *DBRadioGroup2 = nullptr;    // ESPECIE_ANIMAL
-    zerva::ui::DbEdit *DBEdit18 = nullptr;               // MARCA_REBANHO
-    zerva::ui::DbEdit *DBEdit12 = nullptr;               // FAIXA1_M
-    zerva::ui::DbEdit *DBEdit15 = nullptr;               // FAIXA1_F
-    zerva::ui::DbEdit *DBEdit16 = nullptr;               // FAIXA2_M
-    zerva::ui::DbEdit *DBEdit20 = nullptr;               // FAIXA2_F
-    zerva::ui::DbEdit *DBEdit21 = nullptr;               // FAIXA3_M
-    zerva::ui::DbEdit *DBEdit22 = nullptr;               // FAIXA3_F
-    zerva::ui::DbEdit *DBEdit23 = nullptr;               // FAIXA4_M
-    zerva::ui::DbEdit *DBEdit24 = nullptr;               // FAIXA4_F
-    zerva::ui::DbEdit *DBEdit25 = nullptr;               // FAIXA5_M
-    zerva::ui::DbEdit *DBEdit26 = nullptr;               // FAIXA5_F
-    zerva::ui::DbEdit *DBEdit27 = nullptr;               // TOTAL_MACHO
-    zerva::ui::DbEdit *DBEdit28 = nullptr;               // TOTAL_FEMEA
-    zerva::ui::DbEdit *DBEdit29 = nullptr;               // TOTAL_RECEBIDO
-    zerva::ui::DbEdit *DBEdit30 = nullptr;               // GUIA_RECOLHIMENTO
-    zerva::ui::DbText *DBText9 = nullptr;                // PECUARISTA
-    zerva::ui::DbText *DBText10 = nullptr;               // PROPRIEDADE_RURAL
-    zerva::ui::DbText *DBText11 = nullptr;               // CIDADE
-    zerva::ui::DbText *DBText12 = nullptr;               // UF
-    zerva::ui::DbCheckBox *DBCheckBox10 = nullptr;       // BRUCELOSE
-    zerva::ui::DbCheckBox *DBCheckBox11 = nullptr;       // TUBERCULOSE
-    zerva::ui::DbCheckBox *DBCheckBox12 = nullptr;       // AIE
-    zerva::ui::DbCheckBox *DBCheckBox13 = nullptr;       // OUTRO
-    zerva::ui::DbEdit *DBEdit31 = nullptr;               // OUTRO_DESCRICAO
-    zerva::ui::DbCheckBox *DBCheckBox14 = nullptr;       // VACINA_FEBRE_AFTOSA
-    zerva::ui::DbDateEdit *cxDBDateEdit6 = nullptr;      // DATA_FEBRE_AFTOSA
-    zerva::ui::DbCheckBox *DBCheckBox15 = nullptr;       // VACINA_PESTE_SUINA
-    zerva::ui::DbDateEdit *cxDBDateEdit7 = nullptr;      // DATA_PESTE_SUINA
-    zerva::ui::DbCheckBox *DBCheckBox16 = nullptr;       // VACINA_BRUCELOSE
-    zerva::ui::DbDateEdit *cxDBDateEdit8 = nullptr;      // DATA_BRUCELOSE
-    zerva::ui::DbCheckBox *DBCheckBox17 = nullptr;       // VACINA_MAREK
-    zerva::ui::DbDateEdit *cxDBDateEdit9 = nullptr;      // DATA_MAREK
-    zerva::ui::DbCheckBox *DBCheckBox18 = nullptr;       // VACINA_OUTRA
-    zerva::ui::DbDateEdit *cxDBDateEdit10 = nullptr;     // DATA_OUTRA
-    zerva::ui::DbEdit *DBEdit32 = nullptr;               // VACINA_OUTRA_DESCRICAO
+    // The controls of the window's design (forms/U_LotesRastreadosD7Detalhe.ui): the header,
+    // the two GTA pages (one per form model), the DIA page, the motive grid and the editor's
+    // own tool bar buttons.
+    std::unique_ptr<Ui::TF_LotesRastreadosD7Detalhe> ui;
 
     // The DIA page: its list, grid and buttons (TabSheet2).
     PaginaDia *paginaDia = nullptr;
-
-    // Motive page.
-    zerva::ui::DataGrid *grdMotivo = nullptr;
-
-    // Tool bar buttons of this editor.
-    QToolButton *b_Desclassifica = nullptr;
-    QToolButton *B_ImportarPreSumario = nullptr;
-    QToolButton *btnFechar = nullptr;
+    // The source of the DIA list, which the DIA entry form's controls are bound to.
+    zerva::data::DataSource *fonteDias() const { return paginaDia ? paginaDia->ds_Dia : nullptr; }
 
     // Queries.
     zerva::data::Query *Q_Pesquisa = nullptr;
@@ -258,7 +142,6 @@ private:
     // Enables Ins when another GTA of the receipt may follow this one.
     void atualizaNovaGta();
 
-    std::unique_ptr<Ui::TF_LotesRastreadosD7Detalhe> ui;
     QPointer<zerva::data::DataSource> m_fonteLocal;
     QPointer<zerva::data::DataSource> m_fonteLigada;
     bool m_paginaPorCodigo = false;   // a page made current by the program, not by the user

@@ -21,6 +21,7 @@
 #include "platform/serial/SerialPort.h"
 #include "platform/serial/SerialPortSettingsDialog.h"
 #include "platform/serial/StatusLamp.h"
+#include "platform/ui/EnterKey.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageDlg.h"
@@ -66,11 +67,6 @@ bool canFocus(const QWidget *w)
 bool editing(const Query *q)
 {
     return q && (q->state() == DataSetState::Edit || q->state() == DataSetState::Insert);
-}
-
-bool isEnter(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
 // What a reader sends may carry blanks and control characters around the number.
@@ -147,14 +143,6 @@ void TF_LotesRastreadosD7DetalheDia::build()
     ui->setupUi(client);
     addToClientArea(client);
 
-    Panel1 = ui->Panel1;
-    DBText1 = ui->DBText1;
-    DBEdit3 = ui->DBEdit3;
-    dbRgSexo = ui->dbRgSexo;
-    dbDataNascimento = ui->dbDataNascimento;
-    dbIdadeMeses = ui->dbIdadeMeses;
-    dbLkpRaca = ui->dbLkpRaca;
-
     // Client area 593 x 223; the base's other window settings stay.
     setFixedSize(593, 223);
 
@@ -170,12 +158,12 @@ void TF_LotesRastreadosD7DetalheDia::build()
     addToToolBar(ComLed1);
 
     // Controls.
-    dbRgSexo->setColumns(2);
-    dbRgSexo->setValues({QStringLiteral("M"), QStringLiteral("F")});
-    dbIdadeMeses->setDecimals(0);
-    dbIdadeMeses->setRange(0, 99999);
-    dbLkpRaca->setKeyField(QStringLiteral("ID_RACA"));
-    dbLkpRaca->setListField(QStringLiteral("DESCRICAO"));
+    ui->dbRgSexo->setColumns(2);
+    ui->dbRgSexo->setValues({QStringLiteral("M"), QStringLiteral("F")});
+    ui->dbIdadeMeses->setDecimals(0);
+    ui->dbIdadeMeses->setRange(0, 99999);
+    ui->dbLkpRaca->setKeyField(QStringLiteral("ID_RACA"));
+    ui->dbLkpRaca->setListField(QStringLiteral("DESCRICAO"));
     retranslate();   // also makes the sex group's items
 
     // Queries.
@@ -184,7 +172,7 @@ void TF_LotesRastreadosD7DetalheDia::build()
     Q_Raca->setSql(statement(QStringLiteral("Q_Raca")));
     DS_Raca = new DataSource(Q_Raca, this);
     DS_Raca->setObjectName(QStringLiteral("DS_Raca"));
-    dbLkpRaca->setListSource(DS_Raca);
+    ui->dbLkpRaca->setListSource(DS_Raca);
     Q_Pesquisa = new Query(this);
     Q_Pesquisa->setObjectName(QStringLiteral("Q_Pesquisa"));
 
@@ -207,25 +195,25 @@ void TF_LotesRastreadosD7DetalheDia::build()
 
     // Handlers.
     connectGuarded(b_porta, &QToolButton::clicked, this, [this] { b_portaClick(b_porta); });
-    dbDataNascimento->setOnExit([this](QWidget *s) { dbDataNascimentoExit(s); });
-    new CloseUpFilter(dbLkpRaca->view()->window(), [this] {
-        zerva::ui::guarded([this] { dbLkpRacaCloseUp(dbLkpRaca); }, this);
+    ui->dbDataNascimento->setOnExit([this](QWidget *s) { dbDataNascimentoExit(s); });
+    new CloseUpFilter(ui->dbLkpRaca->view()->window(), [this] {
+        zerva::ui::guarded([this] { dbLkpRacaCloseUp(ui->dbLkpRaca); }, this);
     });
-    connect(dbRgSexo, &zerva::ui::DbRadioGroup::clicked, this, [this] { atualizaParadaSexo(); });
+    connect(ui->dbRgSexo, &zerva::ui::DbRadioGroup::clicked, this, [this] { atualizaParadaSexo(); });
 
     // Key preview: F2 to F6 and the controls' own keys, before the window's Enter rule.
     if (auto *preview = zerva::ui::KeyPreview::of(this))
         preview->setKeyHandler([this](QWidget *focused, QKeyEvent *event) { return previewKey(focused, event); });
 
     // The tab order: number, sex, birth date, age, breed (the age before the breed).
-    setTabOrder(DBEdit3, dbRgSexo->button(0));
-    setTabOrder(dbRgSexo->button(0), dbRgSexo->button(1));
-    setTabOrder(dbRgSexo->button(1), dbDataNascimento);
-    setTabOrder(dbDataNascimento, dbIdadeMeses);
-    setTabOrder(dbIdadeMeses, dbLkpRaca);
+    setTabOrder(ui->DBEdit3, ui->dbRgSexo->button(0));
+    setTabOrder(ui->dbRgSexo->button(0), ui->dbRgSexo->button(1));
+    setTabOrder(ui->dbRgSexo->button(1), ui->dbDataNascimento);
+    setTabOrder(ui->dbDataNascimento, ui->dbIdadeMeses);
+    setTabOrder(ui->dbIdadeMeses, ui->dbLkpRaca);
     atualizaParadaSexo();
 
-    ActiveControl = DBEdit3;
+    ActiveControl = ui->DBEdit3;
     ligaControles();
 }
 
@@ -233,12 +221,12 @@ void TF_LotesRastreadosD7DetalheDia::retranslate()
 {
     setWindowTitle(tr("Lotes Rastreados Detalhe - D.I.A."));
     b_porta->setText(tr("&Configurar"));
-    if (dbRgSexo->items().size() != 2) {
-        dbRgSexo->setItems({tr("Macho"), tr("Fêmea")});
+    if (ui->dbRgSexo->items().size() != 2) {
+        ui->dbRgSexo->setItems({tr("Macho"), tr("Fêmea")});
     } else {
         // Captions only: the buttons (and the tab order) stay.
-        dbRgSexo->button(0)->setText(tr("Macho"));
-        dbRgSexo->button(1)->setText(tr("Fêmea"));
+        ui->dbRgSexo->button(0)->setText(tr("Macho"));
+        ui->dbRgSexo->button(1)->setText(tr("Fêmea"));
     }
     ComLed1->setHint(ComPort && ComPort->connected() ? tr("Leitor Ativado") : tr("Leitor Desativado"));
 }
@@ -258,7 +246,7 @@ void TF_LotesRastreadosD7DetalheDia::ligaControles()
     // own over that query.
     DataSource *fonte = nullptr;
     auto *editor = qobject_cast<TF_LotesRastreadosD7Detalhe *>(parent());
-    DataSource *dias = editor && editor->paginaDia ? editor->paginaDia->ds_Dia : nullptr;
+    DataSource *dias = editor ? editor->fonteDias() : nullptr;
     if (dias && (!MainTable || dias->dataSet() == MainTable)) {
         fonte = dias;
     } else if (MainTable) {
@@ -268,20 +256,18 @@ void TF_LotesRastreadosD7DetalheDia::ligaControles()
             m_fonteLocal->setDataSet(MainTable);
         fonte = m_fonteLocal;
     }
-    if (!fonte || DBEdit3->dataSource() == fonte)
+    if (!fonte || ui->DBEdit3->dataSource() == fonte)
         return;
-    DBText1->setDataSource(fonte);
-    DBText1->setDataField(QStringLiteral("NUMERO_GTA"));
-    DBEdit3->setDataSource(fonte);
-    DBEdit3->setDataField(QStringLiteral("NUMERO_DIA"));
-    dbRgSexo->setDataSource(fonte);
-    dbRgSexo->setDataField(QStringLiteral("SEXO"));
-    dbDataNascimento->setDataSource(fonte);
-    dbDataNascimento->setDataField(QStringLiteral("DATA_NASCIMENTO"));
-    dbIdadeMeses->setDataSource(fonte);
-    dbIdadeMeses->setDataField(QStringLiteral("IDADE_MESES"));
-    dbLkpRaca->setDataSource(fonte);
-    dbLkpRaca->setDataField(QStringLiteral("ID_RACA"));
+    auto liga = [fonte](auto *control, const char *campo) {
+        control->setDataSource(fonte);
+        control->setDataField(QString::fromLatin1(campo));
+    };
+    liga(ui->DBText1, "NUMERO_GTA");
+    liga(ui->DBEdit3, "NUMERO_DIA");
+    liga(ui->dbRgSexo, "SEXO");
+    liga(ui->dbDataNascimento, "DATA_NASCIMENTO");
+    liga(ui->dbIdadeMeses, "IDADE_MESES");
+    liga(ui->dbLkpRaca, "ID_RACA");
     connect(fonte, &DataSource::recordChanged, this, [this] { atualizaParadaSexo(); });
     connect(fonte, &DataSource::currentChanged, this, [this] { atualizaParadaSexo(); });
     connect(fonte, &DataSource::dataChanged, this, [this] { atualizaParadaSexo(); });
@@ -293,16 +279,16 @@ void TF_LotesRastreadosD7DetalheDia::ligaControles()
 void TF_LotesRastreadosD7DetalheDia::atualizaParadaSexo()
 {
     // Like a radio group of the system: Tab reaches the chosen item (the first when none).
-    const int parada = qMax(0, dbRgSexo->itemIndex());
-    for (int i = 0; i < dbRgSexo->items().size(); ++i)
-        if (QRadioButton *b = dbRgSexo->button(i))
+    const int parada = qMax(0, ui->dbRgSexo->itemIndex());
+    for (int i = 0; i < ui->dbRgSexo->items().size(); ++i)
+        if (QRadioButton *b = ui->dbRgSexo->button(i))
             b->setFocusPolicy(i == parada ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TF_LotesRastreadosD7DetalheDia::focaSexo()
 {
     atualizaParadaSexo();
-    if (QRadioButton *b = dbRgSexo->button(qMax(0, dbRgSexo->itemIndex())))
+    if (QRadioButton *b = ui->dbRgSexo->button(qMax(0, ui->dbRgSexo->itemIndex())))
         b->setFocus(Qt::OtherFocusReason);
 }
 
@@ -330,50 +316,43 @@ bool TF_LotesRastreadosD7DetalheDia::previewKey(QWidget *focused, QKeyEvent *eve
 
     // The control's own key-down handler, after the window's.
     QWidget *alvo = focused;
-    if (alvo == DBEdit3) {
-        DBEdit3KeyDown(DBEdit3, key, shift);
-    } else if (alvo && (alvo == dbLkpRaca || dbLkpRaca->isAncestorOf(alvo))) {
-        dbLkpRacaKeyDown(dbLkpRaca, key, shift);
+    if (alvo == ui->DBEdit3) {
+        DBEdit3KeyDown(ui->DBEdit3, key, shift);
+    } else if (alvo && (alvo == ui->dbLkpRaca || ui->dbLkpRaca->isAncestorOf(alvo))) {
+        dbLkpRacaKeyDown(ui->dbLkpRaca, key, shift);
         if (key == 0)
             return true;
     }
 
     // The window's Enter rule of the record editor.
-    if (!isEnter(event))
-        return false;
-    const auto mods = shift & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    if (mods != Qt::NoModifier)
-        return false;
-    int ch = 13;
-    FormKeyPress(this, ch);
-    return ch == 0;
+    return zerva::ui::enterAsKeyPress(event, [this](int &ch) { FormKeyPress(this, ch); });
 }
 
 void TF_LotesRastreadosD7DetalheDia::FormKeyDown(QObject *, int &Key, Qt::KeyboardModifiers)
 {
     switch (Key) {
     case Qt::Key_F2:
-        if (canFocus(DBEdit3))
-            DBEdit3->setFocus(Qt::OtherFocusReason);
+        if (canFocus(ui->DBEdit3))
+            ui->DBEdit3->setFocus(Qt::OtherFocusReason);
         break;
     case Qt::Key_F3:
-        if (canFocus(dbRgSexo)) {
+        if (canFocus(ui->dbRgSexo)) {
             sexoPadrao();
             focaSexo();
             zerva::ui::focusNextControl(focusWidget());
         }
         break;
     case Qt::Key_F4:
-        if (canFocus(dbDataNascimento))
-            dbDataNascimento->setFocus(Qt::OtherFocusReason);
+        if (canFocus(ui->dbDataNascimento))
+            ui->dbDataNascimento->setFocus(Qt::OtherFocusReason);
         break;
     case Qt::Key_F5:
-        if (canFocus(dbLkpRaca))
-            dbLkpRaca->setFocus(Qt::OtherFocusReason);
+        if (canFocus(ui->dbLkpRaca))
+            ui->dbLkpRaca->setFocus(Qt::OtherFocusReason);
         break;
     case Qt::Key_F6:
-        if (canFocus(dbIdadeMeses))
-            dbIdadeMeses->setFocus(Qt::OtherFocusReason);
+        if (canFocus(ui->dbIdadeMeses))
+            ui->dbIdadeMeses->setFocus(Qt::OtherFocusReason);
         break;
     default:
         break;
@@ -382,17 +361,17 @@ void TF_LotesRastreadosD7DetalheDia::FormKeyDown(QObject *, int &Key, Qt::Keyboa
 
 void TF_LotesRastreadosD7DetalheDia::DBEdit3KeyDown(QObject *, int &Key, Qt::KeyboardModifiers)
 {
-    if (Key != Qt::Key_Return && Key != Qt::Key_Enter)
+    if (!zerva::ui::isEnterKey(Key))
         return;
-    if (!canFocus(dbRgSexo))
+    if (!canFocus(ui->dbRgSexo))
         return;
     sexoPadrao();
-    zerva::ui::focusNextControl(DBEdit3);
+    zerva::ui::focusNextControl(ui->DBEdit3);
 }
 
 void TF_LotesRastreadosD7DetalheDia::dbLkpRacaKeyDown(QObject *, int &Key, Qt::KeyboardModifiers)
 {
-    if (Key != Qt::Key_Return && Key != Qt::Key_Enter)
+    if (!zerva::ui::isEnterKey(Key))
         return;
     // The key ends here: the next DIA's number keeps the focus.
     Key = 0;
@@ -423,7 +402,7 @@ void TF_LotesRastreadosD7DetalheDia::ConfirmaDIA()
 {
     if (MainTable && editing(MainTable)) {
         // The number as typed, also when its edit has not been left yet.
-        DBEdit3->updateRecord();
+        ui->DBEdit3->updateRecord();
         Field &numero = MainTable->fieldByName(QStringLiteral("NUMERO_DIA"));
         const QString texto = numero.asString();
         if (texto.size() == 15)
@@ -452,8 +431,8 @@ void TF_LotesRastreadosD7DetalheDia::FormShow(QObject *Sender)
     ligaControles();
     m_modaisAoMostrar = zerva::ui::openModalCount();
     TF_DetailGrid5::FormShow(Sender);
-    if (canFocus(DBEdit3))
-        DBEdit3->setFocus(Qt::OtherFocusReason);
+    if (canFocus(ui->DBEdit3))
+        ui->DBEdit3->setFocus(Qt::OtherFocusReason);
     abrePorta();
     Q_Raca->close();
     Q_Raca->open();
@@ -474,8 +453,8 @@ void TF_LotesRastreadosD7DetalheDia::FormClose(QObject *Sender, bool &CanClose)
 void TF_LotesRastreadosD7DetalheDia::B_NovoClick(QObject *Sender)
 {
     TF_DetailGrid5::B_NovoClick(Sender);
-    if (canFocus(DBEdit3))
-        DBEdit3->setFocus(Qt::OtherFocusReason);
+    if (canFocus(ui->DBEdit3))
+        ui->DBEdit3->setFocus(Qt::OtherFocusReason);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -528,10 +507,10 @@ bool TF_LotesRastreadosD7DetalheDia::janelaLivre() const
 void TF_LotesRastreadosD7DetalheDia::gravaNumeroLido(const QString &numero)
 {
     // Into the edit as if typed: it reaches NUMERO_DIA when the row is posted.
-    zerva::ui::FieldDataLink &link = DBEdit3->dataLink();
+    zerva::ui::FieldDataLink &link = ui->DBEdit3->dataLink();
     if (!link.editing() && !link.edit())
         return;
-    DBEdit3->setText(numero);
+    ui->DBEdit3->setText(numero);
     link.setModified();
     GravaDIALido();
 }
@@ -578,12 +557,12 @@ void TF_LotesRastreadosD7DetalheDia::GravaDIALido()
 {
     if (!MainTable)
         return;
-    if (diaExiste(DBEdit3->text())) {
+    if (diaExiste(ui->DBEdit3->text())) {
         MessageDlg(tr("Já existe este Documento de Identificação Animal !"), mtWarning, mbOK);
-        DBEdit3->clear();
-        DBEdit3->dataLink().setModified();
-        if (canFocus(DBEdit3))
-            DBEdit3->setFocus(Qt::OtherFocusReason);
+        ui->DBEdit3->clear();
+        ui->DBEdit3->dataLink().setModified();
+        if (canFocus(ui->DBEdit3))
+            ui->DBEdit3->setFocus(Qt::OtherFocusReason);
         return;
     }
     Grava();

@@ -18,22 +18,12 @@
 
 #include "framework/C_DetailGrid5.h"
 
-class QFrame;
 class QKeyEvent;
-class QLabel;
 class QToolButton;
 
 namespace zerva::data {
 class DataSource;
 class Query;
-}
-namespace zerva::ui {
-class DbDateEdit;
-class DbEdit;
-class DbLookupComboBox;
-class DbRadioGroup;
-class DbSpinEdit;
-class DbText;
 }
 namespace zerva::serial {
 class PacketSplitter;
@@ -52,14 +42,9 @@ public:
     explicit TF_LotesRastreadosD7DetalheDia(QWidget *parent = nullptr);
     ~TF_LotesRastreadosD7DetalheDia() override;
 
-    // ---- Controls (Panel1, in tab order after DBText1) ----
-    QFrame *Panel1 = nullptr;
-    zerva::ui::DbText *DBText1 = nullptr;              // NUMERO_GTA
-    zerva::ui::DbEdit *DBEdit3 = nullptr;              // NUMERO_DIA
-    zerva::ui::DbRadioGroup *dbRgSexo = nullptr;       // SEXO: "Macho" = "M", "Fêmea" = "F"
-    zerva::ui::DbDateEdit *dbDataNascimento = nullptr; // DATA_NASCIMENTO
-    zerva::ui::DbSpinEdit *dbIdadeMeses = nullptr;     // IDADE_MESES
-    zerva::ui::DbLookupComboBox *dbLkpRaca = nullptr;  // ID_RACA over DS_Raca
+    // The controls of the window's design (forms/U_LotesRastreadosD7DetalheDia.ui): the
+    // number, sex, birth date, age and breed of the DIA.
+    std::unique_ptr<Ui::TF_LotesRastreadosD7DetalheDia> ui;
 
     // ---- Tool bar: the base's buttons, then these ----
     QToolButton *b_porta = nullptr;                    // port settings
@@ -120,7 +105,6 @@ private:
     void gravaLidosAoFechar();
     bool diaExiste(const QString &numero);
 
-    std::unique_ptr<Ui::TF_LotesRastreadosD7DetalheDia> ui;
     zerva::data::DataSource *m_fonteLocal = nullptr;
     zerva::lots::LeiturasPendentes *m_leituras = nullptr;
     int m_modaisAoMostrar = 0;   // boxes and modal windows open when the window was shown

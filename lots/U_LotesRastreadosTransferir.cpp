@@ -12,6 +12,7 @@
 #include "platform/data/Errors.h"
 #include "platform/data/Query.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "platform/ui/EnterKey.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/ToolStrip.h"
@@ -27,24 +28,17 @@ TF_LotesRastreadosTransferir::TF_LotesRastreadosTransferir(QWidget *parent)
 {
     setObjectName(QStringLiteral("F_LotesRastreadosTransferir"));
     ui->setupUi(this);
-    B_CONFIRMA = ui->B_CONFIRMA;
-    Label1 = ui->Label1;
-    Label2 = ui->Label2;
-    Label3 = ui->Label3;
-    edtRecebimento = ui->edtRecebimento;
-    b_recebimento = ui->b_recebimento;
-    txtRecebimento = ui->txtRecebimento;
 
-    zerva::ui::applyToolButtonLook(B_CONFIRMA, QStringLiteral("ok"));
-    addToToolBar(B_CONFIRMA);
+    zerva::ui::applyToolButtonLook(ui->B_CONFIRMA, QStringLiteral("ok"));
+    addToToolBar(ui->B_CONFIRMA);
     addToClientArea(ui->Panel_Destino);
-    b_recebimento->setIcon(zerva::ui::toolIcon(QStringLiteral("locate")));
+    ui->b_recebimento->setIcon(zerva::ui::toolIcon(QStringLiteral("locate")));
     resize(420, 190);
 
-    zerva::ui::connectGuarded(B_CONFIRMA, &QToolButton::clicked, this, [this] { B_CONFIRMAClick(B_CONFIRMA); });
-    zerva::ui::connectGuarded(b_recebimento, &QToolButton::clicked, this,
-                              [this] { b_recebimentoClick(b_recebimento); });
-    edtRecebimento->installEventFilter(this);
+    zerva::ui::connectGuarded(ui->B_CONFIRMA, &QToolButton::clicked, this, [this] { B_CONFIRMAClick(ui->B_CONFIRMA); });
+    zerva::ui::connectGuarded(ui->b_recebimento, &QToolButton::clicked, this,
+                              [this] { b_recebimentoClick(ui->b_recebimento); });
+    ui->edtRecebimento->installEventFilter(this);
 
     FormCreate(this);
 }
@@ -67,22 +61,22 @@ OrigemTransferencia TF_LotesRastreadosTransferir::origem() const
 void TF_LotesRastreadosTransferir::semDestino()
 {
     v_idGTA = 0;
-    txtRecebimento->clear();
+    ui->txtRecebimento->clear();
 }
 
 void TF_LotesRastreadosTransferir::FormShow(QObject *Sender)
 {
     TF_Single_Form5::FormShow(Sender);
-    Label2->setText(QString::number(v_OrdemCompra));
+    ui->Label2->setText(QString::number(v_OrdemCompra));
     semDestino();
 }
 
 void TF_LotesRastreadosTransferir::FormKeyPress(QObject *Sender, int &Key)
 {
     // The receipt field sees its Enter before the window's Enter rule moves the focus on.
-    if (Key == 13 && focusWidget() == edtRecebimento) {
+    if (Key == zerva::ui::EnterChar && focusWidget() == ui->edtRecebimento) {
         int tecla = Qt::Key_Return;
-        edtRecebimentoKeyDown(edtRecebimento, tecla, Qt::NoModifier);
+        edtRecebimentoKeyDown(ui->edtRecebimento, tecla, Qt::NoModifier);
     }
     TF_Single_Form5::FormKeyPress(Sender, Key);
 }
@@ -90,31 +84,31 @@ void TF_LotesRastreadosTransferir::FormKeyPress(QObject *Sender, int &Key)
 void TF_LotesRastreadosTransferir::edtRecebimentoKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers)
 {
     if (Key == Qt::Key_F3) {
-        b_recebimento->click();
+        ui->b_recebimento->click();
         Key = 0;
-    } else if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+    } else if (zerva::ui::isEnterKey(Key)) {
         edtRecebimentoExit(Sender);
     }
 }
 
 void TF_LotesRastreadosTransferir::b_recebimentoClick(QObject *)
 {
-    edtRecebimento->setFocus(Qt::OtherFocusReason);
+    ui->edtRecebimento->setFocus(Qt::OtherFocusReason);
     const QVariant chave = F_PesquisaGlobal5->Open(zerva::lots::pesquisaDestino(origem()), 1, 1, 1, pgWordSearch, QString());
     if (chave.isNull() || !chave.isValid())
         return;
     v_idGTA = chave.toInt();
-    edtRecebimento->setText(zerva::lots::recebimentoDaGta(v_idGTA));
-    edtRecebimentoExit(b_recebimento);
+    ui->edtRecebimento->setText(zerva::lots::recebimentoDaGta(v_idGTA));
+    edtRecebimentoExit(ui->b_recebimento);
 }
 
 void TF_LotesRastreadosTransferir::edtRecebimentoExit(QObject *Sender)
 {
     std::optional<zerva::lots::DestinoTransferencia> destino;
-    if (Sender == b_recebimento) {
+    if (Sender == ui->b_recebimento) {
         destino = zerva::lots::destinoPorGta(origem(), v_idGTA);
     } else {
-        const QString recebimento = edtRecebimento->text().trimmed();
+        const QString recebimento = ui->edtRecebimento->text().trimmed();
         if (recebimento.isEmpty()) {
             semDestino();
             return;
@@ -127,14 +121,14 @@ void TF_LotesRastreadosTransferir::edtRecebimentoExit(QObject *Sender)
         zerva::Abort();
     }
     v_idGTA = destino->idGta;
-    txtRecebimento->setText(destino->descricao);
+    ui->txtRecebimento->setText(destino->descricao);
 }
 
 void TF_LotesRastreadosTransferir::B_CONFIRMAClick(QObject *)
 {
     if (v_idGTA == 0) {
         MessageDlg(tr("É necessário informar um Recebimento Válido!"), mtWarning, mbOK);
-        edtRecebimento->setFocus(Qt::OtherFocusReason);
+        ui->edtRecebimento->setFocus(Qt::OtherFocusReason);
         return;
     }
     zerva::lots::transfereDiasMarcados(v_idGTA);
@@ -148,21 +142,21 @@ void TF_LotesRastreadosTransferir::B_CONFIRMAClick(QObject *)
 
 bool TF_LotesRastreadosTransferir::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == edtRecebimento) {
+    if (watched == ui->edtRecebimento) {
         if (event->type() == QEvent::KeyPress) {
             auto *tecla = static_cast<QKeyEvent *>(event);
             int codigo = tecla->key();
             // Enter reached the handler already, through the window's FormKeyPress.
-            if (codigo == Qt::Key_Return || codigo == Qt::Key_Enter)
+            if (zerva::ui::isEnterKey(codigo))
                 return TF_Single_Form5::eventFilter(watched, event);
-            zerva::ui::guarded([&] { edtRecebimentoKeyDown(edtRecebimento, codigo, tecla->modifiers()); }, this);
+            zerva::ui::guarded([&] { edtRecebimentoKeyDown(ui->edtRecebimento, codigo, tecla->modifiers()); }, this);
             if (codigo == 0)
                 return true;
         } else if (event->type() == QEvent::FocusOut) {
             // A menu or another window (the lookup, a box) does not leave the field.
             const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
             if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason)
-                zerva::ui::guarded([&] { edtRecebimentoExit(edtRecebimento); }, this);
+                zerva::ui::guarded([&] { edtRecebimentoExit(ui->edtRecebimento); }, this);
         }
     }
     return TF_Single_Form5::eventFilter(watched, event);

@@ -7,9 +7,6 @@
 
 #include "framework/C_Form5.h"
 
-class QLabel;
-class QLineEdit;
-class QToolButton;
 
 namespace zerva::data { class Query; }
 namespace zerva::lots { struct OrigemTransferencia; }
@@ -21,14 +18,8 @@ public:
     explicit TF_LotesRastreadosTransferir(QWidget *parent = nullptr);
     ~TF_LotesRastreadosTransferir() override;
 
-    // Components, by their design names.
-    QToolButton *B_CONFIRMA = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;           // the purchase order
-    QLabel *Label3 = nullptr;
-    QLineEdit *edtRecebimento = nullptr;
-    QToolButton *b_recebimento = nullptr;
-    QLabel *txtRecebimento = nullptr;   // the chosen destination
+    // The controls of the dialog's design (forms/U_LotesRastreadosTransferir.ui).
+    std::unique_ptr<Ui::TF_LotesRastreadosTransferir> ui;
 
     // The origin GTA, set before the dialog is shown.
     int v_OrdemCompra = 0;
@@ -58,6 +49,4 @@ protected:
 private:
     zerva::lots::OrigemTransferencia origem() const;
     void semDestino();
-
-    std::unique_ptr<Ui::TF_LotesRastreadosTransferir> ui;
 };

@@ -25,6 +25,8 @@
 #include "platform/ui/data/DbDateEdit.h"
 #include "platform/ui/data/DbEdit.h"
 #include "platform/ui/data/DbLookupComboBox.h"
+#include "ui_U_LotesRastreadosD7.h"
+#include "ui_U_LotesRastreadosD7Detalhe.h"
 
 using namespace zerva;
 using namespace zerva::ui;
@@ -79,13 +81,13 @@ TEST_F(BrowserFixture, OpensOnTomorrowWithTheCurrentCompanysReceipts)
     ScriptedMessages boxes;
     TF_LotesRastreadosD7 &w = abre();
     EXPECT_EQ(w.windowTitle(), "Lotes Rastreados");
-    EXPECT_EQ(w.edtDataAbateLote->date(), tomorrow);
+    EXPECT_EQ(w.ui->edtDataAbateLote->date(), tomorrow);
     EXPECT_EQ(w.empresaEscolhida().toInt(), 1);
     EXPECT_EQ(w.Q_Empresa->fieldByName("CODIGO_EMPRESA").asInteger(), 1) << "the company source follows the choice";
     // Eight receipts of company 1 slaughtered tomorrow, one of them with two GTAs.
     EXPECT_EQ(mt().recordCount(), 9);
-    EXPECT_EQ(w.cxGrid3DBBandedTableView1->visibleRowCount(), 9);
-    EXPECT_FALSE(w.edtDIA->isVisible());
+    EXPECT_EQ(w.ui->cxGrid3DBBandedTableView1->visibleRowCount(), 9);
+    EXPECT_FALSE(w.ui->edtDIA->isVisible());
     EXPECT_EQ(mt().fieldByName("VALOR_GTA").displayFormat(), "##,###,##0.00");
     // The session's rights were read for this screen.
     EXPECT_EQ(db->selectValue("SELECT ZERVA.PKG_ZERVA.GET_TELA FROM DUAL").toInt(), 7386);
@@ -331,26 +333,26 @@ TEST_F(BrowserFixture, RefusedSavesNameTheFieldAndKeepTheRow)
         {"other exam without description",
          [](BrowserFixture &f) { f.campo("OUTRO", 1); f.campo("OUTRO_DESCRICAO", QVariant()); },
          mtInformation, QString::fromUtf8("É necessário informar o atestado de exame! "),
-         [](TF_LotesRastreadosD7Detalhe &e) -> QWidget * { return e.DBEditOUTRO_DESCRICAO; }},
+         [](TF_LotesRastreadosD7Detalhe &e) -> QWidget * { return e.ui->DBEditOUTRO_DESCRICAO; }},
         {"other vaccine without description",
          [](BrowserFixture &f) { f.campo("VACINA_OUTRA", 1); f.campo("VACINA_OUTRA_DESCRICAO", QVariant()); },
          mtInformation, QString::fromUtf8("É necessário informar qual a vacinação realizada! "),
-         [](TF_LotesRastreadosD7Detalhe &e) -> QWidget * { return e.DBEditVACINA_OUTRA_DESCRICAO; }},
+         [](TF_LotesRastreadosD7Detalhe &e) -> QWidget * { return e.ui->DBEditVACINA_OUTRA_DESCRICAO; }},
         {"valid until the day before its issue",
          [abate](BrowserFixture &f) { f.campo("DATA_EMISSAO", dia(abate)); f.campo("DATA_VALIDADE", dia(abate.addDays(-1))); },
          mtWarning, kEmissao,
-         [](TF_LotesRastreadosD7Detalhe &e) -> QWidget * { return e.cxDBDataValidade; }},
+         [](TF_LotesRastreadosD7Detalhe &e) -> QWidget * { return e.ui->cxDBDataValidade; }},
         {"no validity date",
          [](BrowserFixture &f) { f.campo("DATA_VALIDADE", QVariant()); },
          mtWarning, kEmissao,
-         [](TF_LotesRastreadosD7Detalhe &e) -> QWidget * { return e.cxDBDataValidade; }},
+         [](TF_LotesRastreadosD7Detalhe &e) -> QWidget * { return e.ui->cxDBDataValidade; }},
         {"valid until the day before the receipt",
          [abate](BrowserFixture &f) {
              f.campo("DATA_EMISSAO", dia(abate.addDays(-5)));
              f.campo("DATA_VALIDADE", dia(abate.addDays(-2)));
          },
          mtWarning, QString(),
-         [](TF_LotesRastreadosD7Detalhe &e) -> QWidget * { return e.cxDBDataValidade; }},
+         [](TF_LotesRastreadosD7Detalhe &e) -> QWidget * { return e.ui->cxDBDataValidade; }},
     };
     ScriptedMessages boxes;
     TF_LotesRastreadosD7 &w = abre();
@@ -418,7 +420,7 @@ TEST_F(BrowserFixture, ValidUntilTheDayBeforeSlaughterIsExpiredOnlyForANewGta)
         campo("DATA_EMISSAO", dia(vespera.addDays(-2)));
         campo("DATA_VALIDADE", dia(vespera));
         editor().B_Grava->click();
-        focado = editor().cxDBDataValidade->hasFocus();
+        focado = editor().ui->cxDBDataValidade->hasFocus();
     });
     boxes.expect(mtWarning, kVencida, mbOK, mrOk);
     w.B_Novo->click();
@@ -453,27 +455,27 @@ TEST_F(BrowserFixture, SearchByDiaIgnoresBlanksAndMovesToItsSlaughterDate)
     ScriptedMessages boxes;
     TF_LotesRastreadosD7 &w = abre();
     escolheEmpresa(2);
-    w.edtDataAbateLote->setDate(today.addDays(-30));
-    w.cb_DIA->click();
-    EXPECT_TRUE(w.edtDIA->isVisible());
+    w.ui->edtDataAbateLote->setDate(today.addDays(-30));
+    w.ui->cb_DIA->click();
+    EXPECT_TRUE(w.ui->edtDIA->isVisible());
     EXPECT_FALSE(mt().active()) << "ticking the box empties the grid";
-    w.edtDIA->setText("  " + numero + " ");
+    w.ui->edtDIA->setText("  " + numero + " ");
     w.B_Localiza->click();
     ASSERT_EQ(mt().recordCount(), 1);
     EXPECT_EQ(mt().fieldByName("ID_GTA").asInteger(), id);
-    EXPECT_EQ(w.edtDataAbateLote->date(), tomorrow);
+    EXPECT_EQ(w.ui->edtDataAbateLote->date(), tomorrow);
 
     // A number no GTA has.
     boxes.expect(mtInformation, kNaoEncontrada, mbOK, mrOk);
-    w.edtDIA->setText("105000000000000");
+    w.ui->edtDIA->setText("105000000000000");
     w.B_Localiza->click();
     EXPECT_TRUE(mt().isEmpty());
-    EXPECT_TRUE(w.edtDIA->hasFocus());
+    EXPECT_TRUE(w.ui->edtDIA->hasFocus());
     EXPECT_FALSE(w.B_Novo->isEnabled());
 
     // Unticked: the date search again.
-    w.cb_DIA->click();
-    EXPECT_FALSE(w.edtDIA->isVisible());
+    w.ui->cb_DIA->click();
+    EXPECT_FALSE(w.ui->edtDIA->isVisible());
     w.B_Localiza->click();
     EXPECT_EQ(mt().recordCount(), 3);
 }
@@ -488,22 +490,22 @@ TEST_F(BrowserFixture, SelectionTicksOnlyRowsWithAGta)
             n += mt().rowValue(i, mt().fieldByName("FLAG").index()).toInt() == 1 ? 1 : 0;
         return n;
     };
-    w.b_SelecionarTodos->click();
+    w.ui->b_SelecionarTodos->click();
     EXPECT_EQ(marcadas(), 7);
     for (int i = 0; i < mt().recordCount(); ++i) {
         if (mt().rowValue(i, mt().fieldByName("NUMERO_GTA").index()).isNull()) {
             EXPECT_NE(mt().rowValue(i, mt().fieldByName("FLAG").index()).toInt(), 1);
         }
     }
-    w.b_InverterSelecao->click();
+    w.ui->b_InverterSelecao->click();
     EXPECT_EQ(marcadas(), 0);
     ASSERT_TRUE(vaiPara(mt(), recebidos(18, true)));
     mt().edit();
     campo("FLAG", 1);
     mt().post();
-    w.b_InverterSelecao->click();
+    w.ui->b_InverterSelecao->click();
     EXPECT_EQ(marcadas(), 6);
-    w.b_DesmarcarTodos->click();
+    w.ui->b_DesmarcarTodos->click();
     EXPECT_EQ(marcadas(), 0);
     EXPECT_EQ(boxes.records().size(), 0);
 }
@@ -529,7 +531,7 @@ TEST_F(BrowserFixture, TicksAreNoChangesAndAnotherClerksClosingStandsAfterASave)
                 {{"V", emissao.addDays(-1)}, {"ID", fechada}});
     w.B_Localiza->click();
 
-    DataGrid *grid = w.cxGrid3DBBandedTableView1;
+    DataGrid *grid = w.ui->cxGrid3DBBandedTableView1;
     const int flag = grid->indexOf(grid->columnByField("FLAG"));
     auto linhaDe = [&](qint64 id) {
         const int f = mt().fieldByName("ID_GTA").index();
@@ -553,9 +555,9 @@ TEST_F(BrowserFixture, TicksAreNoChangesAndAnotherClerksClosingStandsAfterASave)
     botoesDaLinhaComGta("after a tick by the box");
     grid->toggleCheck(linhaDe(alterada), flag);
     EXPECT_EQ(marca(alterada), 1);
-    w.b_InverterSelecao->click();
+    w.ui->b_InverterSelecao->click();
     EXPECT_EQ(marca(fechada), 0);
-    w.b_SelecionarTodos->click();
+    w.ui->b_SelecionarTodos->click();
     EXPECT_EQ(marca(fechada), 1);
     EXPECT_EQ(marca(alterada), 1);
     EXPECT_TRUE(boxes.records().isEmpty()) << "no save check ran";
@@ -622,7 +624,7 @@ TEST_F(BrowserFixture, DoubleClickChangesOnlyWhereChangeIsAllowed)
 {
     ScriptedMessages boxes;
     TF_LotesRastreadosD7 &w = abre();
-    DataGrid *grid = w.cxGrid3DBBandedTableView1;
+    DataGrid *grid = w.ui->cxGrid3DBBandedTableView1;
     auto duploClique = [&] {
         const int linha = grid->viewRow(mt().recNo() - 1);
         emit grid->doubleClicked(grid->viewIndex(linha, 2));
@@ -662,7 +664,7 @@ void PrintTo(const Tela &t, std::ostream *os)
 // each step the database holds what the screen showed.
 class GtaJourney : public BrowserFixture {
 protected:
-    DataGrid *grid() { return window->cxGrid3DBBandedTableView1; }
+    DataGrid *grid() { return window->ui->cxGrid3DBBandedTableView1; }
     int coluna(const char *field) { return grid()->indexOf(grid()->columnByField(QString::fromLatin1(field))); }
     // The view row whose cell of `field` shows `text`; -1 when none does.
     int linha(const char *field, const QString &text)
@@ -695,9 +697,10 @@ protected:
     {
         // A band left empty is stored as no head.
         auto faixa = [](DbEdit *edit) { return edit->text().isEmpty() ? QStringLiteral("0") : edit->text(); };
-        return {e.DBEdit1->text(), e.DBEdit34->text(), e.DBEdit35->text(), e.DBEdit19->text(), e.DBEdit33->text(),
-                e.cxDBDataEmissao->lineEdit()->text(), e.cxDBDataValidade->lineEdit()->text(), faixa(e.DBEdit3),
-                faixa(e.DBEdit4), faixa(e.DBEdit6), e.DBEdit11->text(), e.DBEdit13->text()};
+        const auto &c = *e.ui;
+        return {c.DBEdit1->text(), c.DBEdit34->text(), c.DBEdit35->text(), c.DBEdit19->text(), c.DBEdit33->text(),
+                c.cxDBDataEmissao->lineEdit()->text(), c.cxDBDataValidade->lineEdit()->text(), faixa(c.DBEdit3),
+                faixa(c.DBEdit4), faixa(c.DBEdit6), c.DBEdit11->text(), c.DBEdit13->text()};
     }
     Tela naTabela(qint64 id)
     {
@@ -749,15 +752,15 @@ TEST_F(GtaJourney, NewGtaIsFoundChangedAndDeletedAndTheTableHoldsWhatTheScreenSh
         EXPECT_TRUE(QTest::qWaitForWindowActive(d));
         TF_LotesRastreadosD7Detalhe &e = editor();
         id = mt().fieldByName("ID_GTA").asInteger();
-        escreve(e.DBEdit1, "778899");
-        escreve(e.DBEdit34, "ab");
-        escreve(e.DBEdit19, nota);
-        escreve(e.DBEdit35, "MT");
-        escreve(e.DBEdit33, "12,5");
-        escreveData(e.cxDBDataEmissao, today);
-        escreveData(e.cxDBDataValidade, tomorrow.addDays(4));
-        escreve(e.DBEdit3, "10");
-        escreve(e.DBEdit6, "6");
+        escreve(e.ui->DBEdit1, "778899");
+        escreve(e.ui->DBEdit34, "ab");
+        escreve(e.ui->DBEdit19, nota);
+        escreve(e.ui->DBEdit35, "MT");
+        escreve(e.ui->DBEdit33, "12,5");
+        escreveData(e.ui->cxDBDataEmissao, today);
+        escreveData(e.ui->cxDBDataValidade, tomorrow.addDays(4));
+        escreve(e.ui->DBEdit3, "10");
+        escreve(e.ui->DBEdit6, "6");
         digitada = naTela(e);
         EXPECT_EQ(digitada.serie, "AB");
         EXPECT_EQ(digitada.machos, "10") << "the totals follow the bands as they are typed";
@@ -790,9 +793,9 @@ TEST_F(GtaJourney, NewGtaIsFoundChangedAndDeletedAndTheTableHoldsWhatTheScreenSh
         EXPECT_TRUE(QTest::qWaitForWindowActive(d));
         TF_LotesRastreadosD7Detalhe &e = editor();
         EXPECT_EQ(naTela(e), digitada) << "the editor shows what was saved";
-        escreve(e.DBEdit1, "778900");
-        escreve(e.DBEdit3, "8");
-        escreve(e.DBEdit4, "2");
+        escreve(e.ui->DBEdit1, "778900");
+        escreve(e.ui->DBEdit3, "8");
+        escreve(e.ui->DBEdit4, "2");
         alterada = naTela(e);
         EXPECT_EQ(alterada.machos, "8");
         EXPECT_EQ(alterada.femeas, "8");

@@ -31,6 +31,8 @@
 #include "platform/ui/data/DbLookupComboBox.h"
 #include "platform/ui/data/DbRadioGroup.h"
 #include "platform/ui/data/DbText.h"
+#include "ui_U_LotesRastreadosD7.h"
+#include "ui_U_LotesRastreadosD7Detalhe.h"
 
 using namespace zerva;
 using namespace zerva::ui;
@@ -189,7 +191,7 @@ protected:
         window = std::make_unique<TF_LotesRastreadosD7>();
         EXPECT_TRUE(test::showActive(window.get()));
         if (empresa != 1) {
-            DbLookupComboBox *combo = window->DBLookupComboBox1;
+            DbLookupComboBox *combo = window->ui->DBLookupComboBox1;
             for (int i = 0; i < combo->count(); ++i)
                 if (combo->keyOfRow(i).toInt() == empresa) {
                     combo->setCurrentIndex(i);
@@ -233,7 +235,7 @@ protected:
     }
     bool abaVisivel(QWidget *page)
     {
-        QTabWidget *tabs = editor().PageControlGTA;
+        QTabWidget *tabs = editor().ui->PageControlGTA;
         return tabs->isTabVisible(tabs->indexOf(page));
     }
     // Types into a control as the user does and leaves it with Tab.
@@ -273,7 +275,7 @@ protected:
     // The clerk picks a slaughter lot in the editor's lot list.
     void escolheLote(qint64 lote)
     {
-        DbLookupComboBox *lista = editor().cmbSeqLote;
+        DbLookupComboBox *lista = editor().ui->cmbSeqLote;
         for (int i = 0; i < lista->count(); ++i)
             if (lista->keyOfRow(i).toLongLong() == lote) {
                 lista->setCurrentIndex(i);
@@ -307,28 +309,29 @@ TEST_F(DetailEditorFixture, PageOfTheModelFollowsTheModelGroupAtOnce)
         EXPECT_FALSE(e.B_Novo->isVisible());
         // A new GTA: model "072006", four bands.
         EXPECT_EQ(valor("MODELO").toString(), "072006");
-        EXPECT_TRUE(abaVisivel(e.TabGuia072006));
-        EXPECT_FALSE(abaVisivel(e.TabGuia011995));
-        EXPECT_EQ(e.PageControlGTA->currentWidget(), e.TabGuia072006);
-        EXPECT_EQ(e.PageControlGTA->tabText(e.PageControlGTA->indexOf(e.TabGuia072006)), QString::fromUtf8("Guia de Trânsito Animal"));
+        EXPECT_TRUE(abaVisivel(e.ui->TabGuia072006));
+        EXPECT_FALSE(abaVisivel(e.ui->TabGuia011995));
+        EXPECT_EQ(e.ui->PageControlGTA->currentWidget(), e.ui->TabGuia072006);
+        EXPECT_EQ(e.ui->PageControlGTA->tabText(e.ui->PageControlGTA->indexOf(e.ui->TabGuia072006)),
+                  QString::fromUtf8("Guia de Trânsito Animal"));
 
         struct Passo { int botao; const char *modelo; QWidget *pagina; QWidget *escondida; };
         const Passo passos[] = {
-            {0, "011995", e.TabGuia011995, e.TabGuia072006},
-            {1, "072006", e.TabGuia072006, e.TabGuia011995},
+            {0, "011995", e.ui->TabGuia011995, e.ui->TabGuia072006},
+            {1, "072006", e.ui->TabGuia072006, e.ui->TabGuia011995},
         };
         for (const Passo &p : passos) {
             SCOPED_TRACE(p.modelo);
-            QTest::mouseClick(e.DBRadioGroup3->button(p.botao), Qt::LeftButton);
+            QTest::mouseClick(e.ui->DBRadioGroup3->button(p.botao), Qt::LeftButton);
             EXPECT_EQ(valor("MODELO").toString(), QString::fromLatin1(p.modelo));
             EXPECT_TRUE(abaVisivel(p.pagina));
             EXPECT_FALSE(abaVisivel(p.escondida));
-            EXPECT_EQ(e.PageControlGTA->currentWidget(), p.pagina);
+            EXPECT_EQ(e.ui->PageControlGTA->currentWidget(), p.pagina);
         }
         // A model typed on one page is the model of the other: both pages share the columns.
-        QTest::mouseClick(e.DBRadioGroup1->button(2), Qt::LeftButton);
+        QTest::mouseClick(e.ui->DBRadioGroup1->button(2), Qt::LeftButton);
         EXPECT_EQ(valor("ESPECIE_ANIMAL").toString(), "O");
-        EXPECT_EQ(e.DBRadioGroup2->value(), "O");
+        EXPECT_EQ(e.ui->DBRadioGroup2->value(), "O");
     });
     editor().NovoRegistro(mt());
     EXPECT_TRUE(visto);
@@ -343,16 +346,16 @@ TEST_F(DetailEditorFixture, TheHeaderIsTypedWithTabAloneThePickButtonsTakeNoFocu
     boxes.expectModal(kEditor, [&](QDialog *d) {
         espera(d);
         TF_LotesRastreadosD7Detalhe &e = editor();
-        const QList<QWidget *> ordem = {e.DBEdit1, e.DBEdit19, e.DBEdit33, e.DBEdit34, e.DBEdit35,
-                                        e.cxDBDataEmissao->lineEdit(), e.cxDBDataValidade->lineEdit()};
-        e.DBEdit1->setFocus(Qt::OtherFocusReason);
+        const QList<QWidget *> ordem = {e.ui->DBEdit1, e.ui->DBEdit19, e.ui->DBEdit33, e.ui->DBEdit34, e.ui->DBEdit35,
+                                        e.ui->cxDBDataEmissao->lineEdit(), e.ui->cxDBDataValidade->lineEdit()};
+        e.ui->DBEdit1->setFocus(Qt::OtherFocusReason);
         for (int i = 1; i < ordem.size(); ++i) {
             QTest::keyClick(e.focusWidget(), Qt::Key_Tab);
             QCoreApplication::processEvents();
             EXPECT_EQ(e.focusWidget(), ordem[i]) << "step " << i << ": " << e.focusWidget()->objectName().toStdString();
         }
-        EXPECT_EQ(e.b_Nota->focusPolicy(), Qt::NoFocus);
-        EXPECT_EQ(e.SpeedButton1->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(e.ui->b_Nota->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(e.ui->SpeedButton1->focusPolicy(), Qt::NoFocus);
         boxes.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
         e.B_Sair->click();
     });
@@ -370,10 +373,10 @@ TEST_F(DetailEditorFixture, UnknownModelShowsThe2006PageWithNoModelChosen)
     boxes.expectModal(kEditor, [&](QDialog *d) {
         espera(d);
         TF_LotesRastreadosD7Detalhe &e = editor();
-        EXPECT_EQ(e.DBRadioGroup3->itemIndex(), -1);
-        EXPECT_TRUE(abaVisivel(e.TabGuia072006));
-        EXPECT_FALSE(abaVisivel(e.TabGuia011995));
-        EXPECT_EQ(e.PageControlGTA->currentWidget(), e.TabGuia072006);
+        EXPECT_EQ(e.ui->DBRadioGroup3->itemIndex(), -1);
+        EXPECT_TRUE(abaVisivel(e.ui->TabGuia072006));
+        EXPECT_FALSE(abaVisivel(e.ui->TabGuia011995));
+        EXPECT_EQ(e.ui->PageControlGTA->currentWidget(), e.ui->TabGuia072006);
         EXPECT_EQ(valor("MODELO").toString(), "121999") << "showing changes nothing";
     });
     editor().AlteraRegistro(mt());
@@ -396,9 +399,9 @@ TEST_F(DetailEditorFixture, DiaPageOnlyWhenHeadWereReceived)
         boxes.expectModal(kEditor, [&](QDialog *d) {
             espera(d);
             EXPECT_EQ(valor("TOTAL_RECEBIDO").toInt(), c.cabecas.isEmpty() ? 0 : c.cabecas.first());
-            EXPECT_EQ(abaVisivel(editor().TabSheet2), c.dia);
-            EXPECT_FALSE(abaVisivel(editor().tabMotivos));
-            EXPECT_EQ(editor().PageControlGTA->currentWidget(), editor().TabGuia072006);
+            EXPECT_EQ(abaVisivel(editor().ui->TabSheet2), c.dia);
+            EXPECT_FALSE(abaVisivel(editor().ui->tabMotivos));
+            EXPECT_EQ(editor().ui->PageControlGTA->currentWidget(), editor().ui->TabGuia072006);
         });
         editor().NovoRegistro(mt());
         window.reset();
@@ -428,11 +431,11 @@ TEST_F(DetailEditorFixture, LotSequenceIsPreselectedOnlyWhenTheReceiptHasOneLotT
         boxes.expectModal(kEditor, [&](QDialog *d) {
             espera(d);
             TF_LotesRastreadosD7Detalhe &e = editor();
-            EXPECT_TRUE(e.cmbSeqLote->isVisible());
-            EXPECT_TRUE(e.lblSeqLote->isVisible());
+            EXPECT_TRUE(e.ui->cmbSeqLote->isVisible());
+            EXPECT_TRUE(e.ui->lblSeqLote->isVisible());
             EXPECT_EQ(e.Q_LoteAbate->recordCount(), c.linhas);
-            EXPECT_EQ(e.cmbSeqLote->keyValue().toLongLong(), c.lote.toLongLong());
-            EXPECT_EQ(e.cmbSeqLote->keyValue().isNull(), c.lote.isNull());
+            EXPECT_EQ(e.ui->cmbSeqLote->keyValue().toLongLong(), c.lote.toLongLong());
+            EXPECT_EQ(e.ui->cmbSeqLote->keyValue().isNull(), c.lote.isNull());
             EXPECT_EQ(valor("ID_LOTE_ABATE").toLongLong(), c.lote.toLongLong());
             EXPECT_EQ(valor("ID_LOTE_ABATE").isNull(), c.lote.isNull());
         });
@@ -447,9 +450,9 @@ TEST_F(DetailEditorFixture, LotSequenceIsPreselectedOnlyWhenTheReceiptHasOneLotT
     boxes.expectModal(kEditor, [&](QDialog *d) {
         espera(d);
         TF_LotesRastreadosD7Detalhe &e = editor();
-        const int segunda = e.cmbSeqLote->keyOfRow(0).toLongLong() == doisLotes.lotes[1] ? 0 : 1;
-        e.cmbSeqLote->setCurrentIndex(segunda);
-        emit e.cmbSeqLote->activated(segunda);
+        const int segunda = e.ui->cmbSeqLote->keyOfRow(0).toLongLong() == doisLotes.lotes[1] ? 0 : 1;
+        e.ui->cmbSeqLote->setCurrentIndex(segunda);
+        emit e.ui->cmbSeqLote->activated(segunda);
         EXPECT_EQ(valor("ID_LOTE_ABATE").toLongLong(), doisLotes.lotes[1]);
     });
     editor().NovoRegistro(mt());
@@ -463,8 +466,8 @@ TEST_F(DetailEditorFixture, LotSequenceHiddenForCompaniesRegisteringPerReceipt)
     ASSERT_TRUE(vaiPara(r.recebimento));
     boxes.expectModal(kEditor, [&](QDialog *d) {
         espera(d);
-        EXPECT_FALSE(editor().cmbSeqLote->isVisible());
-        EXPECT_FALSE(editor().lblSeqLote->isVisible());
+        EXPECT_FALSE(editor().ui->cmbSeqLote->isVisible());
+        EXPECT_FALSE(editor().ui->lblSeqLote->isVisible());
         EXPECT_FALSE(editor().Q_LoteAbate->active());
         EXPECT_TRUE(valor("ID_LOTE_ABATE").isNull());
     });
@@ -482,12 +485,12 @@ TEST_F(DetailEditorFixture, LeavingACountEditUpdatesBothTotalsWithTheFifthBand)
     boxes.expectModal(kEditor, [&](QDialog *d) {
         espera(d);
         TF_LotesRastreadosD7Detalhe &e = editor();
-        ASSERT_EQ(e.PageControlGTA->currentWidget(), e.TabGuia072006);
+        ASSERT_EQ(e.ui->PageControlGTA->currentWidget(), e.ui->TabGuia072006);
         struct Passo { DbEdit *edit; const char *texto; int machos, femeas; };
         const Passo passos[] = {
-            {e.DBEdit3, "5", 9, 2},     // FAIXA1_M: 5 + 4
-            {e.DBEdit10, "3", 9, 5},    // FAIXA4_F: 3 + 2
-            {e.DBEdit4, "1", 9, 6},     // FAIXA1_F
+            {e.ui->DBEdit3, "5", 9, 2},     // FAIXA1_M: 5 + 4
+            {e.ui->DBEdit10, "3", 9, 5},    // FAIXA4_F: 3 + 2
+            {e.ui->DBEdit4, "1", 9, 6},     // FAIXA1_F
         };
         for (const Passo &p : passos) {
             SCOPED_TRACE(p.edit->objectName().toStdString());
@@ -497,23 +500,23 @@ TEST_F(DetailEditorFixture, LeavingACountEditUpdatesBothTotalsWithTheFifthBand)
             sai(p.edit);
             EXPECT_EQ(valor("TOTAL_MACHO").toInt(), p.machos);
             EXPECT_EQ(valor("TOTAL_FEMEA").toInt(), p.femeas);
-            EXPECT_EQ(e.DBEdit11->text(), QString::number(p.machos));
-            EXPECT_EQ(e.DBEdit13->text(), QString::number(p.femeas));
+            EXPECT_EQ(e.ui->DBEdit11->text(), QString::number(p.machos));
+            EXPECT_EQ(e.ui->DBEdit13->text(), QString::number(p.femeas));
         }
         EXPECT_EQ(valor("TOTAL_RECEBIDO").toInt(), 30) << "the total received comes with the row";
-        EXPECT_FALSE(e.DBEdit11->isEnabled());
-        EXPECT_FALSE(e.DBEdit14->isEnabled());
+        EXPECT_FALSE(e.ui->DBEdit11->isEnabled());
+        EXPECT_FALSE(e.ui->DBEdit14->isEnabled());
 
         // On the 1995 page the fifth band's own edits count when left.
-        QTest::mouseClick(e.DBRadioGroup3->button(0), Qt::LeftButton);
-        ASSERT_EQ(e.PageControlGTA->currentWidget(), e.TabGuia011995);
-        EXPECT_EQ(e.DBEdit25->text(), "4");
-        e.DBEdit26->setFocus(Qt::OtherFocusReason);
-        e.DBEdit26->selectAll();
-        QTest::keyClicks(e.DBEdit26, "7");
-        sai(e.DBEdit26);
+        QTest::mouseClick(e.ui->DBRadioGroup3->button(0), Qt::LeftButton);
+        ASSERT_EQ(e.ui->PageControlGTA->currentWidget(), e.ui->TabGuia011995);
+        EXPECT_EQ(e.ui->DBEdit25->text(), "4");
+        e.ui->DBEdit26->setFocus(Qt::OtherFocusReason);
+        e.ui->DBEdit26->selectAll();
+        QTest::keyClicks(e.ui->DBEdit26, "7");
+        sai(e.ui->DBEdit26);
         EXPECT_EQ(valor("TOTAL_FEMEA").toInt(), 11);
-        EXPECT_EQ(e.DBEdit28->text(), "11");
+        EXPECT_EQ(e.ui->DBEdit28->text(), "11");
     });
     editor().AlteraRegistro(mt());
 }
@@ -526,7 +529,7 @@ TEST_F(DetailEditorFixture, SeriesTakesTwoLettersInUpperCase)
     ASSERT_TRUE(vaiPara(r.recebimento));
     boxes.expectModal(kEditor, [&](QDialog *d) {
         espera(d);
-        DbEdit *serie = editor().DBEdit34;
+        DbEdit *serie = editor().ui->DBEdit34;
         serie->setFocus(Qt::OtherFocusReason);
         QTest::keyClicks(serie, "1a 2");
         EXPECT_EQ(serie->text(), "A") << "digits and blanks are refused";
@@ -551,32 +554,32 @@ TEST_F(DetailEditorFixture, InvoiceCheckFillsTheOriginOrRefusesAnotherOrdersInvo
         espera(d);
         TF_LotesRastreadosD7Detalhe &e = editor();
         // Of the order: the invoice's producer, property and town.
-        digita(e.DBEdit19, QString::number(r.notaNumero));
-        sai(e.DBEdit19);
+        digita(e.ui->DBEdit19, QString::number(r.notaNumero));
+        sai(e.ui->DBEdit19);
         EXPECT_EQ(valor("ID_NOTA_FISCAL_PRODUTOR").toLongLong(), r.notaId);
         EXPECT_EQ(valor("PECUARISTA").toString(), "Maria Souza");
         EXPECT_EQ(valor("PROPRIEDADE_RURAL").toString(), "Fazenda Santa Rita");
         EXPECT_EQ(valor("CIDADE").toString(), QString::fromUtf8("Rondonópolis"));
         EXPECT_EQ(valor("UF").toString(), "MT");
-        EXPECT_EQ(e.DBText5->text(), "Maria Souza");
+        EXPECT_EQ(e.ui->DBText5->text(), "Maria Souza");
 
         // Of another order: refused, origin emptied, the invoice id stays, focus back.
         boxes.expect(mtInformation, kNota, mbOK, mrOk);
-        e.DBEdit19->setFocus(Qt::OtherFocusReason);
-        e.DBEdit19->selectAll();
-        QTest::keyClicks(e.DBEdit19, QString::number(outra.notaNumero));
-        QTest::keyClick(e.DBEdit19, Qt::Key_Tab);
+        e.ui->DBEdit19->setFocus(Qt::OtherFocusReason);
+        e.ui->DBEdit19->selectAll();
+        QTest::keyClicks(e.ui->DBEdit19, QString::number(outra.notaNumero));
+        QTest::keyClick(e.ui->DBEdit19, Qt::Key_Tab);
         QCoreApplication::processEvents();
         EXPECT_EQ(boxes.records().size(), 2);
         EXPECT_EQ(valor("ID_NOTA_FISCAL_PRODUTOR").toLongLong(), r.notaId);
         for (const char *origem : {"PECUARISTA", "PROPRIEDADE_RURAL", "CIDADE", "UF"})
             EXPECT_TRUE(valor(origem).isNull()) << origem;
-        EXPECT_EQ(e.focusWidget(), e.DBEdit19);
+        EXPECT_EQ(e.focusWidget(), e.ui->DBEdit19);
 
         // Empty: not checked.
-        e.DBEdit19->selectAll();
-        QTest::keyClick(e.DBEdit19, Qt::Key_Delete);
-        sai(e.DBEdit19);
+        e.ui->DBEdit19->selectAll();
+        QTest::keyClick(e.ui->DBEdit19, Qt::Key_Delete);
+        sai(e.ui->DBEdit19);
         EXPECT_TRUE(valor("NUMERO_NOTA_FISCAL_PRODUTOR").isNull());
         EXPECT_EQ(boxes.records().size(), 2);
     });
@@ -592,17 +595,17 @@ TEST_F(DetailEditorFixture, StateCheckKeepsTheTypedStateAndTheFocus)
     boxes.expectModal(kEditor, [&](QDialog *d) {
         espera(d);
         TF_LotesRastreadosD7Detalhe &e = editor();
-        digita(e.DBEdit35, "sp");
-        sai(e.DBEdit35);
+        digita(e.ui->DBEdit35, "sp");
+        sai(e.ui->DBEdit35);
         EXPECT_EQ(valor("UF_GTA").toString(), "SP");
         boxes.expect(mtInformation, kEstado, mbOK, mrOk);
-        e.DBEdit35->setFocus(Qt::OtherFocusReason);
-        e.DBEdit35->selectAll();
-        QTest::keyClicks(e.DBEdit35, "xx");
-        QTest::keyClick(e.DBEdit35, Qt::Key_Tab);
+        e.ui->DBEdit35->setFocus(Qt::OtherFocusReason);
+        e.ui->DBEdit35->selectAll();
+        QTest::keyClicks(e.ui->DBEdit35, "xx");
+        QTest::keyClick(e.ui->DBEdit35, Qt::Key_Tab);
         QCoreApplication::processEvents();
         EXPECT_EQ(valor("UF_GTA").toString(), "XX");
-        EXPECT_EQ(e.focusWidget(), e.DBEdit35);
+        EXPECT_EQ(e.focusWidget(), e.ui->DBEdit35);
     });
     editor().NovoRegistro(mt());
     EXPECT_EQ(boxes.records().size(), 2);
@@ -626,7 +629,7 @@ TEST_F(DetailEditorFixture, SaveWithTheCursorStillInTheInvoiceOrStateEditChecksF
             espera(d);
             TF_LotesRastreadosD7Detalhe &e = editor();
             preencheValida(10);
-            DbEdit *edit = c.nota ? e.DBEdit19 : e.DBEdit35;
+            DbEdit *edit = c.nota ? e.ui->DBEdit19 : e.ui->DBEdit35;
             digita(edit, c.texto);
             boxes.expect(mtInformation, c.mensagem, mbOK, mrOk);
             e.B_Grava->click();
@@ -677,7 +680,7 @@ TEST_F(DetailEditorFixture, CancelToTheSaveQuestionKeepsTheWindowAndTheBrowserAl
             espera(d);
             TF_LotesRastreadosD7Detalhe &e = editor();
             preencheValida(10);
-            digita(e.DBEdit2, "MARCA");   // the cursor still in an edit
+            digita(e.ui->DBEdit2, "MARCA");   // the cursor still in an edit
             boxes.expect(mtConfirmation, kGravar, mbYesNoCancel, c.resposta);
             e.B_Sair->click();
             QCoreApplication::processEvents();
@@ -710,8 +713,8 @@ TEST_F(DetailEditorFixture, DescriptionsOfAnotherExamOrVaccineSetTheirTicks)
         TF_LotesRastreadosD7Detalhe &e = editor();
         struct Caso { DbEdit *edit; const char *marca; DbCheckBox *caixa; };
         const Caso casos[] = {
-            {e.DBEditOUTRO_DESCRICAO, "OUTRO", e.DBCheckBox4},
-            {e.DBEditVACINA_OUTRA_DESCRICAO, "VACINA_OUTRA", e.DBCheckBox9},
+            {e.ui->DBEditOUTRO_DESCRICAO, "OUTRO", e.ui->DBCheckBox4},
+            {e.ui->DBEditVACINA_OUTRA_DESCRICAO, "VACINA_OUTRA", e.ui->DBCheckBox9},
         };
         for (const Caso &c : casos) {
             SCOPED_TRACE(c.marca);
@@ -727,11 +730,11 @@ TEST_F(DetailEditorFixture, DescriptionsOfAnotherExamOrVaccineSetTheirTicks)
             EXPECT_FALSE(c.caixa->isChecked());
         }
         // The 1995 page's edits follow the same rule.
-        QTest::mouseClick(e.DBRadioGroup3->button(0), Qt::LeftButton);
-        digita(e.DBEdit32, "Raiva");
-        sai(e.DBEdit32);
+        QTest::mouseClick(e.ui->DBRadioGroup3->button(0), Qt::LeftButton);
+        digita(e.ui->DBEdit32, "Raiva");
+        sai(e.ui->DBEdit32);
         EXPECT_EQ(valor("VACINA_OUTRA").toInt(), 1);
-        EXPECT_TRUE(e.DBCheckBox18->isChecked());
+        EXPECT_TRUE(e.ui->DBCheckBox18->isChecked());
     });
     editor().NovoRegistro(mt());
 }
@@ -753,8 +756,8 @@ TEST_F(DetailEditorFixture, InvoiceAndStateLookups)
             EXPECT_EQ(F_PesquisaGlobal5->Query->fieldNames().mid(0, 3),
                       (QStringList{"Nota Fiscal", QString::fromUtf8("Código"), QString::fromUtf8("Quantidade Cabeças")}));
         }, mrOk);
-        e.DBEdit19->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(e.DBEdit19, Qt::Key_F3);
+        e.ui->DBEdit19->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(e.ui->DBEdit19, Qt::Key_F3);
         EXPECT_EQ(linhas, 1);
         EXPECT_EQ(valor("NUMERO_NOTA_FISCAL_PRODUTOR").toLongLong(), r.notaNumero);
         EXPECT_EQ(valor("ID_NOTA_FISCAL_PRODUTOR").toLongLong(), r.notaId);
@@ -762,7 +765,7 @@ TEST_F(DetailEditorFixture, InvoiceAndStateLookups)
 
         // Cancelled: nothing changes.
         boxes.expectModal("TF_PesquisaGlobal5", {}, mrCancel);
-        e.SpeedButton1->click();
+        e.ui->SpeedButton1->click();
         EXPECT_TRUE(valor("UF_GTA").isNull());
         // The state list: the one confirmed goes into UF_GTA.
         boxes.expectModal("TF_PesquisaGlobal5", [&](QDialog *) {
@@ -770,10 +773,10 @@ TEST_F(DetailEditorFixture, InvoiceAndStateLookups)
             EXPECT_EQ(q.recordCount(), 2);
             ASSERT_TRUE(q.locate("Sigla", "SP"));
         }, mrOk);
-        e.DBEdit35->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(e.DBEdit35, Qt::Key_F3);
+        e.ui->DBEdit35->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(e.ui->DBEdit35, Qt::Key_F3);
         EXPECT_EQ(valor("UF_GTA").toString(), "SP");
-        EXPECT_EQ(e.DBEdit35->text(), "SP");
+        EXPECT_EQ(e.ui->DBEdit35->text(), "SP");
     });
     editor().NovoRegistro(mt());
 }
@@ -790,21 +793,21 @@ TEST_F(DetailEditorFixture, ClosedGtaOpensReadOnlyAndDisqualifiedShowsItsBannerA
     boxes.expectModal(kEditor, [&](QDialog *d) {
         espera(d);
         TF_LotesRastreadosD7Detalhe &e = editor();
-        EXPECT_EQ(e.btnFechar->text(), "&Reabrir");
-        EXPECT_TRUE(e.DBEdit1->isReadOnly());
-        EXPECT_TRUE(e.DBEdit3->isReadOnly());
-        EXPECT_FALSE(e.b_Nota->isEnabled());
-        EXPECT_FALSE(e.SpeedButton1->isEnabled());
-        EXPECT_FALSE(e.DBRadioGroup3->isEnabled() && e.DBRadioGroup3->button(0)->isEnabled());
-        for (QToolButton *b : {e.paginaDia->B_Adiciona, e.paginaDia->B_AlteraDIA, e.paginaDia->B_Exclui, e.paginaDia->b_tranferir, e.b_Desclassifica,
-                               e.B_ImportarPreSumario})
+        EXPECT_EQ(e.ui->btnFechar->text(), "&Reabrir");
+        EXPECT_TRUE(e.ui->DBEdit1->isReadOnly());
+        EXPECT_TRUE(e.ui->DBEdit3->isReadOnly());
+        EXPECT_FALSE(e.ui->b_Nota->isEnabled());
+        EXPECT_FALSE(e.ui->SpeedButton1->isEnabled());
+        EXPECT_FALSE(e.ui->DBRadioGroup3->isEnabled() && e.ui->DBRadioGroup3->button(0)->isEnabled());
+        for (QToolButton *b : {e.ui->B_Adiciona, e.ui->B_AlteraDIA, e.ui->B_Exclui, e.ui->b_tranferir,
+                               e.ui->b_Desclassifica, e.ui->B_ImportarPreSumario})
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
         EXPECT_TRUE(e.B_Grava->isEnabled());
         EXPECT_TRUE(e.B_Sair->isEnabled());
-        EXPECT_TRUE(e.btnFechar->isEnabled());
-        EXPECT_EQ(e.b_Desclassifica->text(), "&Desclassificar Lote");
-        EXPECT_FALSE(e.Panel4->isVisible());
-        EXPECT_FALSE(abaVisivel(e.tabMotivos));
+        EXPECT_TRUE(e.ui->btnFechar->isEnabled());
+        EXPECT_EQ(e.ui->b_Desclassifica->text(), "&Desclassificar Lote");
+        EXPECT_FALSE(e.ui->Panel4->isVisible());
+        EXPECT_FALSE(abaVisivel(e.ui->tabMotivos));
     });
     editor().AlteraRegistro(mt());
 
@@ -812,12 +815,12 @@ TEST_F(DetailEditorFixture, ClosedGtaOpensReadOnlyAndDisqualifiedShowsItsBannerA
     boxes.expectModal(kEditor, [&](QDialog *d) {
         espera(d);
         TF_LotesRastreadosD7Detalhe &e = editor();
-        EXPECT_EQ(e.btnFechar->text(), "&Fechar");
-        EXPECT_FALSE(e.DBEdit1->isReadOnly()) << "the next GTA is open again";
-        EXPECT_TRUE(e.b_Nota->isEnabled());
-        EXPECT_EQ(e.b_Desclassifica->text(), "&Classificar Lote");
-        EXPECT_TRUE(e.Panel4->isVisible());
-        EXPECT_TRUE(abaVisivel(e.tabMotivos));
+        EXPECT_EQ(e.ui->btnFechar->text(), "&Fechar");
+        EXPECT_FALSE(e.ui->DBEdit1->isReadOnly()) << "the next GTA is open again";
+        EXPECT_TRUE(e.ui->b_Nota->isEnabled());
+        EXPECT_EQ(e.ui->b_Desclassifica->text(), "&Classificar Lote");
+        EXPECT_TRUE(e.ui->Panel4->isVisible());
+        EXPECT_TRUE(abaVisivel(e.ui->tabMotivos));
         ASSERT_EQ(e.Q_Motivos->recordCount(), 1);
         EXPECT_EQ(e.Q_Motivos->fieldByName("MOTIVO_DESCLASSIFICACAO").asString(), "LST");
         EXPECT_EQ(e.Q_Motivos->fieldByName("RESULTADO_CLASSIFICACAO").asString(), "NE");
@@ -845,7 +848,7 @@ TEST_F(DetailEditorFixture, SlaughterStartedInTheReceiptsLotsAndTheDiaPageLoadsW
         espera(d);
         TF_LotesRastreadosD7Detalhe &e = editor();
         EXPECT_FALSE(e.paginaDia->Q_Dia->active()) << "pages made current by the program load nothing";
-        e.PageControlGTA->setCurrentWidget(e.TabSheet2);   // as the user's click
+        e.ui->PageControlGTA->setCurrentWidget(e.ui->TabSheet2);   // as the user's click
         ASSERT_TRUE(e.paginaDia->Q_Dia->active());
         ASSERT_EQ(e.paginaDia->Q_Dia->recordCount(), 1);
         EXPECT_EQ(e.paginaDia->Q_Dia->fieldByName("NUMERO_DIA").asString(), "105510000000017");
@@ -867,13 +870,13 @@ TEST_F(DetailEditorFixture, InsOutsideTheGridsSavesAndStartsAnotherGtaOfTheRecei
         TF_LotesRastreadosD7Detalhe &e = editor();
         preencheValida(20);
         escolheLote(r.lotes.first());
-        QTest::mouseClick(e.DBRadioGroup3->button(0), Qt::LeftButton);
+        QTest::mouseClick(e.ui->DBRadioGroup3->button(0), Qt::LeftButton);
         const qint64 primeira = valor("ID_GTA").toLongLong();
         e.paginaDia->registroDIA.sexo = "M";
         // B_Novo is hidden; Ins reaches it through its menu item.
         ASSERT_FALSE(e.B_Novo->isVisible());
         ASSERT_TRUE(e.Novo1->isEnabled());
-        ASSERT_TRUE(test::pressKey(e.DBEdit1, Qt::Key_Insert));
+        ASSERT_TRUE(test::pressKey(e.ui->DBEdit1, Qt::Key_Insert));
         EXPECT_EQ(gta(primeira, "ID_RECEBIMENTO_GADO").toLongLong(), r.recebimento) << "the GTA was saved";
         EXPECT_EQ(gta(primeira, "ID_LOTE_ABATE").toLongLong(), r.lotes.first());
         EXPECT_EQ(mt().state(), DataSetState::Insert);
@@ -881,7 +884,7 @@ TEST_F(DetailEditorFixture, InsOutsideTheGridsSavesAndStartsAnotherGtaOfTheRecei
         EXPECT_EQ(valor("ID_RECEBIMENTO_GADO").toLongLong(), r.recebimento) << "the next GTA is of the same receipt";
         // The opening steps ran again for the new GTA.
         EXPECT_EQ(valor("MODELO").toString(), "072006");
-        EXPECT_EQ(e.PageControlGTA->currentWidget(), e.TabGuia072006);
+        EXPECT_EQ(e.ui->PageControlGTA->currentWidget(), e.ui->TabGuia072006);
         EXPECT_TRUE(e.paginaDia->registroDIA.sexo.isNull());
         EXPECT_TRUE(d->isVisible());
         EXPECT_FALSE(e.Novo1->isEnabled()) << "the new GTA has no lot yet";
@@ -934,7 +937,7 @@ TEST_F(DetailEditorFixture, InsObeysWhatTheBrowsersNewObeys)
             EXPECT_EQ(e.Novo1->isEnabled(), c.habilitado);
             if (c.escalaFechada)
                 boxes.expect(mtWarning, kEscala, mbOK, mrOk);
-            ASSERT_TRUE(test::pressKey(e.DBEdit1, Qt::Key_Insert));
+            ASSERT_TRUE(test::pressKey(e.ui->DBEdit1, Qt::Key_Insert));
             // Refused: nothing saved, the same new GTA still being typed.
             EXPECT_EQ(gtasDoRecebimento(r.recebimento), 0);
             EXPECT_EQ(valor("ID_GTA").toLongLong(), primeira);
@@ -968,7 +971,7 @@ TEST_F(DetailEditorFixture, AnInvalidInvoiceOrStateNeverHoldsTheWindowWhenItClos
         ScriptedMessages boxes;
         novaGta(boxes, r, 1, [&](QDialog *d, TF_LotesRastreadosD7Detalhe &e) {
             preencheValida(10);
-            DbEdit *edit = c.nota ? e.DBEdit19 : e.DBEdit35;
+            DbEdit *edit = c.nota ? e.ui->DBEdit19 : e.ui->DBEdit35;
             const QString mensagem = c.nota ? kNota : kEstado;
             // While the clerk stays, the check keeps the focus in the field.
             digita(edit, c.nota ? QString::number(outra.notaNumero) : QStringLiteral("ZZ"));
@@ -1000,10 +1003,10 @@ TEST_F(DetailEditorFixture, EmptyingTheInvoiceNumberClearsTheStoredInvoice)
                            {"DATA_VALIDADE", dia(abate.addDays(5))}});
     ScriptedMessages boxes;
     editaGta(boxes, r, 1, 701, [&](QDialog *d, TF_LotesRastreadosD7Detalhe &e) {
-        EXPECT_EQ(e.DBEdit19->text(), QString::number(r.notaNumero));
-        e.DBEdit19->setFocus(Qt::OtherFocusReason);
-        e.DBEdit19->selectAll();
-        QTest::keyClick(e.DBEdit19, Qt::Key_Delete);
+        EXPECT_EQ(e.ui->DBEdit19->text(), QString::number(r.notaNumero));
+        e.ui->DBEdit19->setFocus(Qt::OtherFocusReason);
+        e.ui->DBEdit19->selectAll();
+        QTest::keyClick(e.ui->DBEdit19, Qt::Key_Delete);
         e.B_Grava->click();
         EXPECT_FALSE(d->isVisible());
     });
@@ -1023,8 +1026,8 @@ TEST_F(DetailEditorFixture, InvoiceWithoutProducerOrPropertyIsStillTheOrdersInvo
                 {{"O", r.ordem}, {"D", dia(today)}});
     ScriptedMessages boxes;
     novaGta(boxes, r, 1, [&](QDialog *, TF_LotesRastreadosD7Detalhe &e) {
-        digita(e.DBEdit19, QStringLiteral("8800"));
-        sai(e.DBEdit19);
+        digita(e.ui->DBEdit19, QStringLiteral("8800"));
+        sai(e.ui->DBEdit19);
         EXPECT_EQ(valor("ID_NOTA_FISCAL_PRODUTOR").toLongLong(), 77);
         for (const char *origem : {"PECUARISTA", "PROPRIEDADE_RURAL", "CIDADE", "UF"})
             EXPECT_TRUE(valor(origem).isNull()) << origem;
@@ -1127,18 +1130,18 @@ TEST_F(DetailEditorFixture, ControlsOfFeaturesNotBuiltYetAreDisabledOnAnOpenGta)
         ASSERT_EQ(valor("FECHADO").toInt(), 0);
         struct Caso { QWidget *control; bool feito; };
         const Caso casos[] = {
-            {e.b_Desclassifica, features::kDesclassificacaoLote},
-            {e.B_ImportarPreSumario, features::kImportacaoPreSumario},
-            {e.paginaDia->b_tranferir, features::kTransferenciaDia},
+            {e.ui->b_Desclassifica, features::kDesclassificacaoLote},
+            {e.ui->B_ImportarPreSumario, features::kImportacaoPreSumario},
+            {e.ui->b_tranferir, features::kTransferenciaDia},
         };
         for (const Caso &c : casos)
             EXPECT_EQ(c.control->isEnabled(), c.feito) << c.control->objectName().toStdString();
         // The DIA grid's "Desclassificado" box, on a DIA that could otherwise be changed.
-        e.PageControlGTA->setCurrentWidget(e.TabSheet2);
+        e.ui->PageControlGTA->setCurrentWidget(e.ui->TabSheet2);
         ASSERT_EQ(e.paginaDia->Q_Dia->recordCount(), 1);
-        EXPECT_TRUE(e.paginaDia->B_AlteraDIA->isEnabled());
-        const int desclassificado = e.paginaDia->cxGrid3->indexOf(e.paginaDia->cxGrid3->columnByName("DTVDiaColumn2"));
-        EXPECT_EQ(e.paginaDia->cxGrid3->canEditColumn(desclassificado), features::kDesclassificacaoDia);
+        EXPECT_TRUE(e.ui->B_AlteraDIA->isEnabled());
+        const int desclassificado = e.ui->cxGrid3->indexOf(e.ui->cxGrid3->columnByName("DTVDiaColumn2"));
+        EXPECT_EQ(e.ui->cxGrid3->canEditColumn(desclassificado), features::kDesclassificacaoDia);
         // The same after the GTA is closed and reopened.
         e.AtualizaBotoesFechamento();
         for (const Caso &c : casos)

@@ -8,6 +8,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/data/DataGrid.h"
 #include "ui_C_PesquisaMultiplaSelecao.h"
+#include "ui_U_LotesRastreadosD7Detalhe.h"
 
 using namespace zerva;
 using namespace zerva::ui;
@@ -56,7 +57,7 @@ protected:
         });
         editor().AlteraRegistro(mt());
     }
-    DataGrid &grade() { return *editor().paginaDia->cxGrid3; }
+    DataGrid &grade() { return *editor().ui->cxGrid3; }
     int coluna(const char *name) { return grade().indexOf(grade().columnByName(QString::fromLatin1(name))); }
     int linhaDe(qint64 idDia)
     {

@@ -34,6 +34,8 @@
 #include "platform/ui/data/DbRadioGroup.h"
 #include "platform/ui/data/DbSpinEdit.h"
 #include "platform/ui/data/DbText.h"
+#include "ui_U_LotesRastreadosD7Detalhe.h"
+#include "ui_U_LotesRastreadosD7DetalheDia.h"
 
 using namespace zerva;
 using namespace zerva::ui;
@@ -136,15 +138,15 @@ protected:
     // Picks a breed in the list (row of that key), or closes the list with Esc (key null).
     void escolheRaca(const QVariant &key)
     {
-        form->dbLkpRaca->showPopup();
-        QAbstractItemView *view = form->dbLkpRaca->view();
+        form->ui->dbLkpRaca->showPopup();
+        QAbstractItemView *view = form->ui->dbLkpRaca->view();
         ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 2000));
         if (key.isNull()) {
             QTest::keyClick(view, Qt::Key_Escape);
         } else {
-            for (int i = 0; i < form->dbLkpRaca->count(); ++i)
-                if (form->dbLkpRaca->keyOfRow(i) == key)
-                    view->setCurrentIndex(view->model()->index(i, form->dbLkpRaca->modelColumn()));
+            for (int i = 0; i < form->ui->dbLkpRaca->count(); ++i)
+                if (form->ui->dbLkpRaca->keyOfRow(i) == key)
+                    view->setCurrentIndex(view->model()->index(i, form->ui->dbLkpRaca->modelColumn()));
             QTest::keyClick(view, Qt::Key_Return);
         }
         // The popup took the activation; the window gets it back, as on a desktop.
@@ -166,12 +168,12 @@ TEST_F(DiaEntryFormTest, WindowControlsAndDefaultPort)
     EXPECT_EQ(form->size(), QSize(593, 223));
     EXPECT_EQ(form->b_porta->text(), QStringLiteral("&Configurar"));
     EXPECT_EQ(form->ComLed1->hint(), QStringLiteral("Leitor Desativado"));
-    EXPECT_EQ(form->dbRgSexo->items(), (QStringList{QStringLiteral("Macho"), QString::fromUtf8("Fêmea")}));
-    EXPECT_EQ(form->dbRgSexo->values(), (QStringList{QStringLiteral("M"), QStringLiteral("F")}));
+    EXPECT_EQ(form->ui->dbRgSexo->items(), (QStringList{QStringLiteral("Macho"), QString::fromUtf8("Fêmea")}));
+    EXPECT_EQ(form->ui->dbRgSexo->values(), (QStringList{QStringLiteral("M"), QStringLiteral("F")}));
     EXPECT_EQ(form->Q_Raca->sqlText(), QStringLiteral("SELECT /*PRG# 7388*/ r.*\n  FROM zerva_pec.raca r"));
-    EXPECT_EQ(form->DBEdit3->dataSource(), editor->paginaDia->ds_Dia);
-    EXPECT_EQ(form->dbLkpRaca->dataField(), QStringLiteral("ID_RACA"));
-    EXPECT_EQ(form->dbIdadeMeses->dataField(), QStringLiteral("IDADE_MESES"));
+    EXPECT_EQ(form->ui->DBEdit3->dataSource(), editor->paginaDia->ds_Dia);
+    EXPECT_EQ(form->ui->dbLkpRaca->dataField(), QStringLiteral("ID_RACA"));
+    EXPECT_EQ(form->ui->dbIdadeMeses->dataField(), QStringLiteral("IDADE_MESES"));
 
     // The reader's line settings as the window is created; the port is the installation's.
     const serial::PortSettings s = form->ComPort->settings();
@@ -190,21 +192,21 @@ TEST_F(DiaEntryFormTest, WindowControlsAndDefaultPort)
         EXPECT_TRUE(form->ComLed1->isLit());
         EXPECT_EQ(form->ComLed1->hint(), QStringLiteral("Leitor Ativado"));
         EXPECT_EQ(form->ComDataPacket1->stopString(), QStringLiteral("\r\n"));
-        EXPECT_EQ(form->focusWidget(), form->DBEdit3);
-        EXPECT_EQ(form->DBText1->text(), QStringLiteral("445566"));
-        EXPECT_EQ(form->dbLkpRaca->count(), 2);   // breeds read when shown
+        EXPECT_EQ(form->focusWidget(), form->ui->DBEdit3);
+        EXPECT_EQ(form->ui->DBText1->text(), QStringLiteral("445566"));
+        EXPECT_EQ(form->ui->dbLkpRaca->count(), 2);   // breeds read when shown
         // Tab order: number, sex, birth date, age, breed.
-        QWidget *w = form->DBEdit3;
+        QWidget *w = form->ui->DBEdit3;
         QList<QWidget *> ordem;
         for (int i = 0; i < 4; ++i) {
             QTest::keyClick(w, Qt::Key_Tab);
             w = form->focusWidget();
             ordem << w;
         }
-        EXPECT_TRUE(within(form->dbRgSexo, ordem.value(0)));
-        EXPECT_TRUE(within(form->dbDataNascimento, ordem.value(1)));
-        EXPECT_TRUE(within(form->dbIdadeMeses, ordem.value(2)));
-        EXPECT_TRUE(within(form->dbLkpRaca, ordem.value(3)));
+        EXPECT_TRUE(within(form->ui->dbRgSexo, ordem.value(0)));
+        EXPECT_TRUE(within(form->ui->dbDataNascimento, ordem.value(1)));
+        EXPECT_TRUE(within(form->ui->dbIdadeMeses, ordem.value(2)));
+        EXPECT_TRUE(within(form->ui->dbLkpRaca, ordem.value(3)));
     });
     msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
     form->NovoRegistro(*editor->paginaDia->Q_Dia);
@@ -228,7 +230,7 @@ TEST_F(DiaEntryFormTest, NumbersReadFromTheReader)
         campo("DATA_NASCIMENTO").setAsDateTime(QDateTime(nascimento, QTime(0, 0)));
         campo("IDADE_MESES").setAsInteger(30);
         campo("ID_RACA").setAsInteger(4);
-        form->dbLkpRaca->setFocus();
+        form->ui->dbLkpRaca->setFocus();
 
         pty.write(" \t 105000000000001   \r\n");
         ASSERT_TRUE(QTest::qWaitFor([&] { return contaDias(kGta) == 1; }, 5000));
@@ -243,15 +245,15 @@ TEST_F(DiaEntryFormTest, NumbersReadFromTheReader)
         EXPECT_EQ(campo("DATA_NASCIMENTO").asDateTime().date(), nascimento);
         EXPECT_EQ(campo("IDADE_MESES").asInteger(), 30);
         EXPECT_EQ(campo("ID_RACA").asInteger(), 4);
-        EXPECT_TRUE(form->DBEdit3->text().isEmpty());
-        EXPECT_TRUE(within(form->dbLkpRaca, form->focusWidget()));
-        EXPECT_EQ(form->dbRgSexo->itemIndex(), 1);
+        EXPECT_TRUE(form->ui->DBEdit3->text().isEmpty());
+        EXPECT_TRUE(within(form->ui->dbLkpRaca, form->focusWidget()));
+        EXPECT_EQ(form->ui->dbRgSexo->itemIndex(), 1);
 
         // A blank line, then a number stored under another GTA: only the refusal shows.
         pty.write("    \r\n105000000000009\r\n");
         ASSERT_TRUE(QTest::qWaitFor([&] { return msgs.records().size() >= 2; }, 5000));
-        EXPECT_TRUE(form->DBEdit3->text().isEmpty());
-        EXPECT_EQ(form->focusWidget(), form->DBEdit3);
+        EXPECT_TRUE(form->ui->DBEdit3->text().isEmpty());
+        EXPECT_EQ(form->focusWidget(), form->ui->DBEdit3);
         EXPECT_EQ(contaDias(kGta), 1);
         EXPECT_EQ(db->selectValue(QStringLiteral("SELECT COUNT(*) FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :N"),
                                   {{"N", QStringLiteral("105000000000009")}}).toInt(), 1);
@@ -281,7 +283,7 @@ TEST_F(DiaEntryFormTest, LinesReadUnderABoxOfAnotherSaveAreStoredAfterItInOrder)
     ScriptedMessages msgs;
     novoDia(msgs, [&] {
         ASSERT_TRUE(form->ComPort->connected());
-        digita(form->DBEdit3, QStringLiteral("105000000000009"));   // stored under another GTA
+        digita(form->ui->DBEdit3, QStringLiteral("105000000000009"));   // stored under another GTA
         form->B_Novo->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return contaDias(kGta) == 2; }, 5000));
         EXPECT_LT(valorDia(QStringLiteral("105000000000021"), "ID_DIA").toLongLong(),
@@ -295,7 +297,7 @@ TEST_F(DiaEntryFormTest, LinesReadUnderABoxOfAnotherSaveAreStoredAfterItInOrder)
         pty.write("105000000000021\r\n105000000000022\r\n");
         EXPECT_TRUE(QTest::qWaitFor([&] { return form->ComDataPacket1->deliveredCount() == antes + 2; }, 5000));
         EXPECT_EQ(contaDias(kGta), 0) << "nothing is saved inside the other save";
-        EXPECT_EQ(form->DBEdit3->text(), QStringLiteral("105000000000009"));
+        EXPECT_EQ(form->ui->DBEdit3->text(), QStringLiteral("105000000000009"));
     });
     msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
     form->NovoRegistro(*editor->paginaDia->Q_Dia);
@@ -318,7 +320,7 @@ TEST_F(DiaEntryFormTest, LineReadWhileAStoredDiaIsChangedBecomesANewDia)
         const qint64 antes = form->ComDataPacket1->deliveredCount();
         pty.write("105000000000031\r\n");
         ASSERT_TRUE(QTest::qWaitFor([&] { return form->ComDataPacket1->deliveredCount() == antes + 1; }, 5000));
-        EXPECT_EQ(form->DBEdit3->text(), QStringLiteral("105000000000030"));
+        EXPECT_EQ(form->ui->DBEdit3->text(), QStringLiteral("105000000000030"));
         EXPECT_EQ(campo("NUMERO_DIA").asString(), QStringLiteral("105000000000030"));
         EXPECT_EQ(contaDias(kGta), 1);
         campo("SEXO").setAsString(QStringLiteral("F"));
@@ -342,33 +344,33 @@ TEST_F(DiaEntryFormTest, BreedListSavesAndStartsTheNextDia)
     ScriptedMessages msgs;
     novoDia(msgs, [&] {
         campo("SEXO").setAsString(QStringLiteral("M"));
-        digita(form->DBEdit3, QStringLiteral("105000000000011"));
-        QTest::keyClick(form->DBEdit3, Qt::Key_F5);
-        ASSERT_TRUE(within(form->dbLkpRaca, form->focusWidget()));
+        digita(form->ui->DBEdit3, QStringLiteral("105000000000011"));
+        QTest::keyClick(form->ui->DBEdit3, Qt::Key_F5);
+        ASSERT_TRUE(within(form->ui->dbLkpRaca, form->focusWidget()));
         escolheRaca(3);
         ASSERT_TRUE(QTest::qWaitFor([&] { return contaDias(kGta) == 1; }, 3000));
         EXPECT_EQ(valorDia(QStringLiteral("0105000000000011"), "ID_RACA").toInt(), 3);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->focusWidget() == form->DBEdit3; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->focusWidget() == form->ui->DBEdit3; }, 2000));
         EXPECT_EQ(editor->paginaDia->Q_Dia->state(), DataSetState::Insert);
         EXPECT_EQ(campo("ID_RACA").asInteger(), 3);
         EXPECT_EQ(campo("SEXO").asString(), QStringLiteral("M"));
         EXPECT_TRUE(form->ComPort->connected());   // reopened for the next DIA
 
         // 16 characters, list closed without a choice: saved as it is, breed inherited.
-        digita(form->DBEdit3, QStringLiteral("1050000000000012"));
-        QTest::keyClick(form->DBEdit3, Qt::Key_F5);
+        digita(form->ui->DBEdit3, QStringLiteral("1050000000000012"));
+        QTest::keyClick(form->ui->DBEdit3, Qt::Key_F5);
         escolheRaca({});
         ASSERT_TRUE(QTest::qWaitFor([&] { return contaDias(kGta) == 2; }, 3000));
         EXPECT_EQ(valorDia(QStringLiteral("1050000000000012"), "ID_RACA").toInt(), 3);
 
         // Enter in the breed list.
-        digita(form->DBEdit3, QStringLiteral("105000000000013"));
-        QTest::keyClick(form->DBEdit3, Qt::Key_F5);
+        digita(form->ui->DBEdit3, QStringLiteral("105000000000013"));
+        QTest::keyClick(form->ui->DBEdit3, Qt::Key_F5);
         QTest::keyClick(form->focusWidget(), Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return contaDias(kGta) == 3; }, 3000));
         EXPECT_FALSE(valorDia(QStringLiteral("0105000000000013"), "ID_DIA").isNull())
             << db->selectValue(QStringLiteral("SELECT MAX(NUMERO_DIA) FROM ZERVA_PEC.DIA WHERE ID_GTA = 1")).toString().toStdString();
-        EXPECT_EQ(form->focusWidget(), form->DBEdit3);
+        EXPECT_EQ(form->focusWidget(), form->ui->DBEdit3);
     });
     msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
     form->NovoRegistro(*editor->paginaDia->Q_Dia);
@@ -396,7 +398,7 @@ TEST_F(DiaEntryFormTest, NumberReadIsNotPaddedAndClosingAsks)
     msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrYes);
     msgs.expect(mtWarning, QStringLiteral("O D.I.A. deve ter um tamanho de 14, 15 ou 16 caracteres ! "), mrOk);
     msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
-    editor->paginaDia->B_Adiciona->click();
+    editor->ui->B_Adiciona->click();
     EXPECT_EQ(contaDias(kGta), 1);
     EXPECT_EQ(editor->paginaDia->Q_Dia->recordCount(), 1);
 }
@@ -427,18 +429,18 @@ TEST_F(DiaEntryFormTest, FunctionKeysAndEnterInTheNumber)
                 campo("SEXO").clear();
             else
                 campo("SEXO").setAsString(c.sexoAntes);
-            ASSERT_TRUE(test::pressKey(form->DBEdit3, c.tecla));
+            ASSERT_TRUE(test::pressKey(form->ui->DBEdit3, c.tecla));
             EXPECT_EQ(campo("SEXO").asString(), c.sexoDepois);
-            EXPECT_TRUE(within(form->dbDataNascimento, form->focusWidget()));
+            EXPECT_TRUE(within(form->ui->dbDataNascimento, form->focusWidget()));
         }
-        ASSERT_TRUE(test::pressKey(form->DBEdit3, Qt::Key_F6));
-        EXPECT_TRUE(within(form->dbIdadeMeses, form->focusWidget()));
+        ASSERT_TRUE(test::pressKey(form->ui->DBEdit3, Qt::Key_F6));
+        EXPECT_TRUE(within(form->ui->dbIdadeMeses, form->focusWidget()));
         QTest::keyClick(form->focusWidget(), Qt::Key_F5);
-        EXPECT_TRUE(within(form->dbLkpRaca, form->focusWidget()));
+        EXPECT_TRUE(within(form->ui->dbLkpRaca, form->focusWidget()));
         QTest::keyClick(form->focusWidget(), Qt::Key_F4);
-        EXPECT_TRUE(within(form->dbDataNascimento, form->focusWidget()));
+        EXPECT_TRUE(within(form->ui->dbDataNascimento, form->focusWidget()));
         QTest::keyClick(form->focusWidget(), Qt::Key_F2);
-        EXPECT_EQ(form->focusWidget(), form->DBEdit3);
+        EXPECT_EQ(form->focusWidget(), form->ui->DBEdit3);
         EXPECT_EQ(contaDias(kGta), 0);   // none of these saves
     });
     msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
@@ -453,14 +455,14 @@ TEST_F(DiaEntryFormTest, AgeFollowsTheBirthDate)
     ScriptedMessages msgs;
     novoDia(msgs, [&] {
         const QDate nascimento = zerva::db::DataServidor().date().addMonths(-30);
-        ASSERT_TRUE(test::pressKey(form->DBEdit3, Qt::Key_F4));
-        QLineEdit *data = form->dbDataNascimento->lineEdit();
+        ASSERT_TRUE(test::pressKey(form->ui->DBEdit3, Qt::Key_F4));
+        QLineEdit *data = form->ui->dbDataNascimento->lineEdit();
         data->selectAll();
         QTest::keyClicks(data, nascimento.toString(QStringLiteral("ddMMyyyy")));
         QTest::keyClick(data, Qt::Key_F6);
         EXPECT_EQ(campo("DATA_NASCIMENTO").asDateTime().date(), nascimento);
         EXPECT_EQ(campo("IDADE_MESES").asInteger(), 30);
-        EXPECT_EQ(form->dbIdadeMeses->value(), 30);
+        EXPECT_EQ(form->ui->dbIdadeMeses->value(), 30);
 
         QTest::keyClick(form->focusWidget(), Qt::Key_F4);
         data->selectAll();
@@ -487,7 +489,7 @@ TEST_F(DiaEntryFormTest, NoPortPresent)
         form->b_porta->click();
         EXPECT_FALSE(form->ComPort->connected());
         EXPECT_EQ(form->ComLed1->hint(), QStringLiteral("Leitor Desativado"));
-        digita(form->DBEdit3, QStringLiteral("10500000000021"));
+        digita(form->ui->DBEdit3, QStringLiteral("10500000000021"));
         form->B_Grava->click();
     });
     msgs.expectModal(QStringLiteral("SerialPortSettingsDialog"));

@@ -15,6 +15,7 @@
 #include "errors/U_Erro.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/data/DataGrid.h"
+#include "ui_U_LotesRastreadosD7Detalhe.h"
 
 using namespace zerva;
 using namespace zerva::ui;
@@ -49,7 +50,7 @@ protected:
             entrada->B_Grava->click();
             EXPECT_FALSE(d->isVisible()) << numero.toStdString();
         });
-        editor().paginaDia->B_Adiciona->click();
+        editor().ui->B_Adiciona->click();
     }
     // TRANSFERIR of the DIA with this id, as the list holds it.
     int marca(qint64 idDia)
@@ -109,7 +110,7 @@ TEST_F(DiaListFixture, NumberLengthCountsEveryCharacterAsTyped)
                 QTRY_COMPARE_WITH_TIMEOUT(entrada->focusWidget(), numeroDia, 2000);
                 saiSemGravar(boxes, d);
             });
-            editor().paginaDia->B_Adiciona->click();
+            editor().ui->B_Adiciona->click();
             if (!c.numero.isEmpty()) {
                 EXPECT_EQ(diasComNumero(c.numero), c.aceito ? 1 : 0);
             }
@@ -147,23 +148,23 @@ TEST_F(DiaListFixture, NewNumberStoredUnderAnyGtaIsRefusedAChangedDiaIsNotChecke
             QTRY_COMPARE_WITH_TIMEOUT(entrada->focusWidget(), numeroDia, 2000);
             saiSemGravar(boxes, d);
         });
-        editor().paginaDia->B_Adiciona->click();
+        editor().ui->B_Adiciona->click();
         EXPECT_EQ(diasComNumero("11111111111111"), 1);
         EXPECT_EQ(diasDaGta(801), 1);
 
         // Changing the stored DIA keeps its own number without a duplicate message; a
         // posted female shows with its accent, one read from the table without.
-        ASSERT_TRUE(editor().paginaDia->B_AlteraDIA->isEnabled());
+        ASSERT_TRUE(editor().ui->B_AlteraDIA->isEnabled());
         boxes.expectModal(kEntrada, [&](QDialog *d) {
             EXPECT_EQ(qdia().state(), DataSetState::Edit);
             poeDia("SEXO", "F");
             entrada->B_Grava->click();
             EXPECT_FALSE(d->isVisible());
         });
-        editor().paginaDia->B_AlteraDIA->click();
+        editor().ui->B_AlteraDIA->click();
         EXPECT_EQ(db->selectValue("SELECT SEXO FROM ZERVA_PEC.DIA WHERE ID_DIA = 2").toString(), "F");
         EXPECT_EQ(valorDia("DESCRICAO_SEXO").toString(), QString::fromUtf8("Fêmea"));
-        editor().PageControlGTA->setCurrentIndex(editor().PageControlGTA->indexOf(editor().TabGuia072006));
+        editor().ui->PageControlGTA->setCurrentIndex(editor().ui->PageControlGTA->indexOf(editor().ui->TabGuia072006));
         paginaDia();
         EXPECT_EQ(valorDia("DESCRICAO_SEXO").toString(), "Femea");
     });
@@ -190,7 +191,7 @@ TEST_F(DiaListFixture, PostedDiaWithoutSexShowsBlankAsWhenReadAgain)
             EXPECT_EQ(valorDia("DESCRICAO_SEXO").toString(), c.postado);
             EXPECT_EQ(db->selectValue("SELECT SEXO FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :n", {{"N", c.numero}}).toString(), c.sexo.toString());
         }
-        editor().PageControlGTA->setCurrentIndex(editor().PageControlGTA->indexOf(editor().TabGuia072006));
+        editor().ui->PageControlGTA->setCurrentIndex(editor().ui->PageControlGTA->indexOf(editor().ui->TabGuia072006));
         paginaDia();
         for (const Caso &c : casos) {
             SCOPED_TRACE(c.numero);
@@ -229,7 +230,7 @@ TEST_F(DiaListFixture, AgeThatDiffersFromTheBirthDateAsksAndNoKeepsTheRowUnsaved
             entrada->B_Grava->click();
             EXPECT_FALSE(d->isVisible());
         });
-        editor().paginaDia->B_Adiciona->click();
+        editor().ui->B_Adiciona->click();
         EXPECT_EQ(db->selectValue("SELECT IDADE_MESES FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = '30000000000001'").toInt(), 10);
         // The right age, and no birth date at all, ask nothing.
         novoDia(boxes, "30000000000002", [&] { poeDia("IDADE_MESES", 30); });
@@ -258,7 +259,7 @@ TEST_F(DiaListFixture, UnknownBreedWarnsAndTheRowIsSavedKnownBreedShowsItsName)
             entrada->B_Grava->click();
             EXPECT_FALSE(d->isVisible());
         });
-        editor().paginaDia->B_Adiciona->click();
+        editor().ui->B_Adiciona->click();
         EXPECT_EQ(db->selectValue("SELECT ID_RACA FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = '40000000000001'").toInt(), 999);
         EXPECT_TRUE(valorDia("DESCRICAO_RACA").isNull());
 
@@ -299,7 +300,7 @@ TEST_F(DiaListFixture, NextDiaStartsAsTheLastSavedOneAndEmptyAfterTheEditorIsReo
             EXPECT_EQ(valorDia("ID_RACA").toInt(), 3);
             saiSemGravar(boxes, e);
         });
-        editor().paginaDia->B_Adiciona->click();
+        editor().ui->B_Adiciona->click();
         EXPECT_EQ(diasDaGta(801), 1);
         editor().B_Sair->click();
         EXPECT_FALSE(d->isVisible());
@@ -314,7 +315,7 @@ TEST_F(DiaListFixture, NextDiaStartsAsTheLastSavedOneAndEmptyAfterTheEditorIsReo
                 EXPECT_TRUE(valorDia(campo).isNull()) << campo;
             saiSemGravar(boxes, e);
         });
-        editor().paginaDia->B_Adiciona->click();
+        editor().ui->B_Adiciona->click();
     });
     editor().AlteraRegistro(mt());
 }
@@ -329,7 +330,7 @@ TEST_F(DiaListFixture, ARowPostedInTheListIsWrittenAtOnce)
     ASSERT_TRUE(vaiPara(801));
     boxes.expectModal(kEditor, [&](QDialog *) {
         paginaDia();
-        EXPECT_TRUE(editor().paginaDia->DTVDia->editable());
+        EXPECT_TRUE(editor().ui->cxGrid3->editable());
         // As the grid's own editing does: no entry form, no saving transaction.
         qdia().edit();
         poeDia("IDADE_MESES", 12);
@@ -359,19 +360,19 @@ TEST_F(DiaListFixture, TicksRunNoCheckAndALaterSaveKeepsAnotherClerksCorrection)
 
         // One by one by the ".." box, the row with the wrong length included.
         for (qint64 id : {1, 3})
-            guarded([&] { e.paginaDia->cxGrid3->toggleCheck(linhaDe(id), coluna("DTVDiaColumn10")); });
+            guarded([&] { e.ui->cxGrid3->toggleCheck(linhaDe(id), coluna("DTVDiaColumn10")); });
         EXPECT_EQ(marca(1), 1);
         EXPECT_EQ(marca(3), 1);
         EXPECT_EQ(qdia().state(), DataSetState::Browse);
 
         // All, none and inverted: only the rows the view shows.
-        e.paginaDia->cxGrid3->setColumnFilter(coluna("DTVDiaColumn1"), {ColumnFilter::Kind::NotEquals, "60000000000003"});
-        ASSERT_EQ(e.paginaDia->cxGrid3->visibleRowCount(), 2);
+        e.ui->cxGrid3->setColumnFilter(coluna("DTVDiaColumn1"), {ColumnFilter::Kind::NotEquals, "60000000000003"});
+        ASSERT_EQ(e.ui->cxGrid3->visibleRowCount(), 2);
         struct Passo { QToolButton *botao; int m1, m2, m3; };
         const Passo passos[] = {
-            {e.paginaDia->b_DesmarcarTodos, 0, 0, 1},
-            {e.paginaDia->b_SelecionarTodos, 1, 1, 1},
-            {e.paginaDia->b_InverterSelecao, 0, 0, 1},
+            {e.ui->b_DesmarcarTodos, 0, 0, 1},
+            {e.ui->b_SelecionarTodos, 1, 1, 1},
+            {e.ui->b_InverterSelecao, 0, 0, 1},
         };
         for (const Passo &p : passos) {
             SCOPED_TRACE(p.botao->objectName().toStdString());
@@ -382,8 +383,8 @@ TEST_F(DiaListFixture, TicksRunNoCheckAndALaterSaveKeepsAnotherClerksCorrection)
             EXPECT_FALSE(e.paginaDia->vDesabilitaScroll);
             EXPECT_EQ(qdia().state(), DataSetState::Browse);
         }
-        e.paginaDia->cxGrid3->clearFilters();
-        e.paginaDia->b_InverterSelecao->click();
+        e.ui->cxGrid3->clearFilters();
+        e.ui->b_InverterSelecao->click();
         EXPECT_EQ(marca(1), 1);
         EXPECT_EQ(marca(3), 0) << "unfiltered, inverting reaches the third row too";
         EXPECT_TRUE(boxes.boxTexts().isEmpty()) << "no check ran";
@@ -428,16 +429,16 @@ TEST_F(DiaListFixture, DeleteRemovesOnlyTheTickedDiasOfThisGtaAndAsksForATickFir
         paginaDia();
         boxes.expect(mtConfirmation, kExcluir, mbYesNo, mrYes);
         boxes.expect(mtWarning, kSelecionar, mbOK, mrOk);
-        e.paginaDia->B_Exclui->click();
+        e.ui->B_Exclui->click();
         EXPECT_EQ(diasDaGta(801), 3);
 
         // Ticked by their boxes.
         for (qint64 id : {1, 3})
-            e.paginaDia->cxGrid3->toggleCheck(linhaDe(id), coluna("DTVDiaColumn10"));
+            e.ui->cxGrid3->toggleCheck(linhaDe(id), coluna("DTVDiaColumn10"));
         EXPECT_EQ(marca(1), 1);
         EXPECT_EQ(marca(3), 1);
         boxes.expect(mtConfirmation, kExcluir, mbYesNo, mrNo);
-        e.paginaDia->B_Exclui->click();
+        e.ui->B_Exclui->click();
         EXPECT_EQ(diasDaGta(801), 3);
 
         boxes.expect(mtConfirmation, kExcluir, mbYesNo, mrYes);
@@ -474,27 +475,27 @@ TEST_F(DiaListFixture, SlaughteredReceiptAndSlaughteredDiaDisableTheirButtons)
             TF_LotesRastreadosD7Detalhe &e = editor();
             paginaDia();
             ASSERT_EQ(qdia().fieldByName("ID_DIA").asInteger(), 1) << "the slaughtered DIA is focused";
-            EXPECT_EQ(e.paginaDia->B_Adiciona->isEnabled(), c.adiciona);
+            EXPECT_EQ(e.ui->B_Adiciona->isEnabled(), c.adiciona);
             EXPECT_EQ(e.Adiciona1->isEnabled(), c.adiciona);
-            EXPECT_EQ(e.paginaDia->cxGrid3->columnByName("DTVDiaColumn2")->readOnly, c.somenteLeitura);
-            EXPECT_EQ(e.paginaDia->cxGrid3->columnByName("DTVDiaColumn3")->readOnly, c.somenteLeitura);
+            EXPECT_EQ(e.ui->cxGrid3->columnByName("DTVDiaColumn2")->readOnly, c.somenteLeitura);
+            EXPECT_EQ(e.ui->cxGrid3->columnByName("DTVDiaColumn3")->readOnly, c.somenteLeitura);
             // The focused DIA has a slaughter record.
-            EXPECT_FALSE(e.paginaDia->B_AlteraDIA->isEnabled());
-            EXPECT_FALSE(e.paginaDia->B_Exclui->isEnabled());
+            EXPECT_FALSE(e.ui->B_AlteraDIA->isEnabled());
+            EXPECT_FALSE(e.ui->B_Exclui->isEnabled());
             EXPECT_FALSE(e.Exclui1->isEnabled());
-            EXPECT_FALSE(e.paginaDia->cxGrid3->columnByName("DTVDiaColumn2")->editing);
+            EXPECT_FALSE(e.ui->cxGrid3->columnByName("DTVDiaColumn2")->editing);
             // Enter in the grid obeys the disabled button: no entry form.
             e.Modifica1->trigger();
             // The next DIA has none: it may be changed and deleted only where the company
             // lets DIAs change after slaughter; otherwise every DIA of the receipt stays put.
             qdia().next();
-            EXPECT_EQ(e.paginaDia->B_AlteraDIA->isEnabled(), c.adiciona);
-            EXPECT_EQ(e.paginaDia->B_Exclui->isEnabled(), c.adiciona);
+            EXPECT_EQ(e.ui->B_AlteraDIA->isEnabled(), c.adiciona);
+            EXPECT_EQ(e.ui->B_Exclui->isEnabled(), c.adiciona);
             EXPECT_EQ(e.Exclui1->isEnabled(), c.adiciona);
             EXPECT_EQ(e.Modifica1->isEnabled(), c.adiciona);
-            EXPECT_EQ(e.paginaDia->cxGrid3->columnByName("DTVDiaColumn2")->editing,
+            EXPECT_EQ(e.ui->cxGrid3->columnByName("DTVDiaColumn2")->editing,
                       c.adiciona && lots::features::kDesclassificacaoDia);
-            EXPECT_FALSE(e.paginaDia->cxGrid3->columnByName("DTVDiaColumn3")->editing) << "not disqualified";
+            EXPECT_FALSE(e.ui->cxGrid3->columnByName("DTVDiaColumn3")->editing) << "not disqualified";
             qdia().prior();
             EXPECT_FALSE(e.Modifica1->isEnabled());
         });
@@ -602,7 +603,7 @@ TEST_F(DiaListFixture, TwoClerksStoringTheSameNumberAtOnceStoreOneRow)
             EXPECT_TRUE(d->isVisible()) << "the clerk can correct the number";
             saiSemGravar(boxes, d);
         });
-        editor().paginaDia->B_Adiciona->click();
+        editor().ui->B_Adiciona->click();
         EXPECT_EQ(qdia().recordCount(), 0);
         EXPECT_FALSE(qdia().updatesPending());
     });

@@ -14,6 +14,7 @@
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/MessageDlg.h"
 #include "ui_U_Preview.h"
+#include "ui_U_LotesRastreadosD7.h"
 
 using namespace zerva;
 using namespace zerva::ui;
@@ -155,7 +156,7 @@ TEST_F(DiaListing, NothingTickedPrintsAnEmptyListing)
     EXPECT_FALSE(withoutDias[0].contains("Total de DIAs"));
 
     mt().first();
-    window->b_DesmarcarTodos->click();
+    window->ui->b_DesmarcarTodos->click();
     const QStringList pages = imprime();
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains(QString::fromUtf8("Relação de DIA's")));

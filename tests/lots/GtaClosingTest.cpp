@@ -9,6 +9,7 @@
 #include "suite/SuiteRoutines.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/data/DbEdit.h"
+#include "ui_U_LotesRastreadosD7Detalhe.h"
 
 using namespace zerva;
 using namespace zerva::ui;
@@ -28,21 +29,21 @@ protected:
     void editavel(bool sim)
     {
         TF_LotesRastreadosD7Detalhe &e = editor();
-        EXPECT_EQ(e.DBEdit1->isReadOnly(), !sim);
-        EXPECT_EQ(e.DBEdit3->isReadOnly(), !sim);
-        EXPECT_EQ(e.b_Nota->isEnabled(), sim);
+        EXPECT_EQ(e.ui->DBEdit1->isReadOnly(), !sim);
+        EXPECT_EQ(e.ui->DBEdit3->isReadOnly(), !sim);
+        EXPECT_EQ(e.ui->b_Nota->isEnabled(), sim);
         // The buttons of features not built yet stay disabled on an open GTA too.
         namespace features = lots::features;
         const std::pair<QToolButton *, bool> botoes[] = {
-            {e.paginaDia->B_Adiciona, true},
-            {e.paginaDia->b_tranferir, features::kTransferenciaDia},
-            {e.b_Desclassifica, features::kDesclassificacaoLote},
-            {e.B_ImportarPreSumario, features::kImportacaoPreSumario},
+            {e.ui->B_Adiciona, true},
+            {e.ui->b_tranferir, features::kTransferenciaDia},
+            {e.ui->b_Desclassifica, features::kDesclassificacaoLote},
+            {e.ui->B_ImportarPreSumario, features::kImportacaoPreSumario},
         };
         for (const auto &[b, feito] : botoes)
             EXPECT_EQ(b->isEnabled(), sim && feito) << b->objectName().toStdString();
-        EXPECT_EQ(e.paginaDia->DTVDia->editable(), sim);
-        EXPECT_TRUE(e.btnFechar->isEnabled());
+        EXPECT_EQ(e.ui->cxGrid3->editable(), sim);
+        EXPECT_TRUE(e.ui->btnFechar->isEnabled());
     }
 };
 
@@ -57,12 +58,12 @@ TEST_F(GtaClosingFixture, ClosingSavesPendingChangesFirstThenMarksTheGtaAndReope
     const QString usuario = zerva::db::UsuarioBanco();
     boxes.expectModal(kEditor, [&](QDialog *d) {
         TF_LotesRastreadosD7Detalhe &e = editor();
-        EXPECT_EQ(e.btnFechar->text(), "&Fechar");
-        EXPECT_EQ(e.btnFechar->toolTip(), "Fechar / Reabrir GTA");
+        EXPECT_EQ(e.ui->btnFechar->text(), "&Fechar");
+        EXPECT_EQ(e.ui->btnFechar->toolTip(), "Fechar / Reabrir GTA");
         poe("NUMERO_GTA", 4242);
         boxes.expect(mtConfirmation, kFechar, mbYesNo, mrYes);
         const QDateTime antes = zerva::db::DataServidor();
-        e.btnFechar->click();
+        e.ui->btnFechar->click();
         const QDateTime depois = zerva::db::DataServidor();
         EXPECT_EQ(gtaValor(801, "NUMERO_GTA").toInt(), 4242) << "the change was saved before closing";
         EXPECT_EQ(valor("FECHADO").toInt(), 1);
@@ -71,7 +72,7 @@ TEST_F(GtaClosingFixture, ClosingSavesPendingChangesFirstThenMarksTheGtaAndReope
         EXPECT_LE(fechamento, depois.addSecs(1));
         EXPECT_EQ(valor("USUARIO_FECHAMENTO").toString(), usuario);
         EXPECT_EQ(mt().state(), DataSetState::Edit);
-        EXPECT_EQ(e.btnFechar->text(), "&Reabrir");
+        EXPECT_EQ(e.ui->btnFechar->text(), "&Reabrir");
         editavel(false);
         EXPECT_TRUE(e.paginaDia->Q_Dia->active()) << "the DIA list was read again";
         EXPECT_EQ(e.paginaDia->Q_Dia->recordCount(), 1);
@@ -89,14 +90,14 @@ TEST_F(GtaClosingFixture, ClosingSavesPendingChangesFirstThenMarksTheGtaAndReope
     ASSERT_TRUE(vaiPara(801));
     boxes.expectModal(kEditor, [&](QDialog *d) {
         TF_LotesRastreadosD7Detalhe &e = editor();
-        EXPECT_EQ(e.btnFechar->text(), "&Reabrir");
+        EXPECT_EQ(e.ui->btnFechar->text(), "&Reabrir");
         editavel(false);
         boxes.expect(mtConfirmation, kReabrir, mbYesNo, mrYes);
-        e.btnFechar->click();
+        e.ui->btnFechar->click();
         EXPECT_EQ(valor("FECHADO").toInt(), 0);
         EXPECT_TRUE(valor("DATA_FECHAMENTO").isNull());
         EXPECT_TRUE(valor("USUARIO_FECHAMENTO").isNull());
-        EXPECT_EQ(e.btnFechar->text(), "&Fechar");
+        EXPECT_EQ(e.ui->btnFechar->text(), "&Fechar");
         editavel(true);
         boxes.expect(mtConfirmation, kGravar, mbYesNoCancel, mrYes);
         e.B_Sair->click();
@@ -126,8 +127,8 @@ TEST_F(GtaClosingFixture, AnsweringNoChangesNothing)
         boxes.expectModal(kEditor, [&](QDialog *d) {
             TF_LotesRastreadosD7Detalhe &e = editor();
             boxes.expect(mtConfirmation, c.pergunta, mbYesNo, mrNo);
-            e.btnFechar->click();
-            EXPECT_EQ(e.btnFechar->text(), QString::fromLatin1(c.legenda));
+            e.ui->btnFechar->click();
+            EXPECT_EQ(e.ui->btnFechar->text(), QString::fromLatin1(c.legenda));
             EXPECT_EQ(valor("FECHADO").toInt(), c.fechado);
             EXPECT_TRUE(valor("DATA_FECHAMENTO").isNull());
             editavel(c.fechado == 0);
@@ -154,8 +155,8 @@ TEST_F(GtaClosingFixture, ARefusedSaveStopsTheClosingBeforeTheQuestion)
         boxes.expect(mtInformation,
                      QString::fromUtf8("A somatória da quantidade de Machos e Fêmeas está diferente do Total Recebido! "),
                      mbOK, mrOk);
-        e.btnFechar->click();
-        EXPECT_EQ(e.btnFechar->text(), "&Fechar");
+        e.ui->btnFechar->click();
+        EXPECT_EQ(e.ui->btnFechar->text(), "&Fechar");
         EXPECT_EQ(valor("FECHADO").toInt(), 0);
         EXPECT_EQ(mt().state(), DataSetState::Edit);
         boxes.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
@@ -177,14 +178,14 @@ TEST_F(GtaClosingFixture, AProcedureThatRefusesLeavesTheColumnsTheCaptionAndTheE
     ASSERT_TRUE(vaiPara(801));
     boxes.expectModal(kEditor, [&](QDialog *d) {
         TF_LotesRastreadosD7Detalhe &e = editor();
-        ASSERT_EQ(e.btnFechar->text(), "&Reabrir");
+        ASSERT_EQ(e.ui->btnFechar->text(), "&Reabrir");
         // Another clerk reopened it meanwhile: the procedure refuses.
         db->execute("UPDATE ZERVA_PEC.GTA SET FECHADO = 0 WHERE ID_GTA = 801");
         boxes.expect(mtConfirmation, kReabrir, mbYesNo, mrYes);
-        e.btnFechar->click();
+        e.ui->btnFechar->click();
         ASSERT_EQ(erros.size(), 1);
         EXPECT_TRUE(erros.first().contains(QString::fromUtf8(suite::kGtaNaoFechada))) << erros.first().toStdString();
-        EXPECT_EQ(e.btnFechar->text(), "&Reabrir");
+        EXPECT_EQ(e.ui->btnFechar->text(), "&Reabrir");
         EXPECT_EQ(valor("FECHADO").toInt(), 1);
         editavel(false);
         e.B_Sair->click();

@@ -11,6 +11,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/data/DbLookupComboBox.h"
 #include "ui_C_PesquisaMultiplaSelecao.h"
+#include "ui_U_LotesRastreadosD7Detalhe.h"
 
 namespace zerva::test::dia {
 namespace {
@@ -129,7 +130,7 @@ protected:
     }
     bool abaMotivos(TF_LotesRastreadosD7Detalhe &e)
     {
-        return e.PageControlGTA->isTabVisible(e.PageControlGTA->indexOf(e.tabMotivos));
+        return e.ui->PageControlGTA->isTabVisible(e.ui->PageControlGTA->indexOf(e.ui->tabMotivos));
     }
 
     Recebimento r;
@@ -147,18 +148,18 @@ TEST_F(LotDisqualification, LotSequenceIsRequiredOnlyWhereTheCompanyRegistersGta
         db->execute("UPDATE ZERVA_PEC.PARAMETROS SET CADASTRAR_GTA_LOTE_ABATE = :p", {{"P", porLote}});
         ScriptedMessages boxes;
         edita(boxes, [&](TF_LotesRastreadosD7Detalhe &e) {
-            e.PageControlGTA->setCurrentWidget(e.TabGuia072006);
+            e.ui->PageControlGTA->setCurrentWidget(e.ui->TabGuia072006);
             if (porLote) {
-                ASSERT_TRUE(e.cmbSeqLote->isVisible());
+                ASSERT_TRUE(e.ui->cmbSeqLote->isVisible());
                 boxes.expect(mtError, kSequencia, mbOK, mrOk);
             } else {
                 boxes.expect(mtWarning, kLote, mbYesNo, mrNo);
             }
-            e.b_Desclassifica->click();
+            e.ui->b_Desclassifica->click();
             if (porLote) {
-                EXPECT_EQ(e.focusWidget(), e.cmbSeqLote);
+                EXPECT_EQ(e.focusWidget(), e.ui->cmbSeqLote);
             }
-            EXPECT_EQ(e.b_Desclassifica->text(), kDesclassificar);
+            EXPECT_EQ(e.ui->b_Desclassifica->text(), kDesclassificar);
         });
         EXPECT_EQ(chave10(), 0);
         window.reset();
@@ -177,8 +178,8 @@ TEST_F(LotDisqualification, RefusedInBothDirectionsWhileADiaHasMotives)
         ScriptedMessages boxes;
         edita(boxes, [&](TF_LotesRastreadosD7Detalhe &e) {
             boxes.expect(mtError, kDiasDesclassificados, mbOK, mrOk);
-            e.b_Desclassifica->click();
-            EXPECT_EQ(e.b_Desclassifica->text(), desclassificada ? kClassificar : kDesclassificar);
+            e.ui->b_Desclassifica->click();
+            EXPECT_EQ(e.ui->b_Desclassifica->text(), desclassificada ? kClassificar : kDesclassificar);
         });
         EXPECT_EQ(gtaValor(11, "DESCLASSIFICADO").toInt(), desclassificada);
         EXPECT_TRUE(motivosGta().isEmpty());
@@ -195,8 +196,8 @@ TEST_F(LotDisqualification, TheQuestionNamesTheCarcassesOnceSlaughterHasBegunAnd
         ScriptedMessages boxes;
         edita(boxes, [&](TF_LotesRastreadosD7Detalhe &e) {
             boxes.expect(mtWarning, comAbate ? kCarcacas : kLote, mbYesNo, mrNo);
-            e.b_Desclassifica->click();
-            EXPECT_EQ(e.b_Desclassifica->text(), kDesclassificar);
+            e.ui->b_Desclassifica->click();
+            EXPECT_EQ(e.ui->b_Desclassifica->text(), kDesclassificar);
             EXPECT_TRUE(e.Q_Motivos->active()) << "the motive page is read again after every path";
         });
         EXPECT_TRUE(motivosGta().isEmpty());
@@ -214,10 +215,10 @@ TEST_F(LotDisqualification, DisqualifyingRecordsTheMotivesAndCancellingTakesThem
     ScriptedMessages boxes;
     QStringList listados;
     edita(boxes, [&](TF_LotesRastreadosD7Detalhe &e) {
-        EXPECT_FALSE(e.Panel4->isVisible());
+        EXPECT_FALSE(e.ui->Panel4->isVisible());
         boxes.expect(mtWarning, kCarcacas, mbYesNo, mrYes);
         escolha(boxes, &listados, ok({"HEM", "IDA"}));
-        e.b_Desclassifica->click();
+        e.ui->b_Desclassifica->click();
         EXPECT_EQ(listados, (QStringList{"HEM", "IDA", "SEM"}));
         // Committed at once, with the motives of the GTA and its carcasses.
         EXPECT_EQ(motivosGta(), (QStringList{"HEM=RX", "IDA=EX"}));
@@ -228,33 +229,33 @@ TEST_F(LotDisqualification, DisqualifyingRecordsTheMotivesAndCancellingTakesThem
         EXPECT_EQ(gtaValor(11, "MOTIVO_DESCLASSIFICACAO").toString(), "SEM") << "left as it was";
         // The browser's save rule for a disqualified GTA.
         EXPECT_EQ(gtaValor(11, "JUSTIFICATIVA").toString(), "Sem destino");
-        EXPECT_EQ(e.b_Desclassifica->text(), kClassificar);
-        EXPECT_TRUE(e.Panel4->isVisible());
+        EXPECT_EQ(e.ui->b_Desclassifica->text(), kClassificar);
+        EXPECT_TRUE(e.ui->Panel4->isVisible());
         EXPECT_TRUE(abaMotivos(e));
         EXPECT_EQ(pagina(e), (QStringList{"HEM=RX", "IDA=EX"}));
         EXPECT_EQ(mt().state(), DataSetState::Edit);
 
         // Cancelling: the GTA's motives leave its carcasses; the other motive stays.
         boxes.expect(mtWarning, kCancelar, mbYesNo, mrYes);
-        e.b_Desclassifica->click();
+        e.ui->b_Desclassifica->click();
         EXPECT_TRUE(motivosGta().isEmpty());
         EXPECT_EQ(carcacas(), 1);
         for (const char *c : {"MOTIVO_DESCLASSIFICACAO", "JUSTIFICATIVA", "DATA_DESCLASSIFICACAO", "USUARIO_DESCLASSIFICACAO"})
             EXPECT_TRUE(gtaValor(11, c).isNull()) << c;
         EXPECT_EQ(gtaValor(11, "DESCLASSIFICADO").toInt(), 0);
-        EXPECT_EQ(e.b_Desclassifica->text(), kDesclassificar);
-        EXPECT_FALSE(e.Panel4->isVisible());
+        EXPECT_EQ(e.ui->b_Desclassifica->text(), kDesclassificar);
+        EXPECT_FALSE(e.ui->Panel4->isVisible());
         EXPECT_FALSE(abaMotivos(e));
         EXPECT_EQ(mt().state(), DataSetState::Edit);
 
         // Declining the cancellation's question changes nothing.
         boxes.expect(mtWarning, kCarcacas, mbYesNo, mrYes);
         escolha(boxes, nullptr, ok({"SEM"}));
-        e.b_Desclassifica->click();
+        e.ui->b_Desclassifica->click();
         boxes.expect(mtWarning, kCancelar, mbYesNo, mrNo);
-        e.b_Desclassifica->click();
+        e.ui->b_Desclassifica->click();
         EXPECT_EQ(motivosGta(), QStringList{"SEM=EX"});
-        EXPECT_EQ(e.b_Desclassifica->text(), kClassificar);
+        EXPECT_EQ(e.ui->b_Desclassifica->text(), kClassificar);
     });
 }
 
@@ -267,7 +268,7 @@ TEST_F(LotDisqualification, TheChoiceLeavesOutMotivesAlreadyRecordedForTheGta)
     edita(boxes, [&](TF_LotesRastreadosD7Detalhe &e) {
         boxes.expect(mtWarning, kLote, mbYesNo, mrYes);
         escolha(boxes, &listados, [](TF_PesquisaMultiplaSelecao &d) { d.B_Cancela->click(); });
-        e.b_Desclassifica->click();
+        e.ui->b_Desclassifica->click();
     });
     EXPECT_EQ(listados, (QStringList{"HEM", "SEM"}));
 }
@@ -299,8 +300,8 @@ TEST_F(LotDisqualification, NothingTickedAmongSeveralIsRefusedAOnlyMotiveIsTaken
             escolha(boxes, nullptr, c.age);
             if (!c.mensagem.isEmpty())
                 boxes.expect(mtWarning, c.mensagem, mbOK, mrOk);
-            e.b_Desclassifica->click();
-            EXPECT_EQ(e.b_Desclassifica->text(), c.gravados.isEmpty() ? kDesclassificar : kClassificar);
+            e.ui->b_Desclassifica->click();
+            EXPECT_EQ(e.ui->b_Desclassifica->text(), c.gravados.isEmpty() ? kDesclassificar : kClassificar);
         });
         EXPECT_EQ(motivosGta(), c.gravados);
         EXPECT_EQ(boxes.boxTexts().size(), c.mensagem.isEmpty() ? 1 : 2) << "no other box";
@@ -326,14 +327,15 @@ TEST_F(LotDisqualification, AFailingStatementLeavesNothingInTheDatabaseAndTheGta
         mt().fieldByName("NUMERO_GTA").setValue(777777);   // a pending edit: saved before the motives
         boxes.expect(mtWarning, kCarcacas, mbYesNo, mrYes);
         escolha(boxes, nullptr, ok({"HEM"}));
-        e.b_Desclassifica->click();
+        e.ui->b_Desclassifica->click();
         EXPECT_EQ(erros.size(), 1);
         EXPECT_TRUE(motivosGta().isEmpty());
         EXPECT_EQ(carcacas(), 1);
         EXPECT_EQ(gtaValor(11, "DESCLASSIFICADO").toInt(), 0);
         EXPECT_EQ(gtaValor(11, "NUMERO_GTA").toInt(), 777777) << "the edits saved before the motives stay saved";
         EXPECT_EQ(mt().state(), DataSetState::Edit);
-        EXPECT_EQ(e.b_Desclassifica->text(), kDesclassificar);
+        EXPECT_EQ(e.ui->b_Desclassifica->text(), kDesclassificar);
+        EXPECT_FALSE(e.ui->Panel4->isVisible()) << "no banner for a disqualification that was undone";
         EXPECT_FALSE(db->inTransaction());
     });
     ui::setErrorHandler(anterior);
@@ -359,12 +361,12 @@ TEST_F(LotDisqualification, TwoClerksDisqualifyingTheSameGtaRecordEachMotiveOnce
             marca(d, {"HEM", "IDA"});
             d.B_OK->click();
         });
-        e.b_Desclassifica->click();
+        e.ui->b_Desclassifica->click();
         ASSERT_EQ(erros.size(), 1);
         EXPECT_TRUE(erros.first().startsWith(QString::fromUtf8("Esta GTA foi desclassificada por outro usuário")))
             << erros.first().toStdString();
         EXPECT_EQ(mt().state(), DataSetState::Edit);
-        EXPECT_EQ(e.b_Desclassifica->text(), kDesclassificar);
+        EXPECT_EQ(e.ui->b_Desclassifica->text(), kDesclassificar);
     });
     EXPECT_EQ(motivosGta(), QStringList{"HEM=RX"});
     EXPECT_EQ(carcacas(), 2);

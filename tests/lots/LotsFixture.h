@@ -31,6 +31,8 @@
 #include "platform/ui/data/DataGrid.h"
 #include "platform/ui/data/DbDateEdit.h"
 #include "platform/ui/data/DbLookupComboBox.h"
+#include "ui_U_LotesRastreadosD7.h"
+#include "ui_U_LotesRastreadosD7Detalhe.h"
 
 namespace zerva::test {
 
@@ -84,7 +86,7 @@ public:
     // The company as a user chooses it in the list.
     void escolheEmpresa(int codigo)
     {
-        zerva::ui::DbLookupComboBox *combo = window->DBLookupComboBox1;
+        zerva::ui::DbLookupComboBox *combo = window->ui->DBLookupComboBox1;
         for (int i = 0; i < combo->count(); ++i)
             if (combo->keyOfRow(i).toInt() == codigo) {
                 combo->setCurrentIndex(i);
@@ -95,7 +97,7 @@ public:
     }
     void buscaData(const QDate &d)
     {
-        window->edtDataAbateLote->setDate(d);
+        window->ui->edtDataAbateLote->setDate(d);
         window->B_Localiza->click();
     }
 
@@ -240,7 +242,7 @@ protected:
     // Inside the editor: the user selects the DIA page.
     void paginaDia()
     {
-        editor().PageControlGTA->setCurrentWidget(editor().TabSheet2);
+        editor().ui->PageControlGTA->setCurrentWidget(editor().ui->TabSheet2);
         ASSERT_TRUE(qdia().active());
     }
     // The clerk opens the GTA in the editor, selects the DIA page and takes these steps there.
@@ -257,7 +259,7 @@ protected:
     // Grid column of the DIA grid by its name; list row of the DIA with this id (-1: none).
     int coluna(const char *name)
     {
-        ui::DataGrid *grade = editor().paginaDia->cxGrid3;
+        ui::DataGrid *grade = editor().ui->cxGrid3;
         return grade->indexOf(grade->columnByName(QString::fromLatin1(name)));
     }
     int linhaDe(qint64 idDia)

@@ -10,6 +10,7 @@
 
 #include "tests/lots/LotsFixture.h"
 #include "tests/support/FileContents.h"
+#include "ui_U_LotesRastreadosD7Detalhe.h"
 
 // Readable failures.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -160,7 +161,7 @@ TEST_F(PreSumarioButton, TheSamplePdfFillsTheGtasOfTheOrderAndDisqualifiesUnderA
     importa(boxes, kConversor, [&] {
         escolhe(boxes, pdf);
         boxes.expect(mtError, kFalhaAmostra, mbOK, mrOk);
-        editor().B_ImportarPreSumario->click();
+        editor().ui->B_ImportarPreSumario->click();
         EXPECT_EQ(lista(), (QStringList{"001", "011", "029", "037"}));
     });
     EXPECT_EQ(dias(), kDiasAmostra);
@@ -177,7 +178,7 @@ TEST_F(PreSumarioButton, TheSameFileTwiceInsertsNothingTheSecondTime)
         importa(boxes, kConversor, [&] {
             escolhe(boxes, txt);
             boxes.expect(mtError, kFalhaAmostra, mbOK, mrOk);
-            editor().B_ImportarPreSumario->click();
+            editor().ui->B_ImportarPreSumario->click();
         });
         EXPECT_EQ(dias(), kDiasAmostra);
         EXPECT_EQ(motivosDias(), (QStringList{"045:SBR", "061:LST", "094:LST"}));
@@ -194,7 +195,7 @@ TEST_F(PreSumarioButton, AFileWhoseLinesAllConvertEndsWithTheSuccessMessageAndTh
     importa(boxes, kConversor, [&] {
         escolhe(boxes, txt);
         boxes.expect(mtInformation, kSucesso, mbOK, mrOk);
-        editor().B_ImportarPreSumario->click();
+        editor().ui->B_ImportarPreSumario->click();
         EXPECT_EQ(lista(), (QStringList{"001", "011", "029"}));
     });
     EXPECT_EQ(dias(), (QStringList{"11:001", "11:011", "11:029"}));
@@ -213,7 +214,7 @@ TEST_F(PreSumarioButton, AnOrderWithoutSlaughterLotsImportsNothingAndSaysWhy)
         boxes.expect(mtError,
                      QString::fromUtf8("Nenhum DIA foi importado: a ordem de compra desta GTA não tem lotes de abate."),
                      mbOK, mrOk);
-        editor().B_ImportarPreSumario->click();
+        editor().ui->B_ImportarPreSumario->click();
         EXPECT_EQ(lista(), (QStringList{"001"}));
     });
     EXPECT_EQ(dias(), (QStringList{"11:001"}));
@@ -239,7 +240,7 @@ TEST_F(PreSumarioButton, ATextFileStillNeedsBothConverterFilesInTheHostsFolder)
         importa(boxes, host.path(), [&] {
             escolhe(boxes, txt);
             boxes.expect(mtError, c.mensagem, mbOK, mrOk);
-            editor().B_ImportarPreSumario->click();
+            editor().ui->B_ImportarPreSumario->click();
         });
         EXPECT_EQ(dias(), (QStringList{"11:001"}));
     }
@@ -251,7 +252,7 @@ TEST_F(PreSumarioButton, CancellingTheFileChoiceChangesNothingButTheGtaIsSavedFi
     importa(boxes, kConversor, [&] {
         mt().fieldByName("NUMERO_GTA").setValue(777);
         escolhe(boxes, QString());
-        editor().B_ImportarPreSumario->click();
+        editor().ui->B_ImportarPreSumario->click();
         EXPECT_EQ(mt().state(), data::DataSetState::Edit);
         EXPECT_EQ(gtaValor(11, "NUMERO_GTA").toInt(), 777);
         EXPECT_EQ(lista(), (QStringList{"001"}));
@@ -271,7 +272,7 @@ TEST_F(PreSumarioButton, NoTextFileAfterTheConversionCancelsWithItsBox)
                      kConversor + QStringLiteral("/Pdf2Txt.exe\r") + pdf + QLatin1Char('\r') + txt
                          + QString::fromUtf8("\rOPERAÇÃO CANCELADA! Falha na geração do Arquivo (ruim.txt) ou Arquivo inexistente."),
                      mbOK, mrOk);
-        editor().B_ImportarPreSumario->click();
+        editor().ui->B_ImportarPreSumario->click();
     });
     EXPECT_EQ(dias(), (QStringList{"11:001"}));
 }
@@ -288,7 +289,7 @@ TEST_F(PreSumarioButton, AConversionThatFailsShowsItsBoxAndThenTheError)
         escolhe(boxes, pdf);
         boxes.expect(mtError, QString::fromUtf8("Falha na leitura do Arquivo (pré sumário.pdf)\r\n") + erro, mbOK, mrOk);
         boxes.expect(mtError, erro, mbOK, mrOk);
-        editor().B_ImportarPreSumario->click();
+        editor().ui->B_ImportarPreSumario->click();
     });
     EXPECT_EQ(dias(), (QStringList{"11:001"}));
 }

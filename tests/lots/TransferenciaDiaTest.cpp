@@ -13,6 +13,8 @@
 #include "platform/i18n/LanguageDispatcher.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/data/DataGrid.h"
+#include "ui_U_LotesRastreadosD7Detalhe.h"
+#include "ui_U_LotesRastreadosTransferir.h"
 
 using namespace zerva;
 using namespace zerva::ui;
@@ -73,7 +75,7 @@ protected:
     void marca(std::initializer_list<qint64> ids)
     {
         for (qint64 id : ids)
-            guarded([&] { pagina().cxGrid3->toggleCheck(linhaDe(id), coluna("DTVDiaColumn10")); });
+            guarded([&] { editor().ui->cxGrid3->toggleCheck(linhaDe(id), coluna("DTVDiaColumn10")); });
     }
     std::set<qint64> diasDa(qint64 idGta)
     {
@@ -91,23 +93,22 @@ protected:
         return ids;
     }
 
-    PaginaDia &pagina() { return *editor().paginaDia; }
     // Inside the DIA page: the transfer button, and these steps inside the dialog.
     void transfere(ScriptedMessages &boxes, const std::function<void(TF_LotesRastreadosTransferir &)> &passos)
     {
-        ASSERT_TRUE(pagina().b_tranferir->isEnabled());
+        ASSERT_TRUE(editor().ui->b_tranferir->isEnabled());
         boxes.expectModal(kTransferir, [&](QDialog *d) {
             auto *t = qobject_cast<TF_LotesRastreadosTransferir *>(d);
             ASSERT_TRUE(t);
             passos(*t);
         });
-        pagina().b_tranferir->click();
+        editor().ui->b_tranferir->click();
     }
     // Types the receipt and presses Enter in the field.
     static void digita(TF_LotesRastreadosTransferir &t, const QString &texto)
     {
-        t.edtRecebimento->setText(texto);
-        EXPECT_TRUE(pressKey(t.edtRecebimento, Qt::Key_Return));
+        t.ui->edtRecebimento->setText(texto);
+        EXPECT_TRUE(pressKey(t.ui->edtRecebimento, Qt::Key_Return));
     }
     // F3 in the receipt field, and in the lookup the row of this GTA (0: cancel).
     void escolhe(ScriptedMessages &boxes, TF_LotesRastreadosTransferir &t, qint64 idGta)
@@ -118,7 +119,7 @@ protected:
             ASSERT_TRUE(F_PesquisaGlobal5->Query->locate("CHAVE", idGta));
             d->done(mrOk);
         });
-        EXPECT_TRUE(pressKey(t.edtRecebimento, Qt::Key_F3));
+        EXPECT_TRUE(pressKey(t.ui->edtRecebimento, Qt::Key_F3));
     }
 
     qint64 loteOrigem = 0;
@@ -139,27 +140,27 @@ TEST_F(TransferFixture, MovesTheTickedShownDiasWithTheirOtherColumnsAndMotives)
 
     ScriptedMessages boxes;
     naPaginaDia(boxes, 801, [&] {
-        PaginaDia &e = pagina();
+        Ui::TF_LotesRastreadosD7Detalhe &e = *editor().ui;
         marca({1, 2, 3});
         // The third tick is hidden by a filter of the view: it is not part of the transfer.
         e.cxGrid3->setColumnFilter(coluna("DTVDiaColumn1"), {ColumnFilter::Kind::NotEquals, "50000000000003"});
         ASSERT_EQ(e.cxGrid3->visibleRowCount(), 2);
         transfere(boxes, [&](TF_LotesRastreadosTransferir &t) {
             EXPECT_EQ(t.windowTitle(), "Transferir D.I.A.");
-            EXPECT_EQ(t.Label2->text(), "10000");
+            EXPECT_EQ(t.ui->Label2->text(), "10000");
             EXPECT_EQ(t.v_idGTA, 0);
             digita(t, " 10002 ");
             EXPECT_EQ(t.v_idGTA, 805) << "803 is of the origin's lot";
-            EXPECT_EQ(t.txtRecebimento->text(), "GTA: 100805 Seq.Lote: 12");
+            EXPECT_EQ(t.ui->txtRecebimento->text(), "GTA: 100805 Seq.Lote: 12");
 
             boxes.expect(mtWarning, kConcluida, mbOK, mrOk);
-            t.B_CONFIRMA->click();
+            t.ui->B_CONFIRMA->click();
             EXPECT_TRUE(t.isVisible()) << "the dialog stays open";
             EXPECT_EQ(diasNaLista(), std::set<qint64>{3}) << "the moved DIAs leave the origin's list";
             // A second confirmation moves the same list again: nothing changes.
             boxes.expect(mtWarning, kConcluida, mbOK, mrOk);
-            t.B_CONFIRMA->click();
-            EXPECT_TRUE(pressKey(t.edtRecebimento, Qt::Key_Escape));
+            t.ui->B_CONFIRMA->click();
+            EXPECT_TRUE(pressKey(t.ui->edtRecebimento, Qt::Key_Escape));
             EXPECT_FALSE(t.isVisible());
         });
     });
@@ -186,7 +187,7 @@ TEST_F(TransferFixture, NoTickShownOrOneSlaughteredDiaMovesNothingAndOpensNoDial
                 "VALUES (2, :L, 3, 'BR1007')", {{"L", loteOrigem}});
     ScriptedMessages boxes;
     naPaginaDia(boxes, 801, [&] {
-        PaginaDia &e = pagina();
+        Ui::TF_LotesRastreadosD7Detalhe &e = *editor().ui;
         boxes.expect(mtWarning, kNenhum, mbOK, mrOk);
         e.b_tranferir->click();
 
@@ -230,12 +231,12 @@ TEST_F(TransferFixture, TypedReceiptMustBeAnotherReceiptOfTheOrderWithAnotherLot
                     boxes.expect(mtWarning, kNaoLocalizado, mbOK, mrOk);
                 digita(t, c.texto);
                 EXPECT_EQ(t.v_idGTA, c.gta);
-                EXPECT_EQ(t.txtRecebimento->text(), c.descricao);
+                EXPECT_EQ(t.ui->txtRecebimento->text(), c.descricao);
             }
             // Leaving the field resolves as Enter does.
-            t.edtRecebimento->setText("10001");
+            t.ui->edtRecebimento->setText("10001");
             boxes.expect(mtWarning, kNaoLocalizado, mbOK, mrOk);
-            t.edtRecebimento->clearFocus();
+            t.ui->edtRecebimento->clearFocus();
             EXPECT_EQ(t.v_idGTA, 0);
         });
     });
@@ -268,33 +269,34 @@ TEST_F(TransferFixture, LookupOffersEveryOtherGtaOfTheOrderAndLeavingTheFieldApp
                 for (q.first(); !q.eof(); q.next())
                     oferecidas.insert(q.fieldByName("CHAVE").asInteger());
             });
-            t.b_recebimento->click();
+            t.ui->b_recebimento->click();
             EXPECT_EQ(colunas, (QStringList{"CHAVE", "GTA", "Recebimento", "Seq. Lote", QString::fromUtf8("Emissão")}));
             EXPECT_EQ(oferecidas, (std::set<qint64>{802, 803, 804, 805, 806, 807})) << "not the origin, not another order";
             EXPECT_EQ(t.v_idGTA, 0) << "cancelled";
 
             // A GTA of the origin's own receipt, by F3: accepted by the lookup...
             escolhe(boxes, t, 802);
-            EXPECT_EQ(t.edtRecebimento->text(), "10001");
+            EXPECT_EQ(t.ui->edtRecebimento->text(), "10001");
             EXPECT_EQ(t.v_idGTA, 802);
-            EXPECT_EQ(t.txtRecebimento->text(), "GTA: 100802 Seq.Lote: 11");
+            EXPECT_EQ(t.ui->txtRecebimento->text(), "GTA: 100802 Seq.Lote: 11");
             // ...and refused once the field is left, by the typed-number conditions.
             boxes.expect(mtWarning, kNaoLocalizado, mbOK, mrOk);
-            EXPECT_TRUE(pressKey(t.edtRecebimento, Qt::Key_Return));
+            EXPECT_TRUE(pressKey(t.ui->edtRecebimento, Qt::Key_Return));
             EXPECT_EQ(t.v_idGTA, 0);
-            EXPECT_EQ(t.txtRecebimento->text(), "");
+            EXPECT_EQ(t.ui->txtRecebimento->text(), "");
 
             // A receipt with two GTAs that qualify: the lookup's choice, then the first found.
             escolhe(boxes, t, 807);
             EXPECT_EQ(t.v_idGTA, 807);
-            EXPECT_EQ(t.txtRecebimento->text(), "GTA: 100807 Seq.Lote: 12");
-            t.edtRecebimento->clearFocus();
+            EXPECT_EQ(t.ui->txtRecebimento->text(), "GTA: 100807 Seq.Lote: 12");
+            t.ui->edtRecebimento->clearFocus();
             EXPECT_TRUE(t.v_idGTA == 806 || t.v_idGTA == 807) << t.v_idGTA;
-            EXPECT_EQ(t.txtRecebimento->text(), t.v_idGTA == 806 ? "GTA: 100806 Seq.Lote: " : "GTA: 100807 Seq.Lote: 12");
+            EXPECT_EQ(t.ui->txtRecebimento->text(),
+                      t.v_idGTA == 806 ? "GTA: 100806 Seq.Lote: " : "GTA: 100807 Seq.Lote: 12");
             const int destino = t.v_idGTA;
 
             boxes.expect(mtWarning, kConcluida, mbOK, mrOk);
-            t.B_CONFIRMA->click();
+            t.ui->B_CONFIRMA->click();
             EXPECT_EQ(diasDa(destino), (std::set<qint64>{1, 2}));
         });
     });
@@ -307,18 +309,18 @@ TEST_F(TransferFixture, EmptyFieldClearsTheDestinationAndConfirmingAsksForARecei
         marca({1});
         transfere(boxes, [&](TF_LotesRastreadosTransferir &t) {
             boxes.expect(mtWarning, kInformar, mbOK, mrOk);
-            t.B_CONFIRMA->click();
+            t.ui->B_CONFIRMA->click();
 
             digita(t, "10002");
             ASSERT_EQ(t.v_idGTA, 805);
-            t.edtRecebimento->clear();
-            t.edtRecebimento->clearFocus();
+            t.ui->edtRecebimento->clear();
+            t.ui->edtRecebimento->clearFocus();
             EXPECT_EQ(t.v_idGTA, 0);
-            EXPECT_EQ(t.txtRecebimento->text(), "");
-            ASSERT_NE(t.focusWidget(), t.edtRecebimento);
+            EXPECT_EQ(t.ui->txtRecebimento->text(), "");
+            ASSERT_NE(t.focusWidget(), t.ui->edtRecebimento);
             boxes.expect(mtWarning, kInformar, mbOK, mrOk);
-            t.B_CONFIRMA->click();
-            QTRY_COMPARE_WITH_TIMEOUT(t.focusWidget(), static_cast<QWidget *>(t.edtRecebimento), 2000);
+            t.ui->B_CONFIRMA->click();
+            QTRY_COMPARE_WITH_TIMEOUT(t.focusWidget(), static_cast<QWidget *>(t.ui->edtRecebimento), 2000);
         });
     });
     EXPECT_EQ(diasDa(801), (std::set<qint64>{1, 2, 3}));
@@ -339,7 +341,7 @@ TEST_F(TransferFixture, DatabaseErrorInTheUpdateMovesNothingAndReachesTheErrorDi
             outro.attach(suite->another().connectionName());
             outro.execute("DELETE FROM ZERVA_PEC.GTA WHERE ID_GTA = 805");
             boxes.expectModal("TF_Erro", [&](QDialog *) { erro.accept(); });
-            t.B_CONFIRMA->click();
+            t.ui->B_CONFIRMA->click();
             EXPECT_EQ(diasNaLista(), (std::set<qint64>{1, 2, 3}));
         });
     });
@@ -371,7 +373,7 @@ TEST_F(TransferFixture, TextsFollowTheLanguage)
             SCOPED_TRACE(c.lingua);
             dispatcher.setActiveLanguage(c.lingua);
             boxes.expect(mtWarning, QString::fromUtf8(c.nenhum), mbOK, mrOk);
-            pagina().b_tranferir->click();
+            editor().ui->b_tranferir->click();
         }
         marca({1});
         transfere(boxes, [&](TF_LotesRastreadosTransferir &t) {
@@ -379,13 +381,13 @@ TEST_F(TransferFixture, TextsFollowTheLanguage)
                 SCOPED_TRACE(c.lingua);
                 dispatcher.setActiveLanguage(c.lingua);
                 EXPECT_EQ(t.windowTitle(), QString::fromUtf8(c.titulo));
-                EXPECT_EQ(t.Label1->text(), QString::fromUtf8(c.ordem));
-                EXPECT_EQ(t.Label3->text(), QString::fromUtf8(c.destino));
-                EXPECT_EQ(t.B_CONFIRMA->text(), QString::fromUtf8(c.confirma));
-                EXPECT_EQ(t.B_CONFIRMA->toolTip(), QString::fromUtf8(c.dica));
-                EXPECT_EQ(t.Label2->text(), "10000") << "data, not text";
+                EXPECT_EQ(t.ui->Label1->text(), QString::fromUtf8(c.ordem));
+                EXPECT_EQ(t.ui->Label3->text(), QString::fromUtf8(c.destino));
+                EXPECT_EQ(t.ui->B_CONFIRMA->text(), QString::fromUtf8(c.confirma));
+                EXPECT_EQ(t.ui->B_CONFIRMA->toolTip(), QString::fromUtf8(c.dica));
+                EXPECT_EQ(t.ui->Label2->text(), "10000") << "data, not text";
                 boxes.expect(mtWarning, QString::fromUtf8(c.informar), mbOK, mrOk);
-                t.B_CONFIRMA->click();
+                t.ui->B_CONFIRMA->click();
             }
         });
     });

@@ -25,6 +25,9 @@
 #include "platform/ui/data/DataGrid.h"
 #include "platform/ui/data/DbRadioGroup.h"
 #include "ui_C_FiltroGlobal2.h"
+#include "ui_U_LotesRastreadosD7.h"
+#include "ui_U_LotesRastreadosD7Detalhe.h"
+#include "ui_U_LotesRastreadosD7DetalheDia.h"
 
 using namespace zerva;
 using namespace zerva::ui;
@@ -148,17 +151,17 @@ TEST_F(TranslationTest, BrowserEditorAndDiaFormFollowTheLanguage)
 {
     ScriptedMessages boxes;
     TF_LotesRastreadosD7 &w = abre();
-    DataGrid *grid = w.cxGrid3DBBandedTableView1;
+    DataGrid *grid = w.ui->cxGrid3DBBandedTableView1;
     for (Language lingua : {i18n::Spanish, i18n::English, i18n::Portuguese}) {
         const Textos &t = textos(lingua);
         SCOPED_TRACE(i18n::LanguageDispatcher::languageName(lingua).toStdString());
         dispatcher->setActiveLanguage(lingua);
 
         EXPECT_EQ(w.windowTitle(), t.titulo);
-        EXPECT_EQ(w.Label1->text(), t.empresa);
-        EXPECT_EQ(w.Label2->text(), t.dataAbate);
-        EXPECT_EQ(w.cb_DIA->text(), "DIA");
-        EXPECT_EQ(w.b_SelecionarTodos->toolTip(), t.selecionarTodos);
+        EXPECT_EQ(w.ui->Label1->text(), t.empresa);
+        EXPECT_EQ(w.ui->Label2->text(), t.dataAbate);
+        EXPECT_EQ(w.ui->cb_DIA->text(), "DIA");
+        EXPECT_EQ(w.ui->b_SelecionarTodos->toolTip(), t.selecionarTodos);
         EXPECT_EQ(w.B_Novo->text(), t.novo);
         EXPECT_EQ(grid->band(0).caption, t.bandaRecebimento);
         ASSERT_NE(grid->columnByField("PECUARISTA"), nullptr);
@@ -170,25 +173,25 @@ TEST_F(TranslationTest, BrowserEditorAndDiaFormFollowTheLanguage)
             auto *e = qobject_cast<TF_LotesRastreadosD7Detalhe *>(dialog);
             ASSERT_NE(e, nullptr);
             EXPECT_EQ(e->windowTitle(), t.editor);
-            EXPECT_EQ(labelText(e->Panel1, "Label4"), t.numeroGta);
-            EXPECT_EQ(labelText(e->TabGuia072006, "Label13"), t.faixaF);
-            EXPECT_EQ(labelText(e->TabGuia011995, "Label32"), t.totalAnimais);
-            EXPECT_EQ(itens(e->DBRadioGroup1), t.especies);
-            EXPECT_EQ(tabText(e->PageControlGTA, e->TabGuia072006), t.guia);
-            EXPECT_EQ(tabText(e->PageControlGTA, e->TabGuia011995), t.guia);
-            EXPECT_EQ(tabText(e->PageControlGTA, e->TabSheet2), t.dia);
-            EXPECT_EQ(tabText(e->PageControlGTA, e->tabMotivos), t.motivos);
-            EXPECT_EQ(e->b_Desclassifica->text(), t.desclassifica);
-            EXPECT_EQ(e->B_ImportarPreSumario->text(), t.importa);
-            EXPECT_EQ(e->btnFechar->text(), t.fechar);
+            EXPECT_EQ(labelText(e->ui->Panel1, "Label4"), t.numeroGta);
+            EXPECT_EQ(labelText(e->ui->TabGuia072006, "Label13"), t.faixaF);
+            EXPECT_EQ(labelText(e->ui->TabGuia011995, "Label32"), t.totalAnimais);
+            EXPECT_EQ(itens(e->ui->DBRadioGroup1), t.especies);
+            EXPECT_EQ(tabText(e->ui->PageControlGTA, e->ui->TabGuia072006), t.guia);
+            EXPECT_EQ(tabText(e->ui->PageControlGTA, e->ui->TabGuia011995), t.guia);
+            EXPECT_EQ(tabText(e->ui->PageControlGTA, e->ui->TabSheet2), t.dia);
+            EXPECT_EQ(tabText(e->ui->PageControlGTA, e->ui->tabMotivos), t.motivos);
+            EXPECT_EQ(e->ui->b_Desclassifica->text(), t.desclassifica);
+            EXPECT_EQ(e->ui->B_ImportarPreSumario->text(), t.importa);
+            EXPECT_EQ(e->ui->btnFechar->text(), t.fechar);
 
             TF_LotesRastreadosD7DetalheDia *f = e->F_LotesRastreadosD7DetalheDia;
             ASSERT_NE(f, nullptr);
             EXPECT_EQ(f->windowTitle(), t.formDia);
-            EXPECT_EQ(labelText(f->Panel1, "Label2"), t.documento);
-            EXPECT_EQ(labelText(f->Panel1, "Label3"), t.nascimento);
+            EXPECT_EQ(labelText(f->ui->Panel1, "Label2"), t.documento);
+            EXPECT_EQ(labelText(f->ui->Panel1, "Label3"), t.nascimento);
             EXPECT_EQ(f->b_porta->text(), t.configurar);
-            EXPECT_EQ(itens(f->dbRgSexo), t.sexos);
+            EXPECT_EQ(itens(f->ui->dbRgSexo), t.sexos);
 
             // 10 males and 5 females on a receipt of 16 head.
             campo("NUMERO_GTA", 445566);
@@ -228,10 +231,10 @@ TEST_F(TranslationTest, WindowsMadeAfterTheLanguageIsSetStartInIt)
         TF_LotesRastreadosD7Detalhe *e = w.detalhe();
         ASSERT_NE(e, nullptr);
         const std::pair<DataGrid *, std::pair<const char *, QString>> colunas[] = {
-            {e->paginaDia->cxGrid3, {"NUMERO_DIA", c.documento}},
-            {e->paginaDia->cxGrid3, {"DESCRICAO_RACA", c.raca}},
-            {e->paginaDia->cxGrid3, {"RESULTADO_CLASSIFICACAO", c.curral}},
-            {e->grdMotivo, {"RESULTADO_CLASSIFICACAO", c.resultado}},
+            {e->ui->cxGrid3, {"NUMERO_DIA", c.documento}},
+            {e->ui->cxGrid3, {"DESCRICAO_RACA", c.raca}},
+            {e->ui->cxGrid3, {"RESULTADO_CLASSIFICACAO", c.curral}},
+            {e->ui->grdMotivo, {"RESULTADO_CLASSIFICACAO", c.resultado}},
         };
         for (const auto &[grid, coluna] : colunas) {
             const DataGridColumn *col = grid->columnByField(QString::fromLatin1(coluna.first));
@@ -240,8 +243,8 @@ TEST_F(TranslationTest, WindowsMadeAfterTheLanguageIsSetStartInIt)
         }
         // Switched while the window is open, the grids follow as well.
         dispatcher->setActiveLanguage(i18n::Portuguese);
-        EXPECT_EQ(e->paginaDia->cxGrid3->columnByField("NUMERO_DIA")->caption, u("Documento de Identificação Animal"));
-        EXPECT_EQ(e->grdMotivo->columnByField("RESULTADO_CLASSIFICACAO")->caption, u("Resultado Desclassificação"));
+        EXPECT_EQ(e->ui->cxGrid3->columnByField("NUMERO_DIA")->caption, u("Documento de Identificação Animal"));
+        EXPECT_EQ(e->ui->grdMotivo->columnByField("RESULTADO_CLASSIFICACAO")->caption, u("Resultado Desclassificação"));
         window.reset();
     }
 }

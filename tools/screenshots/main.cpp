@@ -21,6 +21,7 @@
 #include "suite/SuiteRoutines.h"
 #include "suite/SuiteSchema.h"
 #include "platform/ui/data/DbDateEdit.h"
+#include "ui_U_LotesRastreadosD7.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ int run(const QDir &out)
         browser.resize(1180, 620);
         browser.show();
         browser.activateWindow();
-        browser.edtDataAbateLote->setDate(tomorrow);
+        browser.ui->edtDataAbateLote->setDate(tomorrow);
         browser.B_Localiza->click();
         ok = save(&browser, out, QStringLiteral("browser.png")) && ok;
 
