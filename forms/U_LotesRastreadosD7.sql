@@ -273,6 +273,57 @@ VALUES
 -- [UPD_MainTable.DeleteSQL]
 DELETE /*PRG# 7386*/ ZERVA_PEC.GTA
  WHERE ID_GTA = :OLD_ID_GTA
+-- [UPD_MainTable.CheckSQL]
+-- The GTA as stored, read before a change or deletion of it is written. Each column must
+-- still hold what the browser read, or another user changed the GTA meanwhile. The closing
+-- marks are left out, since the closing procedure of the editor writes them before the
+-- editor saves the same marks.
+SELECT NUMERO_GTA,
+       ID_NOTA_FISCAL_PRODUTOR,
+       ESPECIE_ANIMAL,
+       MARCA_REBANHO,
+       FAIXA1_M,
+       FAIXA1_F,
+       FAIXA2_M,
+       FAIXA2_F,
+       FAIXA3_M,
+       FAIXA3_F,
+       FAIXA4_M,
+       FAIXA4_F,
+       FAIXA5_F,
+       FAIXA5_M,
+       GUIA_RECOLHIMENTO,
+       BRUCELOSE,
+       TUBERCULOSE,
+       AIE,
+       OUTRO,
+       OUTRO_DESCRICAO,
+       VACINA_FEBRE_AFTOSA,
+       DATA_FEBRE_AFTOSA,
+       VACINA_PESTE_SUINA,
+       DATA_PESTE_SUINA,
+       VACINA_MAREK,
+       DATA_MAREK,
+       VACINA_BRUCELOSE,
+       DATA_BRUCELOSE,
+       VACINA_OUTRA,
+       VACINA_OUTRA_DESCRICAO,
+       DATA_OUTRA,
+       DESCLASSIFICADO,
+       JUSTIFICATIVA,
+       MODELO,
+       MOTIVO_DESCLASSIFICACAO,
+       VALOR_GTA,
+       SERIE,
+       UF UF_GTA,
+       DATA_EMISSAO,
+       DATA_VALIDADE,
+       DATA_DESCLASSIFICACAO,
+       USUARIO_DESCLASSIFICACAO,
+       ID_LOTE_ABATE,
+       CODIGO_ESTAB_ORIGEM
+  FROM ZERVA_PEC.GTA
+ WHERE ID_GTA = :OLD_ID_GTA
 -- [Q_Empresa]
 select /*PRG# 7386*/ * from(
 select codigo_empresa,

@@ -148,6 +148,10 @@
         <source>Atenção! GTA Vencida! Verifique o campo Data Validade</source>
         <translation>Attention! GTA Expired! Check the Expiry Date field</translation>
     </message>
+    <message>
+        <source>Esta GTA foi alterada por outro usuário depois que você a abriu. Nada foi gravado: saia da GTA, abra-a novamente e refaça a alteração.</source>
+        <translation>This GTA was changed by another user after you opened it. Nothing was saved: leave the GTA, open it again and redo your change.</translation>
+    </message>
 </context>
 <context>
     <name>VerificacoesDesclassificacao</name>

@@ -148,6 +148,10 @@
         <source>Atenção! GTA Vencida! Verifique o campo Data Validade</source>
         <translation>¡Atención! ¡GTA Vencida! Verifique el campo Fecha Vencimiento</translation>
     </message>
+    <message>
+        <source>Esta GTA foi alterada por outro usuário depois que você a abriu. Nada foi gravado: saia da GTA, abra-a novamente e refaça a alteração.</source>
+        <translation>Esta GTA fue modificada por otro usuario después de que usted la abrió. No se grabó nada: salga de la GTA, ábrala nuevamente y rehaga la modificación.</translation>
+    </message>
 </context>
 <context>
     <name>VerificacoesDesclassificacao</name>

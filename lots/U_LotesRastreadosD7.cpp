@@ -140,6 +140,11 @@ void TF_LotesRastreadosD7::build()
     UPD_MainTable->setModifySql(zerva::forms::formStatement(kUnit, QStringLiteral("UPD_MainTable.ModifySQL")));
     UPD_MainTable->setInsertSql(zerva::forms::formStatement(kUnit, QStringLiteral("UPD_MainTable.InsertSQL")));
     UPD_MainTable->setDeleteSql(zerva::forms::formStatement(kUnit, QStringLiteral("UPD_MainTable.DeleteSQL")));
+    // A GTA another user changed after it was read is never written over (nor deleted).
+    for (const auto kind : {zerva::data::UpdateKind::Modify, zerva::data::UpdateKind::Delete})
+        UPD_MainTable->setCheckSql(kind, zerva::forms::formStatement(kUnit, QStringLiteral("UPD_MainTable.CheckSQL")));
+    UPD_MainTable->setConflictMessage(tr("Esta GTA foi alterada por outro usuário depois que você a abriu. Nada foi "
+                                         "gravado: saia da GTA, abra-a novamente e refaça a alteração."));
     MainTable->setCachedUpdates(true);
     // The "Imprime" tick chooses rows to print: it is no change of the GTA.
     MainTable->setSelectionFields({QStringLiteral("FLAG")});

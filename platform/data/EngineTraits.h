@@ -114,6 +114,10 @@ struct EngineTraits {
     // Drawing sequence values writes from inside a read: a write transaction keeps two
     // connections waiting for each other instead of failing on a stale snapshot.
     bool sequencesNeedWriteTransaction;
+    // Appended to a query that reads a row about to be written, so that no other
+    // connection changes it before the write. nullptr: the engine's write transaction
+    // already keeps every other writer out.
+    const char *rowLockClause;
 
     // --- set-up
     void (*prepareConnection)(QSqlDatabase &db);   // nullptr: nothing of its own

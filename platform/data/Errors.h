@@ -30,6 +30,16 @@ private:
     QString m_code;
 };
 
+// The row a change was read from no longer holds what was read (another connection changed
+// or deleted it meanwhile): nothing was written, and the change is still pending. The
+// message is the one the caller shows; code() is kCode.
+class ERowChanged : public EDatabaseError {
+public:
+    static constexpr const char *kCode = "ZERVA-ROW-CHANGED";
+    explicit ERowChanged(const QString &message, const QString &sql = {})
+        : EDatabaseError(message, sql, QString::fromLatin1(kCode)) {}
+};
+
 // Silent cancellation: a refused action that already told the user why.
 // The exception guard drops it; it never reaches the error dialog.
 class EAbort : public std::exception {

@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include "platform/data/EngineTraits.h"
 #include "platform/data/PackedRows.h"
+#include "platform/data/RowCheck.h"
 #include "platform/data/SqlTranslator.h"
 #include "platform/data/UpdateSql.h"
 
@@ -68,12 +69,15 @@ bool keyMatches(const QVariant &value, const QVariant &key, LocateOptions option
 } // namespace
 
 // Binds the update statements of one kind to the dataset's columns: ":NAME" takes the
-// value of the field, ":OLD_NAME" its value as read.
+// value of the field, ":OLD_NAME" its value as read. With a row check, a modify or delete
+// first checks the stored row, and a modify or insert reads back what it stored.
 class UpdateRunner {
 public:
-    UpdateRunner(Database &db, const QString &sql, const Query &q, const std::vector<ColumnKind> &kinds)
-        : m_kinds(kinds)
+    UpdateRunner(Database &db, const UpdateSql &upd, UpdateKind kind, const Query &q,
+                 const std::vector<ColumnKind> &kinds)
+        : m_kind(kind), m_kinds(kinds)
     {
+        const QString sql = upd.sqlText(kind);
         if (sql.trimmed().isEmpty())
             return;
         m_statement = std::make_unique<PreparedStatement>(db, sql);
@@ -81,33 +85,40 @@ public:
             m_statement.reset();
             return;
         }
-        for (const QString &name : m_statement->paramNames()) {
-            Binding b;
-            if (Field *f = q.findField(name)) {
-                b.field = f->index();
-            } else if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) {
-                if (Field *old = q.findField(name.mid(4))) {
-                    b.field = old->index();
-                    b.old = true;
-                }
-            }
-            m_bindings.push_back(b);
-        }
+        for (const QString &name : m_statement->paramNames())
+            m_bindings.push_back(bindingOf(q, name));
         m_values.resize(qsizetype(m_bindings.size()));
+        const QString check = upd.checkSqlText(kind);
+        if (!check.trimmed().isEmpty())
+            m_check = std::make_unique<RowCheck>(db, check, upd.conflictMessage());
     }
 
-    void run(const Query &q, const Query::RowValues *values, const Query::RowValues *oldValues)
+    // Writes one row; returns what the row check reads back of it afterwards (fields and
+    // values), empty without a check.
+    Query::StoredFields run(const Query &q, const Query::RowValues *values, const Query::RowValues *oldValues)
     {
         if (!m_statement)
-            return;
-        for (size_t i = 0; i < m_bindings.size(); ++i) {
-            const Binding &b = m_bindings[i];
-            const Query::RowValues *src = b.old ? oldValues : values;
-            m_values[qsizetype(i)] = (b.field >= 0 && src && *src)
-                                         ? normalizeValue(q.valueAt(*src, b.field), m_kinds[size_t(b.field)])
-                                         : QVariant();
-        }
+            return {};
+        if (m_check && m_kind != UpdateKind::Insert && oldValues)
+            m_check->verify(paramValues(q, values, oldValues), [&](const QString &column) -> std::optional<QVariant> {
+                const Field *f = q.findField(column);
+                if (!f)
+                    return std::nullopt;
+                return value(q, {f->index(), true}, values, oldValues);
+            });
+        for (size_t i = 0; i < m_bindings.size(); ++i)
+            m_values[qsizetype(i)] = value(q, m_bindings[i], values, oldValues);
         m_statement->execute(m_values);
+        if (!m_check || m_kind == UpdateKind::Delete)
+            return {};
+        // The row is found by its values now: a key the statement changed is its key now.
+        const auto row = m_check->read(paramValues(q, values, values));
+        Query::StoredFields stored;
+        if (row)
+            for (const auto &[column, v] : *row)
+                if (const Field *f = q.findField(column))
+                    stored.emplace_back(f->index(), v);
+        return stored;
     }
 
 private:
@@ -115,8 +126,32 @@ private:
         int field = -1;
         bool old = false;
     };
+    static Binding bindingOf(const Query &q, const QString &name)
+    {
+        if (Field *f = q.findField(name))
+            return {f->index(), false};
+        if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive))
+            if (Field *old = q.findField(name.mid(4)))
+                return {old->index(), true};
+        return {};
+    }
+    QVariant value(const Query &q, const Binding &b, const Query::RowValues *values,
+                   const Query::RowValues *oldValues) const
+    {
+        const Query::RowValues *src = b.old ? oldValues : values;
+        return (b.field >= 0 && src && *src) ? normalizeValue(q.valueAt(*src, b.field), m_kinds[size_t(b.field)])
+                                             : QVariant();
+    }
+    RowCheck::ParamValue paramValues(const Query &q, const Query::RowValues *values,
+                                     const Query::RowValues *oldValues) const
+    {
+        return [=, this, &q](const QString &name) { return value(q, bindingOf(q, name), values, oldValues); };
+    }
+
+    UpdateKind m_kind;
     const std::vector<ColumnKind> &m_kinds;
     std::unique_ptr<PreparedStatement> m_statement;
+    std::unique_ptr<RowCheck> m_check;
     std::vector<Binding> m_bindings;
     QVector<QVariant> m_values;
 };
@@ -330,6 +365,7 @@ void Query::open()
     setupFields(shape);
     m_rows = std::move(rows);
     m_deleted.clear();
+    m_stored.clear();
     m_editBuffer.reset();
     m_packed = std::move(packed);
     m_cur = m_rows.empty() ? -1 : 0;
@@ -354,6 +390,7 @@ void Query::close()
     notifyReset(true);
     m_rows.clear();
     m_deleted.clear();
+    m_stored.clear();
     m_editBuffer.reset();
     m_packed.reset();
     m_cur = -1;
@@ -785,11 +822,31 @@ bool Query::editChangesRow(const Row &row) const
     return false;
 }
 
-void Query::executeUpdate(UpdateKind kind, const RowValues *values, const RowValues *oldValues)
+Query::StoredFields Query::executeUpdate(UpdateKind kind, const RowValues *values, const RowValues *oldValues)
 {
     Database &db = requireDatabase();
-    UpdateRunner runner(db, m_updateObject->sqlText(kind), *this, m_kinds);
-    db.runAtomically([&] { runner.run(*this, values, oldValues); });
+    UpdateRunner runner(db, *m_updateObject, kind, *this, m_kinds);
+    StoredFields stored;
+    db.runAtomically([&] { stored = runner.run(*this, values, oldValues); });
+    return stored;
+}
+
+bool Query::differsFromStored(const Row &row, const StoredFields &stored) const
+{
+    for (const auto &[field, value] : stored)
+        if (!sameValue(normalizeValue(valueAt(row.values, field), m_kinds[size_t(field)]), value))
+            return true;
+    return false;
+}
+
+void Query::takeStoredValues(Row &row, const StoredFields &stored)
+{
+    if (!differsFromStored(row, stored))
+        return;
+    if (!row.values.owned())
+        row.values = RowValues(copyValues(row.values));
+    for (const auto &[field, value] : stored)
+        row.values.owned()[field] = value;
 }
 
 void Query::updateRecord()
@@ -811,10 +868,11 @@ void Query::post()
             throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->fieldName()));
     Row &row = m_rows[size_t(m_cur)];
     const bool writeNow = !m_cachedUpdates && m_updateObject;
+    StoredFields stored;
     if (m_state == DataSetState::Edit) {
         if (writeNow)   // throws before anything changes here
-            executeUpdate(row.status == UpdateStatus::Inserted ? UpdateKind::Insert : UpdateKind::Modify,
-                          &m_editBuffer, row.original ? &row.original : &row.values);
+            stored = executeUpdate(row.status == UpdateStatus::Inserted ? UpdateKind::Insert : UpdateKind::Modify,
+                                   &m_editBuffer, row.original ? &row.original : &row.values);
         // A record posted without a change (a tick, a focus that came and went, a rule that
         // set a value it already held) stays as read: a later save must not write it back
         // over what others stored since.
@@ -824,11 +882,12 @@ void Query::post()
         }
         row.values = std::move(m_editBuffer);
     } else if (writeNow) {
-        executeUpdate(UpdateKind::Insert, &row.values, nullptr);
+        stored = executeUpdate(UpdateKind::Insert, &row.values, nullptr);
     }
     if (!m_cachedUpdates) {
         row.original.reset();
         row.status = UpdateStatus::Unmodified;
+        takeStoredValues(row, stored);
     }
     m_modified = false;
     setState(DataSetState::Browse);
@@ -946,28 +1005,31 @@ void Query::applyUpdates()
     // The runners outlive the guard: PostgreSQL frees their statements only after a failed
     // transaction has been rolled back to its savepoint.
     std::unique_ptr<UpdateRunner> del, mod, ins;
+    std::vector<std::pair<Bookmark, StoredFields>> stored;
     db.runAtomically([&] {
+        stored.clear();
         // Deletions first, so that a key freed by one can be taken by a change or an insert.
         if (!m_deleted.empty()) {
-            del = std::make_unique<UpdateRunner>(db, m_updateObject->sqlText(UpdateKind::Delete), *this, m_kinds);
+            del = std::make_unique<UpdateRunner>(db, *m_updateObject, UpdateKind::Delete, *this, m_kinds);
             for (const DeletedRow &d : m_deleted)
                 del->run(*this, &d.row.values, d.row.original ? &d.row.original : &d.row.values);
         }
         for (const Row &r : m_rows) {
             if (r.status == UpdateStatus::Modified) {
                 if (!mod)
-                    mod = std::make_unique<UpdateRunner>(db, m_updateObject->sqlText(UpdateKind::Modify), *this, m_kinds);
-                mod->run(*this, &r.values, r.original ? &r.original : &r.values);
+                    mod = std::make_unique<UpdateRunner>(db, *m_updateObject, UpdateKind::Modify, *this, m_kinds);
+                stored.emplace_back(r.id, mod->run(*this, &r.values, r.original ? &r.original : &r.values));
             }
         }
         for (const Row &r : m_rows) {
             if (r.status == UpdateStatus::Inserted) {
                 if (!ins)
-                    ins = std::make_unique<UpdateRunner>(db, m_updateObject->sqlText(UpdateKind::Insert), *this, m_kinds);
-                ins->run(*this, &r.values, nullptr);
+                    ins = std::make_unique<UpdateRunner>(db, *m_updateObject, UpdateKind::Insert, *this, m_kinds);
+                stored.emplace_back(r.id, ins->run(*this, &r.values, nullptr));
             }
         }
     });
+    m_stored = std::move(stored);
 }
 
 void Query::applyRecord(UpdateKind kind)
@@ -987,6 +1049,22 @@ void Query::applyRecord(UpdateKind kind)
 
 void Query::commitUpdates()
 {
+    // Views hear of it only when the database stored something else than was posted.
+    bool storedOther = false;
+    for (const auto &[id, fields] : m_stored) {
+        const int row = rowOfBookmark(id);
+        storedOther = storedOther || (row >= 0 && differsFromStored(m_rows[size_t(row)], fields));
+    }
+    if (storedOther)
+        notifyReset(true);
+    for (const auto &[id, fields] : m_stored)
+        if (const int row = rowOfBookmark(id); row >= 0)
+            takeStoredValues(m_rows[size_t(row)], fields);
+    m_stored.clear();
+    if (storedOther) {
+        notifyReset(false);
+        notifyCurrent();
+    }
     for (Row &r : m_rows) {
         r.original.reset();
         r.status = UpdateStatus::Unmodified;
@@ -996,6 +1074,7 @@ void Query::commitUpdates()
 
 void Query::cancelUpdates()
 {
+    m_stored.clear();
     if (!active())
         return;
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)

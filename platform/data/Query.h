@@ -205,7 +205,13 @@ private:
     void beginInsert(bool append);
     void setupFields(const ResultShape &shape);
     Row newRow() const;
-    void executeUpdate(UpdateKind kind, const RowValues *values, const RowValues *oldValues);
+    // What a write stored of a row, as its row check reads it back: field, value.
+    using StoredFields = std::vector<std::pair<int, QVariant>>;
+    StoredFields executeUpdate(UpdateKind kind, const RowValues *values, const RowValues *oldValues);
+    // The row takes the values stored (the database may have made 0 of NULL, rounded a
+    // number): its next check compares with them.
+    void takeStoredValues(Row &row, const StoredFields &stored);
+    bool differsFromStored(const Row &row, const StoredFields &stored) const;
     void storeValue(int field, QVariant value);
     void storeSelection(int field, QVariant value);
     // Whether the record being edited holds a value other than the row's (ticks aside).
@@ -230,6 +236,8 @@ private:
     std::unique_ptr<PackedRows> m_packed;   // the rows as read
     std::vector<Row> m_rows;
     std::vector<DeletedRow> m_deleted;
+    // What the last applyUpdates stored, by row: the rows' values once committed.
+    std::vector<std::pair<Bookmark, StoredFields>> m_stored;
     RowValues m_editBuffer;   // the record being edited (Edit state)
     int m_cur = -1;
     bool m_bof = true;

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -23,6 +24,8 @@
 #include "platform/data/Query.h"
 #include "suite/demo/DemoData.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "errors/U_Erro.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/data/DataGrid.h"
 #include "platform/ui/data/DbCheckBox.h"
@@ -47,6 +50,9 @@ const QString kEditor = QStringLiteral("TF_LotesRastreadosD7Detalhe");
 const QString kNota = QString::fromUtf8("É necessário selecionar uma nota fiscal válida para esta GTA !");
 const QString kEstado = QString::fromUtf8("Estado Inválido ou não cadastrado no Sistema! ");
 const QString kGravar = QStringLiteral("Dados alterados. Deseja gravar o registro?");
+const QString kAlteradaPorOutro = QString::fromUtf8(
+    "Esta GTA foi alterada por outro usuário depois que você a abriu. Nada foi gravado: saia da GTA, abra-a "
+    "novamente e refaça a alteração.");
 const QString kEscala = QString::fromUtf8(
     "Atenção! Operação não permitida! Escala de Abate está Fechada! Reabra a escala para realizar esta operação!");
 
@@ -1147,6 +1153,72 @@ TEST_F(DetailEditorFixture, ControlsOfFeaturesNotBuiltYetAreDisabledOnAnOpenGta)
         for (const Caso &c : casos)
             EXPECT_EQ(c.control->isEnabled(), c.feito) << c.control->objectName().toStdString();
     });
+}
+
+// Two clerks on the same GTA: the other clerk saves a new value on their own connection
+// while this clerk's editor still shows the old one. This clerk's save of another column
+// is refused with the message and writes nothing; the other's value stands.
+TEST_F(DetailEditorFixture, ASaveOverAnotherClerksChangeIsRefusedAndTheirValueStands)
+{
+    const Recebimento r = recebimento(1, 1, {10});
+    gtaGravada(701, r, 1, {{"FAIXA1_M", 10}, {"ID_NOTA_FISCAL_PRODUTOR", r.notaId}, {"SERIE", "AA"},
+                           {"VALOR_GTA", 10.5}, {"DATA_VALIDADE", dia(abate.addDays(5))}});
+    data::Database outro(QStringLiteral("Outro_Balconista"));
+    outro.attach(suite->tdb().openAnotherConnection());
+    TF_Erro erro;
+    const ErrorHandler anterior = installErrorDialog(&erro);
+    ScriptedMessages boxes;
+    QString visto;
+    editaGta(boxes, r, 1, 701, [&](QDialog *d, TF_LotesRastreadosD7Detalhe &e) {
+        EXPECT_EQ(e.DBEdit34->text(), "AA");
+        outro.execute("UPDATE ZERVA_PEC.GTA SET VALOR_GTA = 29.12 WHERE ID_GTA = 701");
+        e.DBEdit34->setFocus(Qt::OtherFocusReason);
+        e.DBEdit34->selectAll();
+        QTest::keyClicks(e.DBEdit34, "BC");
+        boxes.expectModal("TF_Erro", [&](QDialog *) {
+            visto = erro.Memo1->toPlainText();
+            erro.accept();
+        });
+        e.B_Grava->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(d->isVisible()) << "the clerk is told, the editor stays";
+        EXPECT_EQ(valor("SERIE").toString(), "BC") << "the clerk's change is not lost";
+        boxes.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
+        e.B_Sair->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    setErrorHandler(anterior);
+    EXPECT_EQ(visto, kAlteradaPorOutro);
+    EXPECT_DOUBLE_EQ(gta(701, "VALOR_GTA").toDouble(), 29.12);
+    EXPECT_EQ(gta(701, "SERIE").toString(), "AA");
+}
+
+// One clerk saving the same GTA twice from the same browser never meets their own first
+// save.
+TEST_F(DetailEditorFixture, TheSameClerkSavesAGtaTwice)
+{
+    const Recebimento r = recebimento(1, 1, {10});
+    gtaGravada(701, r, 1, {{"FAIXA1_M", 10}, {"ID_NOTA_FISCAL_PRODUTOR", r.notaId}, {"SERIE", "AA"},
+                           {"VALOR_GTA", 10.5}, {"DATA_VALIDADE", dia(abate.addDays(5))}});
+    ScriptedMessages boxes;
+    abre();
+    for (const char *serie : {"BC", "DE"}) {
+        SCOPED_TRACE(serie);
+        ASSERT_TRUE(vaiPara(r.recebimento, 701));
+        boxes.expectModal(kEditor, [&](QDialog *d) {
+            espera(d);
+            TF_LotesRastreadosD7Detalhe &e = editor();
+            e.DBEdit34->setFocus(Qt::OtherFocusReason);
+            e.DBEdit34->selectAll();
+            QTest::keyClicks(e.DBEdit34, serie);
+            e.B_Grava->click();
+            EXPECT_FALSE(d->isVisible());
+        });
+        editor().AlteraRegistro(mt());
+        EXPECT_EQ(gta(701, "SERIE").toString(), serie);
+        EXPECT_EQ(gta(701, "FAIXA2_M").toInt(), 0);
+    }
+    EXPECT_DOUBLE_EQ(gta(701, "VALOR_GTA").toDouble(), 10.5);
 }
 
 } // namespace
