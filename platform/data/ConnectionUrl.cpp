@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 #include "platform/data/EngineError.h"
+#include "platform/data/EngineTraits.h"
 
 namespace zerva::data {
 
@@ -78,19 +79,20 @@ ConnectionUrl ConnectionUrl::parse(const QString &url)
     ConnectionUrl u = split(url);
     if (u.scheme.isEmpty())
         throw EDatabaseError(QStringLiteral("Invalid database URL \"%1\"").arg(url));
-    const QString scheme = u.scheme.toLower();
-    if (scheme == QLatin1String("sqlite") || scheme == QLatin1String("qsqlite"))
-        u.driver = QStringLiteral("QSQLITE");
-    else if (scheme == QLatin1String("postgresql") || scheme == QLatin1String("postgres")
-             || scheme == QLatin1String("qpsql"))
-        u.driver = QStringLiteral("QPSQL");
-    else if (QSqlDatabase::isDriverAvailable(scheme.toUpper()))
-        u.driver = scheme.toUpper();
+    if (const EngineTraits *engine = engineOfUrlScheme(u.scheme))
+        u.driver = QLatin1String(engine->driverName);
+    else if (QSqlDatabase::isDriverAvailable(u.scheme.toUpper()))
+        u.driver = u.scheme.toUpper();
     else
         throw EDatabaseError(QStringLiteral("Unknown database kind \"%1\"").arg(u.scheme));
-    if (u.driver != QLatin1String("QSQLITE"))
+    if (!u.databaseIsFile())
         u.conninfo = parseConninfo(u.rest);
     return u;
+}
+
+bool ConnectionUrl::databaseIsFile() const
+{
+    return engineTraits(dialectForDriver(driver)).databaseIsFile;
 }
 
 QString ConnectionUrl::value(const QString &key) const
@@ -117,7 +119,7 @@ QSqlDatabase openQtConnection(const QString &url, const QString &qtConnectionNam
 
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(driver, qtConnectionName);
-        if (driver == QLatin1String("QSQLITE")) {
+        if (parsed.databaseIsFile()) {
             db.setDatabaseName(rest);
         } else {
             QStringList options;

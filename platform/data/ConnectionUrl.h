@@ -21,6 +21,8 @@ struct ConnectionUrl {
     static ConnectionUrl parse(const QString &url);
     // Scheme and rest only (no checks): scheme is empty when the text has no ':'.
     static ConnectionUrl split(const QString &url);
+    // The database is a file: rest is its path (there is no conninfo).
+    bool databaseIsFile() const;
     // A conninfo value; empty when absent.
     QString value(const QString &key) const;
 };

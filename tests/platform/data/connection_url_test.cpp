@@ -15,6 +15,7 @@ TEST(ConnectionUrl, TakesKindPathAndConninfoApart)
     EXPECT_EQ(file.driver, "QSQLITE");
     EXPECT_EQ(file.rest, "/tmp/a b/demo.db");   // a path, blanks and all
     EXPECT_TRUE(file.conninfo.isEmpty());
+    EXPECT_TRUE(file.databaseIsFile());
 
     // libpq's rules: blanks around '=', quoted values with escapes, keys in any case
     const ConnectionUrl server = ConnectionUrl::parse(
@@ -26,6 +27,7 @@ TEST(ConnectionUrl, TakesKindPathAndConninfoApart)
     EXPECT_EQ(server.value(QStringLiteral("user")), "o'neil");
     EXPECT_EQ(server.value(QStringLiteral("password")), "a'b");
     EXPECT_EQ(server.value(QStringLiteral("sslmode")), "");
+    EXPECT_FALSE(server.databaseIsFile());
 
     EXPECT_EQ(ConnectionUrl::parse(QStringLiteral("postgres:dbname=x")).driver, "QPSQL");
     EXPECT_EQ(ConnectionUrl::parse(QStringLiteral("SQLite:x.db")).driver, "QSQLITE");
