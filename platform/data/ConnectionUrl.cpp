@@ -51,15 +51,33 @@ QList<QPair<QString, QString>> parseConninfo(const QString &conninfo)
     return out;
 }
 
+// A conninfo value as libpq reads it back: quoted, with its quotes and backslashes escaped,
+// unless it is a plain word.
+QString conninfoValue(const QString &value)
+{
+    bool plain = !value.isEmpty();
+    for (const QChar c : value)
+        plain = plain && !c.isSpace() && c != QLatin1Char('\'') && c != QLatin1Char('\\');
+    if (plain)
+        return value;
+    QString quoted = QStringLiteral("'");
+    for (const QChar c : value) {
+        if (c == QLatin1Char('\'') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    return quoted + QLatin1Char('\'');
+}
+
 } // namespace
 
 QString conninfoWithDatabase(const QString &conninfo, const QString &dbname)
 {
     QStringList parts;
-    for (const QString &p : conninfo.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if (!p.startsWith(QLatin1String("dbname=")))
-            parts << p;
-    parts << QStringLiteral("dbname=") + dbname;
+    for (const auto &[key, value] : parseConninfo(conninfo))
+        if (key != QLatin1String("dbname"))
+            parts << key + QLatin1Char('=') + conninfoValue(value);
+    parts << QStringLiteral("dbname=") + conninfoValue(dbname);
     return parts.join(QLatin1Char(' '));
 }
 

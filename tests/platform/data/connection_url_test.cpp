@@ -75,4 +75,32 @@ TEST(ConnectionUrl, SuiteDatabaseUrlsAreSqliteWithAPathOrPostgresql)
         EXPECT_EQ(isSuiteDatabaseUrl(QString::fromLatin1(c.url)), c.suite) << c.url;
 }
 
+TEST(ConnectionUrl, AnotherDatabaseOnTheSameServerKeepsEveryOtherValueQuotedOrNot)
+{
+    using Pairs = QList<QPair<QString, QString>>;
+    struct Case {
+        const char *conninfo;
+        const char *dbname;
+        Pairs expected;   // as the result parses
+    };
+    const Case cases[] = {
+        {"host=/tmp dbname=postgres", "zerva_1",
+         {{"host", "/tmp"}, {"dbname", "zerva_1"}}},
+        {"host=/tmp", "zerva_2", {{"host", "/tmp"}, {"dbname", "zerva_2"}}},
+        // blanks around '=', quoted values with blanks, quotes and backslashes, an empty one
+        {"host='/tmp/a dir' port = 5433 dbname = 'old db' user=o\\'neil password='a\\\\b c' options=''",
+         "new db",
+         {{"host", "/tmp/a dir"}, {"port", "5433"}, {"user", "o'neil"}, {"password", "a\\b c"},
+          {"options", ""}, {"dbname", "new db"}}},
+    };
+    for (const Case &c : cases) {
+        const QString result = conninfoWithDatabase(QString::fromLatin1(c.conninfo), QString::fromLatin1(c.dbname));
+        EXPECT_EQ(ConnectionUrl::parse(QStringLiteral("postgresql:") + result).conninfo, c.expected)
+            << c.conninfo << " -> " << result.toStdString();
+    }
+    EXPECT_EQ(conninfoWithDatabase(QStringLiteral("host=/tmp dbname=postgres"), QStringLiteral("zerva_1")),
+              "host=/tmp dbname=zerva_1");
+    EXPECT_THROW(conninfoWithDatabase(QStringLiteral("host='/tmp"), QStringLiteral("x")), EDatabaseError);
+}
+
 } // namespace
