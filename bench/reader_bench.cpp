@@ -22,7 +22,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "tests/platform/serial/PtyPair.h"
+#include "tests/support/PtyPair.h"
 #include "lots/U_LotesRastreadosD7Detalhe.h"
 #include "lots/U_LotesRastreadosD7DetalheDia.h"
 #include "platform/data/Database.h"

@@ -19,6 +19,7 @@
 #include "platform/data/Errors.h"
 #include "platform/data/Query.h"
 #include "platform/data/TransactionGuard.h"
+#include "platform/ui/EnterKey.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageDlg.h"
@@ -96,16 +97,9 @@ TF_DetailGrid5::~TF_DetailGrid5() = default;
 void TF_DetailGrid5::build()
 {
     ui->setupUi(this);
-    Panel_ToolBar = ui->Panel_ToolBar;
-    Panel_TopToolBar = ui->Panel_TopToolBar;
-    ToolBar1 = ui->ToolBar1;
-    Bevel_Panel = ui->Bevel_Panel;
-    Template_Separator1 = ui->Template_Separator1;
     B_Novo = ui->B_Novo;
     B_Grava = ui->B_Grava;
-    Template_Separator2 = ui->Template_Separator2;
     B_Sair = ui->B_Sair;
-    ClientArea = ui->ClientArea;
 
     // Single fixed border with the system menu and the minimise box, centred (a dialog is
     // centred on its parent, or on the screen without one), 525 x 347 client area.
@@ -118,16 +112,16 @@ void TF_DetailGrid5::build()
     p.setColor(QPalette::Text, Qt::black);
     setPalette(p);
 
-    for (QWidget *w : {static_cast<QWidget *>(Panel_ToolBar), static_cast<QWidget *>(Panel_TopToolBar),
-                       static_cast<QWidget *>(ToolBar1), static_cast<QWidget *>(Template_Separator1),
-                       static_cast<QWidget *>(Template_Separator2)})
+    for (QWidget *w : {static_cast<QWidget *>(ui->Panel_ToolBar), static_cast<QWidget *>(ui->Panel_TopToolBar),
+                       static_cast<QWidget *>(ui->ToolBar1), static_cast<QWidget *>(ui->Template_Separator1),
+                       static_cast<QWidget *>(ui->Template_Separator2)})
         applyToolStripLook(w);
-    Bevel_Panel->setFrameShape(QFrame::HLine);
-    Bevel_Panel->setFrameShadow(QFrame::Sunken);
+    ui->Bevel_Panel->setFrameShape(QFrame::HLine);
+    ui->Bevel_Panel->setFrameShadow(QFrame::Sunken);
     applyToolButtonLook(B_Novo, QStringLiteral("new"));
     applyToolButtonLook(B_Grava, QStringLiteral("save"));
     applyToolButtonLook(B_Sair, QStringLiteral("exit"));
-    Panel_ToolBar->installEventFilter(this);
+    ui->Panel_ToolBar->installEventFilter(this);
     layOutToolStrip();
 
     // The window's popup menu: its items click the buttons, hidden or not.
@@ -172,17 +166,8 @@ void TF_DetailGrid5::build()
 
     OnShow = [this](QObject *Sender) { FormShow(Sender); };
 
-    // Key preview: the window sees every key first; Enter goes through FormKeyPress.
-    auto *preview = new KeyPreview(this, EnterRule::None);
-    preview->setKeyHandler([this](QWidget *, QKeyEvent *event) {
-        const int key = event->key();
-        const auto mods = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || mods != Qt::NoModifier)
-            return false;
-        int ch = 13;
-        FormKeyPress(this, ch);
-        return ch == 0;
-    });
+    // Key preview: Enter goes through FormKeyPress before the focused control.
+    previewEnterAsKeyPress(this, [this](int &ch) { FormKeyPress(this, ch); });
 }
 
 void TF_DetailGrid5::retranslate()
@@ -197,15 +182,15 @@ void TF_DetailGrid5::retranslate()
 
 void TF_DetailGrid5::layOutToolStrip()
 {
-    const int w = Panel_ToolBar->width();
-    Panel_TopToolBar->setGeometry(0, 0, w, 5);
-    ToolBar1->setGeometry(0, 5, w, 30);
-    Bevel_Panel->setGeometry(0, Panel_ToolBar->height() - 3, w, 3);
+    const int w = ui->Panel_ToolBar->width();
+    ui->Panel_TopToolBar->setGeometry(0, 0, w, 5);
+    ui->ToolBar1->setGeometry(0, 5, w, 30);
+    ui->Bevel_Panel->setGeometry(0, ui->Panel_ToolBar->height() - 3, w, 3);
 }
 
 bool TF_DetailGrid5::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Panel_ToolBar && event->type() == QEvent::Resize)
+    if (watched == ui->Panel_ToolBar && event->type() == QEvent::Resize)
         layOutToolStrip();
     return Guarded<QDialog>::eventFilter(watched, event);
 }
@@ -563,21 +548,6 @@ void TF_DetailGrid5::B_GravaClick(QObject *)
 void TF_DetailGrid5::B_SairClick(QObject *)
 {
     close();
-}
-
-void TF_DetailGrid5::Novo1Click(QObject *)
-{
-    B_Novo->click();
-}
-
-void TF_DetailGrid5::Grava1Click(QObject *)
-{
-    B_Grava->click();
-}
-
-void TF_DetailGrid5::Sair1Click(QObject *)
-{
-    B_Sair->click();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -62,15 +62,13 @@ public:
     explicit TF_DetailGrid5(QWidget *parent = nullptr);
     ~TF_DetailGrid5() override;
 
-    // Components, by their design names.
-    QFrame *Panel_ToolBar = nullptr;
-    QFrame *Panel_TopToolBar = nullptr;
-    QFrame *ToolBar1 = nullptr;
-    QFrame *Bevel_Panel = nullptr;
-    QFrame *Template_Separator1 = nullptr;
+    // The controls of the design (forms/C_DetailGrid5.ui), by their design names.
+    const std::unique_ptr<Ui::TF_DetailGrid5> ui;
+
+    // The design's buttons derived editors wire (the same as ui->B_Novo...); the menus are
+    // built in code.
     QToolButton *B_Novo = nullptr;
     QToolButton *B_Grava = nullptr;
-    QFrame *Template_Separator2 = nullptr;
     QToolButton *B_Sair = nullptr;
     QMenu *PopupMenu1 = nullptr;       // the window's popup menu
     QAction *Novo1 = nullptr;          // Ins, clicks B_Novo
@@ -84,7 +82,6 @@ public:
 
     // The area under the tool strip for a derived editor's controls (pages, fields). It
     // has a vertical layout without margins.
-    QWidget *ClientArea = nullptr;
     void addToClientArea(QWidget *control, int stretch = 1);
     // Buttons of a derived editor: at the end of ToolBar1's row, or at a position (0 first).
     void addToToolBar(QWidget *control);
@@ -134,9 +131,6 @@ public:
     virtual void B_NovoClick(QObject *Sender);
     virtual void B_GravaClick(QObject *Sender);
     virtual void B_SairClick(QObject *Sender);
-    virtual void Novo1Click(QObject *Sender);
-    virtual void Grava1Click(QObject *Sender);
-    virtual void Sair1Click(QObject *Sender);
 
     // The lock table, for looking at.
     int savedObjectsCount() const { return SavedObjectsCount; }
@@ -161,7 +155,6 @@ private:
     void salvaObjetos();
     void showModalAndCancel();
 
-    std::unique_ptr<Ui::TF_DetailGrid5> ui;
     std::unique_ptr<TSavedObjects> SavedObjects;   // about 80 kB: kept off the stack
     // Controls beyond the 512 the table holds: locked and released the same way, so
     // that nothing is written past the table's end.

@@ -21,15 +21,11 @@
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSql.h"
 #include "db/U_ZERVA.h"
+#include "platform/ui/EnterKey.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/ToolStrip.h"
 #include "platform/ui/data/DataGrid.h"
 #include "ui_C_EntryGrid5.h"
-
-static void initFrameworkForms()
-{
-    Q_INIT_RESOURCE(framework_forms);
-}
 
 using namespace zerva::ui;
 using zerva::data::DataSource;
@@ -44,8 +40,6 @@ const QString kOrderByMarker = QStringLiteral("/* Clausula ORDER BY */");
 
 QStringList statement(const QString &component)
 {
-    static const bool loaded = (initFrameworkForms(), true);
-    (void)loaded;
     return zerva::forms::formStatement(kUnit, component);
 }
 
@@ -113,24 +107,13 @@ void TF_EntryGrid5::build()
 {
     ui->setupUi(this);
     m_templateTitle = windowTitle();
-
-    Template_Panel1 = ui->Template_Panel1;
-    Panel_ToolBar = ui->Panel_ToolBar;
-    Panel_TopToolBar = ui->Panel_TopToolBar;
-    ToolBar1 = ui->ToolBar1;
-    Template_Separator1 = ui->Template_Separator1;
     B_Novo = ui->B_Novo;
     B_Altera = ui->B_Altera;
     B_Exclui = ui->B_Exclui;
-    Template_Separator2 = ui->Template_Separator2;
     B_Localiza = ui->B_Localiza;
-    B_Pesquisa_Principal = ui->B_Pesquisa_Principal;
     B_Filtro = ui->B_Filtro;
     B_Print = ui->B_Print;
-    Template_Separator3 = ui->Template_Separator3;
     B_Sair = ui->B_Sair;
-    Bevel_Panel = ui->Bevel_Panel;
-    ClientArea = ui->ClientArea;
 
     resize(619, 323);
     setSizeGripEnabled(true);
@@ -139,20 +122,20 @@ void TF_EntryGrid5::build()
                    | Qt::WindowCloseButtonHint);
 
     // Look: white strip, flat buttons, a rule under the strip.
-    for (QWidget *w : {static_cast<QWidget *>(Panel_ToolBar), static_cast<QWidget *>(Panel_TopToolBar),
-                       static_cast<QWidget *>(ToolBar1)})
+    for (QWidget *w : {static_cast<QWidget *>(ui->Panel_ToolBar), static_cast<QWidget *>(ui->Panel_TopToolBar),
+                       static_cast<QWidget *>(ui->ToolBar1)})
         applyToolStripLook(w);
-    Bevel_Panel->setFrameShape(QFrame::HLine);
-    Bevel_Panel->setFrameShadow(QFrame::Sunken);
+    ui->Bevel_Panel->setFrameShape(QFrame::HLine);
+    ui->Bevel_Panel->setFrameShadow(QFrame::Sunken);
     const std::pair<QToolButton *, const char *> looks[] = {
         {B_Novo, "new"}, {B_Altera, "edit"}, {B_Exclui, "delete"}, {B_Localiza, "locate"},
-        {B_Pesquisa_Principal, "locate"}, {B_Filtro, "filter"}, {B_Print, "print"}, {B_Sair, "exit"},
+        {ui->B_Pesquisa_Principal, "locate"}, {B_Filtro, "filter"}, {B_Print, "print"}, {B_Sair, "exit"},
     };
     for (const auto &[button, icon] : looks)
         applyToolButtonLook(button, QString::fromLatin1(icon));
-    B_Pesquisa_Principal->setVisible(false);
-    Panel_ToolBar->installEventFilter(this);
-    Template_Panel1->installEventFilter(this);
+    ui->B_Pesquisa_Principal->setVisible(false);
+    ui->Panel_ToolBar->installEventFilter(this);
+    ui->Template_Panel1->installEventFilter(this);
     layOutToolStrip();
 
     // The window's popup menu; its items click the buttons, so the buttons' handlers hold
@@ -199,11 +182,7 @@ void TF_EntryGrid5::build()
     MainTable = new Query(this);
     MainTable->setObjectName(QStringLiteral("MainTable"));
     MainTable->setDatabaseName(QStringLiteral("Data_Base"));
-    UPD_MainTable = new UpdateSql(this);
-    UPD_MainTable->setObjectName(QStringLiteral("UPD_MainTable"));
-    UPD_MainTable->setDataSet(MainTable);
-    MainTable->setUpdateObject(UPD_MainTable);
-    MainTable->setCachedUpdates(true);
+    UPD_MainTable = zerva::forms::attachUpdateSql(MainTable, QStringLiteral("UPD_MainTable"));
     MainTable->afterOpen = [this](Query &q) { MainTableAfterOpen(q); };
     MainTable->afterPost = [this](Query &q) { MainTableAfterPost(q); };
     MainTable->afterDelete = [this](Query &q) { MainTableAfterDelete(q); };
@@ -215,42 +194,26 @@ void TF_EntryGrid5::build()
     Q_Criterio_Filtro2->setObjectName(QStringLiteral("Q_Criterio_Filtro2"));
     Q_Criterio_Filtro2->setDatabaseName(QStringLiteral("Data_base"));
     Q_Criterio_Filtro2->setSql(statement(QStringLiteral("Q_Criterio_Filtro2")));
-    Upd_Criterio = new UpdateSql(this);
-    Upd_Criterio->setObjectName(QStringLiteral("Upd_Criterio"));
-    Upd_Criterio->setModifySql(statement(QStringLiteral("Upd_Criterio.ModifySQL")));
-    Upd_Criterio->setInsertSql(statement(QStringLiteral("Upd_Criterio.InsertSQL")));
-    Upd_Criterio->setDeleteSql(statement(QStringLiteral("Upd_Criterio.DeleteSQL")));
-    Upd_Criterio->setDataSet(Q_Criterio_Filtro2);
-    Q_Criterio_Filtro2->setUpdateObject(Upd_Criterio);
-    Q_Criterio_Filtro2->setCachedUpdates(true);
+    Upd_Criterio = zerva::forms::attachUpdateSql(Q_Criterio_Filtro2, QStringLiteral("Upd_Criterio"), kUnit);
 
-    // Key preview: the window sees Enter before the focused control (FormKeyPress).
-    auto *preview = new KeyPreview(this, EnterRule::None);
-    preview->setKeyHandler([this](QWidget *, QKeyEvent *event) {
-        const int key = event->key();
-        const auto mods = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || mods != Qt::NoModifier)
-            return false;
-        int ch = 13;
-        FormKeyPress(this, ch);
-        return ch == 0;
-    });
+    // Key preview: Enter goes through FormKeyPress before the focused control.
+    previewEnterAsKeyPress(this, [this](int &ch) { FormKeyPress(this, ch); });
 
     retranslate();
 }
 
 void TF_EntryGrid5::layOutToolStrip()
 {
-    const int w = Template_Panel1->width();
-    Panel_ToolBar->setGeometry(0, 0, w, 37);
-    Panel_TopToolBar->setGeometry(0, 0, w, 5);
-    ToolBar1->setGeometry(0, 5, w, 30);
-    Bevel_Panel->setGeometry(0, Panel_ToolBar->height() - 3, w, 3);
+    const int w = ui->Template_Panel1->width();
+    ui->Panel_ToolBar->setGeometry(0, 0, w, 37);
+    ui->Panel_TopToolBar->setGeometry(0, 0, w, 5);
+    ui->ToolBar1->setGeometry(0, 5, w, 30);
+    ui->Bevel_Panel->setGeometry(0, ui->Panel_ToolBar->height() - 3, w, 3);
 }
 
 bool TF_EntryGrid5::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == Template_Panel1 || watched == Panel_ToolBar) && event->type() == QEvent::Resize)
+    if ((watched == ui->Template_Panel1 || watched == ui->Panel_ToolBar) && event->type() == QEvent::Resize)
         layOutToolStrip();
     return Guarded<QDialog>::eventFilter(watched, event);
 }
@@ -485,36 +448,6 @@ void TF_EntryGrid5::B_PrintClick(QObject *)
 void TF_EntryGrid5::B_SairClick(QObject *)
 {
     close();
-}
-
-void TF_EntryGrid5::Novo1Click(QObject *)
-{
-    B_Novo->click();
-}
-
-void TF_EntryGrid5::Altera1Click(QObject *)
-{
-    B_Altera->click();
-}
-
-void TF_EntryGrid5::Exclui1Click(QObject *)
-{
-    B_Exclui->click();
-}
-
-void TF_EntryGrid5::Filtro1Click(QObject *)
-{
-    B_Filtro->click();
-}
-
-void TF_EntryGrid5::Imprime1Click(QObject *)
-{
-    B_Print->click();
-}
-
-void TF_EntryGrid5::Sair1Click(QObject *)
-{
-    B_Sair->click();
 }
 
 TF_EntryGrid5::ListingPrinter TF_EntryGrid5::setListingPrinter(ListingPrinter printer)

@@ -10,7 +10,7 @@
 // main query by a clicked grid column.
 //
 // A derived window gives MainTable its SQL and UPD_MainTable its statements, puts its own
-// controls under the strip (addToClientArea, or ClientArea's layout), its own buttons into the
+// controls under the strip (addToClientArea, or ui->ClientArea's layout), its own buttons into the
 // strip (addToToolBar / insertIntoToolBar), sets Grid / cxGridTV / cxGridBandTV to the grid to
 // print, and overrides the handlers it extends, calling the base handler as a step of its own.
 //
@@ -53,25 +53,17 @@ public:
     explicit TF_EntryGrid5(QWidget *parent = nullptr);
     ~TF_EntryGrid5() override;
 
-    // Components, by their design names.
-    QFrame *Template_Panel1 = nullptr;
-    QFrame *Panel_ToolBar = nullptr;
-    QFrame *Panel_TopToolBar = nullptr;
-    QFrame *ToolBar1 = nullptr;
-    QFrame *Template_Separator1 = nullptr;
+    // The controls of the design (forms/C_EntryGrid5.ui), by their design names.
+    const std::unique_ptr<Ui::TF_EntryGrid5> ui;
+
+    // The design's buttons derived windows wire (the same as ui->B_Novo...).
     QToolButton *B_Novo = nullptr;
     QToolButton *B_Altera = nullptr;
     QToolButton *B_Exclui = nullptr;
-    QFrame *Template_Separator2 = nullptr;
     QToolButton *B_Localiza = nullptr;
-    QToolButton *B_Pesquisa_Principal = nullptr;   // hidden, no handler
     QToolButton *B_Filtro = nullptr;
     QToolButton *B_Print = nullptr;
-    QFrame *Template_Separator3 = nullptr;
     QToolButton *B_Sair = nullptr;
-    QFrame *Bevel_Panel = nullptr;
-    // Under the strip: the derived window's panels and grid go here.
-    QWidget *ClientArea = nullptr;
 
     QMenu *PopupMenu1 = nullptr;
     QAction *Novo1 = nullptr;      // Ins
@@ -142,12 +134,6 @@ public:
     virtual void B_SairClick(QObject *Sender);
     // The menu items click their buttons directly (mirrorButton), so the buttons' handlers
     // hold the behaviour; these do the same for code that calls them.
-    virtual void Novo1Click(QObject *Sender);
-    virtual void Altera1Click(QObject *Sender);
-    virtual void Exclui1Click(QObject *Sender);
-    virtual void Filtro1Click(QObject *Sender);
-    virtual void Imprime1Click(QObject *Sender);
-    virtual void Sair1Click(QObject *Sender);
     virtual void MainTableAfterOpen(zerva::data::Query &DataSet);
     virtual void MainTableAfterPost(zerva::data::Query &DataSet);
     virtual void MainTableAfterDelete(zerva::data::Query &DataSet);
@@ -179,7 +165,6 @@ private:
     void retranslate();
     void reSort(zerva::data::Query &query, const QString &fieldName, const QString &direction);
 
-    std::unique_ptr<Ui::TF_EntryGrid5> ui;
     QPointer<TF_FiltroGlobal2> F_FiltroGlobal2;
     QString m_templateTitle;
     // A close asked for while FormShow runs (it lets waiting events run) is carried out once

@@ -13,21 +13,16 @@
 #include <cmath>
 #include <optional>
 
+#include "framework/FormStatements.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Errors.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSql.h"
-#include "framework/FormStatements.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/ToolStrip.h"
 #include "platform/ui/data/DbEdit.h"
 #include "ui_C_FiltroGlobal2.h"
-
-static void initFiltroStatements()
-{
-    Q_INIT_RESOURCE(framework_forms);
-}
 
 using zerva::data::DataSetState;
 using zerva::data::DataSource;
@@ -59,11 +54,6 @@ constexpr CellGeometry kCells[cColumnCount] = {{4, 44}, {52, 144}, {200, 104}, {
 
 QStringList statement(const QString &component)
 {
-    static const bool registered = [] {
-        initFiltroStatements();
-        return true;
-    }();
-    (void)registered;
     return zerva::forms::formStatement(kUnit, component);
 }
 
@@ -152,36 +142,18 @@ QStringList TF_FiltroGlobal2::operators()
 void TF_FiltroGlobal2::build()
 {
     ui->setupUi(this);
-    Panel_ToolBar = ui->Panel_ToolBar;
-    ToolBar1 = ui->ToolBar1;
-    B_OK1 = ui->B_OK1;
-    B_Cancela1 = ui->B_Cancela1;
-    Label1 = ui->Label1;
-    DBNavigator1 = ui->DBNavigator1;
-    NavInsert = ui->NavInsert;
-    NavDelete = ui->NavDelete;
-    Label2 = ui->Label2;
-    Label3 = ui->Label3;
-    Label4 = ui->Label4;
-    DBCtrlGrid1 = ui->DBCtrlGrid1;
-    DBCtrlGrid1ScrollBar = ui->DBCtrlGrid1ScrollBar;
-    DBComboBox3 = ui->DBComboBox3;
-    DBComboBox1 = ui->DBComboBox1;
-    DBComboBox2 = ui->DBComboBox2;
-    DBEdit1 = ui->DBEdit1;
-    DBEdit2 = ui->DBEdit2;
 
     // Single fixed border, centred (a dialog centres itself on its owner).
     setFixedSize(size());
     setSizeGripEnabled(false);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    zerva::ui::applyToolStripLook(Panel_ToolBar);
-    zerva::ui::applyToolStripLook(ToolBar1);
-    zerva::ui::applyToolButtonLook(B_OK1, QStringLiteral("ok"));
-    zerva::ui::applyToolButtonLook(B_Cancela1, QStringLiteral("cancel"));
-    zerva::ui::connectGuarded(B_OK1, &QToolButton::clicked, this, [this] { B_OK1Click(B_OK1); });
-    zerva::ui::connectGuarded(B_Cancela1, &QToolButton::clicked, this, [this] { B_Cancela1Click(B_Cancela1); });
+    zerva::ui::applyToolStripLook(ui->Panel_ToolBar);
+    zerva::ui::applyToolStripLook(ui->ToolBar1);
+    zerva::ui::applyToolButtonLook(ui->B_OK1, QStringLiteral("ok"));
+    zerva::ui::applyToolButtonLook(ui->B_Cancela1, QStringLiteral("cancel"));
+    zerva::ui::connectGuarded(ui->B_OK1, &QToolButton::clicked, this, [this] { B_OK1Click(ui->B_OK1); });
+    zerva::ui::connectGuarded(ui->B_Cancela1, &QToolButton::clicked, this, [this] { B_Cancela1Click(ui->B_Cancela1); });
 
     // The criteria rows: a statement without rows and comment-only update statements, so
     // that rows exist in the cache only.
@@ -189,50 +161,43 @@ void TF_FiltroGlobal2::build()
     Q_Criterio->setObjectName(QStringLiteral("Q_Criterio"));
     Q_Criterio->setDatabaseName(QStringLiteral("Data_base"));
     Q_Criterio->setSql(statement(QStringLiteral("Q_Criterio")));
-    Upd_Criterio = new UpdateSql(this);
-    Upd_Criterio->setObjectName(QStringLiteral("Upd_Criterio"));
-    Upd_Criterio->setModifySql(statement(QStringLiteral("Upd_Criterio.ModifySQL")));
-    Upd_Criterio->setInsertSql(statement(QStringLiteral("Upd_Criterio.InsertSQL")));
-    Upd_Criterio->setDeleteSql(statement(QStringLiteral("Upd_Criterio.DeleteSQL")));
-    Upd_Criterio->setDataSet(Q_Criterio);
-    Q_Criterio->setCachedUpdates(true);
-    Q_Criterio->setUpdateObject(Upd_Criterio);
+    Upd_Criterio = zerva::forms::attachUpdateSql(Q_Criterio, QStringLiteral("Upd_Criterio"), kUnit);
     Q_Criterio->afterInsert = [this](Query &q) { Q_CriterioAfterInsert(q); };
     DS_Criterio = new DataSource(Q_Criterio, this);
     DS_Criterio->setObjectName(QStringLiteral("DS_Criterio"));
 
     // Pick-only lists; their items are data, never translated.
-    DBComboBox3->addItems({QStringLiteral("E"), QStringLiteral("OU")});
-    DBComboBox2->addItems(operators());
-    for (QComboBox *c : {DBComboBox3, DBComboBox1, DBComboBox2}) {
+    ui->DBComboBox3->addItems({QStringLiteral("E"), QStringLiteral("OU")});
+    ui->DBComboBox2->addItems(operators());
+    for (QComboBox *c : {ui->DBComboBox3, ui->DBComboBox1, ui->DBComboBox2}) {
         c->setEditable(false);
         c->setCurrentIndex(-1);
     }
-    DBEdit1->setDataSource(DS_Criterio);
-    DBEdit1->setDataField(QStringLiteral("VALOR1"));
-    DBEdit2->setDataSource(DS_Criterio);
-    DBEdit2->setDataField(QStringLiteral("VALOR2"));
+    ui->DBEdit1->setDataSource(DS_Criterio);
+    ui->DBEdit1->setDataField(QStringLiteral("VALOR1"));
+    ui->DBEdit2->setDataSource(DS_Criterio);
+    ui->DBEdit2->setDataField(QStringLiteral("VALOR2"));
 
-    zerva::ui::connectGuarded(DBComboBox3, &QComboBox::currentIndexChanged, this,
-                              [this] { storeEditor(cConector, DBComboBox3->currentText()); });
-    zerva::ui::connectGuarded(DBComboBox1, &QComboBox::currentIndexChanged, this,
-                              [this] { storeEditor(cCampo, DBComboBox1->currentText()); });
-    zerva::ui::connectGuarded(DBComboBox2, &QComboBox::currentIndexChanged, this, [this] {
+    zerva::ui::connectGuarded(ui->DBComboBox3, &QComboBox::currentIndexChanged, this,
+                              [this] { storeEditor(cConector, ui->DBComboBox3->currentText()); });
+    zerva::ui::connectGuarded(ui->DBComboBox1, &QComboBox::currentIndexChanged, this,
+                              [this] { storeEditor(cCampo, ui->DBComboBox1->currentText()); });
+    zerva::ui::connectGuarded(ui->DBComboBox2, &QComboBox::currentIndexChanged, this, [this] {
         if (m_syncing)
             return;
-        storeEditor(cOperador, DBComboBox2->currentText());
-        DBComboBox2Change(DBComboBox2);
+        storeEditor(cOperador, ui->DBComboBox2->currentText());
+        DBComboBox2Change(ui->DBComboBox2);
     });
-    DBEdit1->installEventFilter(this);
-    DBEdit2->installEventFilter(this);
+    ui->DBEdit1->installEventFilter(this);
+    ui->DBEdit2->installEventFilter(this);
 
     // Navigator: insert and delete only; deleting asks nothing.
-    zerva::ui::connectGuarded(NavInsert, &QToolButton::clicked, this, [this] {
+    zerva::ui::connectGuarded(ui->NavInsert, &QToolButton::clicked, this, [this] {
         if (!Q_Criterio->active())
             Q_Criterio->open();
         Q_Criterio->insert();
     });
-    zerva::ui::connectGuarded(NavDelete, &QToolButton::clicked, this, [this] {
+    zerva::ui::connectGuarded(ui->NavDelete, &QToolButton::clicked, this, [this] {
         if (!Q_Criterio->active())
             return;
         if (Q_Criterio->state() == DataSetState::Insert)
@@ -242,7 +207,7 @@ void TF_FiltroGlobal2::build()
     });
 
     buildRowPanels();
-    zerva::ui::connectGuarded(DBCtrlGrid1ScrollBar, &QScrollBar::valueChanged, this, [this](int value) {
+    zerva::ui::connectGuarded(ui->DBCtrlGrid1ScrollBar, &QScrollBar::valueChanged, this, [this](int value) {
         if (m_syncing)
             return;
         m_topRow = value;
@@ -267,7 +232,7 @@ void TF_FiltroGlobal2::buildRowPanels()
 {
     for (int i = 0; i < visibleRowCount(); ++i) {
         auto p = std::make_unique<RowPanel>();
-        p->panel = new QFrame(DBCtrlGrid1);
+        p->panel = new QFrame(ui->DBCtrlGrid1);
         p->panel->setObjectName(QStringLiteral("DBCtrlGrid1Panel%1").arg(i + 1));
         p->panel->setGeometry(1, 1 + i * kPanelHeight, kPanelWidth, kPanelHeight);
         p->panel->setFrameShape(QFrame::NoFrame);
@@ -288,18 +253,18 @@ void TF_FiltroGlobal2::buildRowPanels()
         m_panels.push_back(std::move(p));
     }
     // The editors of the current row lie over the panels.
-    for (QWidget *w : {static_cast<QWidget *>(DBComboBox3), static_cast<QWidget *>(DBComboBox1),
-                       static_cast<QWidget *>(DBComboBox2), static_cast<QWidget *>(DBEdit1),
-                       static_cast<QWidget *>(DBEdit2)})
+    for (QWidget *w : {static_cast<QWidget *>(ui->DBComboBox3), static_cast<QWidget *>(ui->DBComboBox1),
+                       static_cast<QWidget *>(ui->DBComboBox2), static_cast<QWidget *>(ui->DBEdit1),
+                       static_cast<QWidget *>(ui->DBEdit2)})
         w->raise();
-    DBCtrlGrid1ScrollBar->raise();
+    ui->DBCtrlGrid1ScrollBar->raise();
 }
 
 void TF_FiltroGlobal2::syncEditorsFromRow()
 {
     m_syncing = true;
     const bool hasRow = Q_Criterio->active() && !Q_Criterio->isEmpty();
-    QComboBox *const combos[] = {DBComboBox3, DBComboBox1, DBComboBox2};
+    QComboBox *const combos[] = {ui->DBComboBox3, ui->DBComboBox1, ui->DBComboBox2};
     for (int c = cConector; c <= cOperador; ++c) {
         QComboBox *combo = combos[c];
         const QString value = hasRow ? trimmedText(Q_Criterio->field(c)) : QString();
@@ -334,9 +299,9 @@ void TF_FiltroGlobal2::refreshPanels()
     if (cur >= m_topRow + rows)
         m_topRow = cur - rows + 1;
     m_topRow = std::max(0, std::min(m_topRow, std::max(0, count - rows)));
-    DBCtrlGrid1ScrollBar->setRange(0, std::max(0, count - rows));
-    DBCtrlGrid1ScrollBar->setPageStep(rows);
-    DBCtrlGrid1ScrollBar->setValue(m_topRow);
+    ui->DBCtrlGrid1ScrollBar->setRange(0, std::max(0, count - rows));
+    ui->DBCtrlGrid1ScrollBar->setPageStep(rows);
+    ui->DBCtrlGrid1ScrollBar->setValue(m_topRow);
 
     for (int i = 0; i < rows; ++i) {
         RowPanel &p = *m_panels[size_t(i)];
@@ -356,15 +321,15 @@ void TF_FiltroGlobal2::placeEditors()
 {
     const int cur = Q_Criterio->active() ? Q_Criterio->recNo() - 1 : -1;
     const bool show = cur >= m_topRow && cur < m_topRow + visibleRowCount();
-    QWidget *editors[cColumnCount] = {DBComboBox3, DBComboBox1, DBComboBox2, DBEdit1, DBEdit2};
+    QWidget *editors[cColumnCount] = {ui->DBComboBox3, ui->DBComboBox1, ui->DBComboBox2, ui->DBEdit1, ui->DBEdit2};
     for (int c = 0; c < cColumnCount; ++c) {
         if (show)
             editors[c]->setGeometry(1 + kCells[c].x, 1 + (cur - m_topRow) * kPanelHeight + kCellTop,
                                     kCells[c].width, kCellHeight);
         editors[c]->setVisible(show);
     }
-    NavDelete->setEnabled(Q_Criterio->active() && !Q_Criterio->isEmpty());
-    NavInsert->setEnabled(true);
+    ui->NavDelete->setEnabled(Q_Criterio->active() && !Q_Criterio->isEmpty());
+    ui->NavInsert->setEnabled(true);
 }
 
 void TF_FiltroGlobal2::setReadOnlyLook(QLineEdit *edit, bool readOnly)
@@ -376,9 +341,9 @@ void TF_FiltroGlobal2::setReadOnlyLook(QLineEdit *edit, bool readOnly)
 void TF_FiltroGlobal2::loadFieldList(Query *MTable)
 {
     m_syncing = true;
-    DBComboBox1->clear();
-    DBComboBox1->addItems(MTable->fieldNames());
-    DBComboBox1->setCurrentIndex(-1);
+    ui->DBComboBox1->clear();
+    ui->DBComboBox1->addItems(MTable->fieldNames());
+    ui->DBComboBox1->setCurrentIndex(-1);
     m_syncing = false;
     CampoDefault = MTable->fieldCount() > 0 ? MTable->field(0).fieldName() : QString();
     syncEditorsFromRow();
@@ -387,11 +352,11 @@ void TF_FiltroGlobal2::loadFieldList(Query *MTable)
 bool TF_FiltroGlobal2::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type t = event->type();
-    if (watched == DBEdit1 && t == QEvent::MouseButtonPress) {
-        zerva::ui::guarded([&] { DBEdit1Click(DBEdit1); }, this);
-    } else if (watched == DBEdit2
+    if (watched == ui->DBEdit1 && t == QEvent::MouseButtonPress) {
+        zerva::ui::guarded([&] { DBEdit1Click(ui->DBEdit1); }, this);
+    } else if (watched == ui->DBEdit2
                && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::FocusIn)) {
-        zerva::ui::guarded([&] { DBEdit2Click(DBEdit2); }, this);
+        zerva::ui::guarded([&] { DBEdit2Click(ui->DBEdit2); }, this);
     } else if (t == QEvent::MouseButtonPress) {
         // A click on a panel (or its cells) makes its row the current one.
         for (int i = 0; i < int(m_panels.size()); ++i) {
@@ -448,21 +413,21 @@ void TF_FiltroGlobal2::DBEdit1Click(QObject *)
 {
     const bool nulo = Q_Criterio->active() && !Q_Criterio->isEmpty()
                       && trimmedText(Q_Criterio->fieldByName(QStringLiteral("OPERADOR"))) == QLatin1String("NULO");
-    setReadOnlyLook(DBEdit1, nulo);
+    setReadOnlyLook(ui->DBEdit1, nulo);
 }
 
 void TF_FiltroGlobal2::DBEdit2Click(QObject *)
 {
     const bool entre = Q_Criterio->active() && !Q_Criterio->isEmpty()
                        && trimmedText(Q_Criterio->fieldByName(QStringLiteral("OPERADOR"))) == QLatin1String("ENTRE");
-    setReadOnlyLook(DBEdit2, !entre);
+    setReadOnlyLook(ui->DBEdit2, !entre);
 }
 
 void TF_FiltroGlobal2::DBComboBox2Change(QObject *)
 {
     if (!Q_Criterio->active() || Q_Criterio->isEmpty())
         return;
-    const QString op = DBComboBox2->currentText();
+    const QString op = ui->DBComboBox2->currentText();
     const bool nulo = op == QLatin1String("NULO");
     if (op == QLatin1String("ENTRE"))
         return;

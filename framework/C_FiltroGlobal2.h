@@ -41,27 +41,10 @@ public:
     explicit TF_FiltroGlobal2(QWidget *owner);
     ~TF_FiltroGlobal2() override;
 
-    // Components, by their design names.
-    QFrame *Panel_ToolBar = nullptr;
-    QFrame *ToolBar1 = nullptr;
-    QToolButton *B_OK1 = nullptr;
-    QToolButton *B_Cancela1 = nullptr;
-    QLabel *Label1 = nullptr;            // "Critério de Seleção"
-    QFrame *DBNavigator1 = nullptr;      // insert and delete only
-    QToolButton *NavInsert = nullptr;
-    QToolButton *NavDelete = nullptr;
-    QLabel *Label2 = nullptr;            // "Campo"
-    QLabel *Label3 = nullptr;            // "Operador"
-    QLabel *Label4 = nullptr;            // "Valor"
-    QFrame *DBCtrlGrid1 = nullptr;       // eight row panels over the criteria rows
-    QScrollBar *DBCtrlGrid1ScrollBar = nullptr;
+    // The controls of the design (forms/C_FiltroGlobal2.ui), by their design names.
+    const std::unique_ptr<Ui::TF_FiltroGlobal2> ui;
 
     // The editing controls of the current row's panel. Other panels show their rows' values.
-    QComboBox *DBComboBox3 = nullptr;    // CONECTOR: "E", "OU"
-    QComboBox *DBComboBox1 = nullptr;    // CAMPO: the main query's field names
-    QComboBox *DBComboBox2 = nullptr;    // OPERADOR: the operators, sorted
-    zerva::ui::DbEdit *DBEdit1 = nullptr;   // VALOR1
-    zerva::ui::DbEdit *DBEdit2 = nullptr;   // VALOR2
 
     // Criteria rows: CONECTOR, CAMPO, OPERADOR, VALOR1, VALOR2; cached rows only.
     zerva::data::Query *Q_Criterio = nullptr;
@@ -110,7 +93,6 @@ private:
     void placeEditors();
     void setReadOnlyLook(QLineEdit *edit, bool readOnly);
 
-    std::unique_ptr<Ui::TF_FiltroGlobal2> ui;
     std::vector<std::unique_ptr<RowPanel>> m_panels;
     int m_topRow = 0;
     bool m_syncing = false;

@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QToolButton>
 
+#include "platform/ui/EnterKey.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/ToolStrip.h"
@@ -58,19 +59,10 @@ void TF_Single_Form5::build()
     changeEvent(nullptr);
 
     connectGuarded(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
-    connectGuarded(Sair1, &QAction::triggered, this, [this] { Sair1Click(Sair1); });
+    mirrorButton(Sair1, B_Sair);
 
-    // Key preview: the window sees every key first; Enter goes through FormKeyPress.
-    auto *preview = new KeyPreview(this, EnterRule::None);
-    preview->setKeyHandler([this](QWidget *, QKeyEvent *event) {
-        const int key = event->key();
-        const auto mods = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || mods != Qt::NoModifier)
-            return false;
-        int ch = 13;
-        FormKeyPress(this, ch);
-        return ch == 0;
-    });
+    // Key preview: Enter goes through FormKeyPress before the focused control.
+    previewEnterAsKeyPress(this, [this](int &ch) { FormKeyPress(this, ch); });
 }
 
 void TF_Single_Form5::FormCreate(QObject *Sender)
@@ -102,11 +94,6 @@ void TF_Single_Form5::B_SairClick(QObject *)
 {
     // For a window shown modally, QDialog's close ends the modal loop as rejected: mrCancel.
     close();
-}
-
-void TF_Single_Form5::Sair1Click(QObject *)
-{
-    B_Sair->click();
 }
 
 void TF_Single_Form5::changeEvent(QEvent *event)

@@ -5,7 +5,7 @@
 // grids. A window shown modally and closed by B_Sair returns mrCancel.
 //
 // A derived window may give B_Sair another click handler (reconnect its clicked signal,
-// or override B_SairClick); Esc then runs that handler too, because Sair1 clicks the button.
+// or override B_SairClick); Esc then runs that handler too, because Sair1 mirrors the button.
 #include <QPointer>
 #include <memory>
 
@@ -23,6 +23,9 @@ public:
     explicit TF_Single_Form5(QWidget *parent = nullptr);
     ~TF_Single_Form5() override;
 
+    // The controls of the design (forms/C_Form5.ui), by their design names.
+    const std::unique_ptr<Ui::TF_Single_Form5> ui;
+
     QToolButton *B_Sair = nullptr;
     QMenu *PopupMenu3 = nullptr;
     QAction *Sair1 = nullptr;
@@ -34,7 +37,6 @@ public:
     // that consumes the key sets it to 0.
     virtual void FormKeyPress(QObject *Sender, int &Key);
     virtual void B_SairClick(QObject *Sender);
-    virtual void Sair1Click(QObject *Sender);
 
 protected:
     TF_Single_Form5(QWidget *parent, Inherited);
@@ -42,6 +44,4 @@ protected:
 
 private:
     void build();
-
-    std::unique_ptr<Ui::TF_Single_Form5> ui;
 };

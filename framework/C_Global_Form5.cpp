@@ -32,11 +32,6 @@ void TF_Global_Form5::build()
 {
     ui->setupUi(this);
     m_templateTitle = windowTitle();
-    Panel_ToolBar = ui->Panel_ToolBar;
-    Panel_TopToolBar = ui->Panel_TopToolBar;
-    ToolBar1 = ui->ToolBar1;
-    Panel_Separator_1 = ui->Panel_Separator_1;
-    Bevel_Panel = ui->Bevel_Panel;
 
     // Single fixed border, centred on the screen (a dialog is centred on its parent or
     // on the screen when it has none), 398 x 210 client area.
@@ -50,29 +45,29 @@ void TF_Global_Form5::build()
     p.setColor(QPalette::Text, Qt::white);
     setPalette(p);
 
-    for (QWidget *w : {static_cast<QWidget *>(Panel_ToolBar), static_cast<QWidget *>(Panel_TopToolBar),
-                       static_cast<QWidget *>(ToolBar1), static_cast<QWidget *>(Panel_Separator_1)})
+    for (QWidget *w : {static_cast<QWidget *>(ui->Panel_ToolBar), static_cast<QWidget *>(ui->Panel_TopToolBar),
+                       static_cast<QWidget *>(ui->ToolBar1), static_cast<QWidget *>(ui->Panel_Separator_1)})
         zerva::ui::applyToolStripLook(w);
-    Bevel_Panel->setFrameShape(QFrame::HLine);
-    Bevel_Panel->setFrameShadow(QFrame::Sunken);
-    formLayout()->setAlignment(Panel_ToolBar, Qt::AlignTop);
+    ui->Bevel_Panel->setFrameShape(QFrame::HLine);
+    ui->Bevel_Panel->setFrameShadow(QFrame::Sunken);
+    formLayout()->setAlignment(ui->Panel_ToolBar, Qt::AlignTop);
 
     // The strip's parts keep their fixed heights and follow the strip's width.
-    Panel_ToolBar->installEventFilter(this);
+    ui->Panel_ToolBar->installEventFilter(this);
     layOutToolStrip();
 }
 
 void TF_Global_Form5::layOutToolStrip()
 {
-    const int w = Panel_ToolBar->width();
-    Panel_TopToolBar->setGeometry(0, 0, w, 5);
-    ToolBar1->setGeometry(0, 5, w, 30);
-    Bevel_Panel->setGeometry(0, Panel_ToolBar->height() - 3, w, 3);
+    const int w = ui->Panel_ToolBar->width();
+    ui->Panel_TopToolBar->setGeometry(0, 0, w, 5);
+    ui->ToolBar1->setGeometry(0, 5, w, 30);
+    ui->Bevel_Panel->setGeometry(0, ui->Panel_ToolBar->height() - 3, w, 3);
 }
 
 bool TF_Global_Form5::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Panel_ToolBar && event->type() == QEvent::Resize)
+    if (watched == ui->Panel_ToolBar && event->type() == QEvent::Resize)
         layOutToolStrip();
     return Guarded<QDialog>::eventFilter(watched, event);
 }

@@ -28,12 +28,8 @@ public:
     explicit TF_Global_Form5(QWidget *parent = nullptr);
     ~TF_Global_Form5() override;
 
-    // Components, by their design names.
-    QFrame *Panel_ToolBar = nullptr;
-    QFrame *Panel_TopToolBar = nullptr;
-    QFrame *ToolBar1 = nullptr;
-    QFrame *Panel_Separator_1 = nullptr;
-    QFrame *Bevel_Panel = nullptr;
+    // The controls of the design (forms/C_Global_Form5.ui), by their design names.
+    const std::unique_ptr<Ui::TF_Global_Form5> ui;
 
     // Puts a button (or any control) at the end of ToolBar1's row.
     void addToToolBar(QWidget *control);
@@ -61,6 +57,5 @@ private:
     void build();
     void layOutToolStrip();
 
-    std::unique_ptr<Ui::TF_Global_Form5> ui;
     QString m_templateTitle;
 };

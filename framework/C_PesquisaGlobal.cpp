@@ -14,6 +14,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Errors.h"
 #include "platform/data/Query.h"
+#include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/ToolStrip.h"
 #include "platform/ui/data/DataGrid.h"
@@ -42,32 +43,23 @@ void TF_PesquisaGlobal::build()
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
     ui->setupUi(this);
-    Panel_ToolBar = ui->Panel_ToolBar;
-    Panel1 = ui->Panel1;
-    Label1 = ui->Label1;
-    RadioConteudo = ui->RadioConteudo;
-    RadioIniciado = ui->RadioIniciado;
-    RadioFinalizado = ui->RadioFinalizado;
-    Word_Search = ui->Word_Search;
-    B_Pesquisa = ui->B_Pesquisa;
-    DBGrid1 = ui->DBGrid1;
 
     resize(426, 336);
     // The caller prepares the query; the dialog only shows it.
-    Pesquisar2 = montaPesquisa({Panel_ToolBar, ui->Panel_TopToolBar, ui->ToolBar2}, ui->B_OK, ui->B_Cancela, DBGrid1,
-                               Word_Search, QStringLiteral("Pesquisar2"));
-    B_Pesquisa->setIcon(toolIcon(QStringLiteral("locate")));
-    B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Pesquisar2 = montaPesquisa({ui->Panel_ToolBar, ui->Panel_TopToolBar, ui->ToolBar2}, ui->B_OK, ui->B_Cancela, ui->DBGrid1,
+                               ui->Word_Search, QStringLiteral("Pesquisar2"));
+    ui->B_Pesquisa->setIcon(toolIcon(QStringLiteral("locate")));
+    ui->B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
-    Query->afterOpen = [this](zerva::data::Query &q) { colunasDosCampos(DBGrid1, q.fieldNames()); };
+    Query->afterOpen = [this](zerva::data::Query &q) { colunasDosCampos(ui->DBGrid1, q.fieldNames()); };
 
     retranslate();
 
-    connectGuarded(B_Pesquisa, &QToolButton::clicked, this, [this] { B_PesquisaClick(B_Pesquisa); });
-    connectGuarded(Pesquisar1, &QAction::triggered, this, [this] { Pesquisar1Click(Pesquisar1); });
+    connectGuarded(ui->B_Pesquisa, &QToolButton::clicked, this, [this] { B_PesquisaClick(ui->B_Pesquisa); });
+    mirrorButton(Pesquisar1, ui->B_Pesquisa);
     connectGuarded(Pesquisar2, &QAction::triggered, this, [this] { Pesquisar2Click(Pesquisar2); });
-    connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(DBGrid1); });
-    connectGuarded(DBGrid1, &DataGrid::titleClicked, this, [this](int column) { DBGrid1TitleClick(column); });
+    connectGuarded(ui->DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(ui->DBGrid1); });
+    connectGuarded(ui->DBGrid1, &DataGrid::titleClicked, this, [this](int column) { DBGrid1TitleClick(column); });
 }
 
 void TF_PesquisaGlobal::retranslateDesign()
@@ -86,9 +78,9 @@ void TF_PesquisaGlobal::retranslate()
 QString TF_PesquisaGlobal::valorDaPalavra(const QString &palavra) const
 {
     const QString p = palavra.trimmed().toUpper();
-    if (RadioIniciado->isChecked())
+    if (ui->RadioIniciado->isChecked())
         return p + QLatin1Char('%');
-    if (RadioFinalizado->isChecked())
+    if (ui->RadioFinalizado->isChecked())
         return QLatin1Char('%') + p;
     return QLatin1Char('%') + p + QLatin1Char('%');
 }
@@ -126,10 +118,10 @@ QVariant TF_PesquisaGlobal::GetResults(int index) const
 void TF_PesquisaGlobal::FormShow(QObject *)
 {
     Pesquisar1->setEnabled(WordSearch);
-    Word_Search->clear();
-    Panel1->setVisible(WordSearch);
+    ui->Word_Search->clear();
+    ui->Panel1->setVisible(WordSearch);
     if (WordSearch) {
-        Word_Search->setFocus(Qt::OtherFocusReason);
+        ui->Word_Search->setFocus(Qt::OtherFocusReason);
         fillWordSearch(QString());
     }
     Query->close();
@@ -138,7 +130,7 @@ void TF_PesquisaGlobal::FormShow(QObject *)
 
 void TF_PesquisaGlobal::B_PesquisaClick(QObject *)
 {
-    fillWordSearch(Word_Search->text());
+    fillWordSearch(ui->Word_Search->text());
     Query->close();
     Query->open();
 }
@@ -150,18 +142,13 @@ void TF_PesquisaGlobal::DBGrid1DblClick(QObject *)
 
 void TF_PesquisaGlobal::DBGrid1TitleClick(int Column)
 {
-    OrdenaGridPorColuna(DBGrid1, Column);
-}
-
-void TF_PesquisaGlobal::Pesquisar1Click(QObject *)
-{
-    B_Pesquisa->click();
+    OrdenaGridPorColuna(ui->DBGrid1, Column);
 }
 
 void TF_PesquisaGlobal::Pesquisar2Click(QObject *)
 {
-    B_Pesquisa->click();
-    DBGrid1->setFocus(Qt::OtherFocusReason);
+    ui->B_Pesquisa->click();
+    ui->DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -36,6 +36,9 @@ public:
     explicit TF_PesquisaGlobal(QWidget *parent = nullptr);
     ~TF_PesquisaGlobal() override;
 
+    // The controls of the design (forms/C_PesquisaGlobal.ui), by their design names.
+    const std::unique_ptr<Ui::TF_PesquisaGlobal> ui;
+
     // 1-based position of the column Open returns.
     int ResultField = 1;
     // Whether the search row is shown.
@@ -50,16 +53,7 @@ public:
     // The value of the WordSearch parameter for a word in the selected search mode.
     QString valorDaPalavra(const QString &palavra) const;
 
-    // Components, by their design names.
-    QFrame *Panel_ToolBar = nullptr;
-    QFrame *Panel1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QRadioButton *RadioConteudo = nullptr;
-    QRadioButton *RadioIniciado = nullptr;
-    QRadioButton *RadioFinalizado = nullptr;
-    QLineEdit *Word_Search = nullptr;
-    QToolButton *B_Pesquisa = nullptr;
-    zerva::ui::DataGrid *DBGrid1 = nullptr;
+    // Built in code, by their design names.
     QAction *Pesquisar2 = nullptr;
 
     // Event handlers.
@@ -67,7 +61,6 @@ public:
     virtual void B_PesquisaClick(QObject *Sender);
     virtual void DBGrid1DblClick(QObject *Sender);
     virtual void DBGrid1TitleClick(int Column);
-    virtual void Pesquisar1Click(QObject *Sender);
     virtual void Pesquisar2Click(QObject *Sender);
 
 private:
@@ -76,7 +69,6 @@ private:
     void retranslate() override;
     void fillWordSearch(const QString &palavra);
 
-    std::unique_ptr<Ui::TF_PesquisaGlobal> ui;
     QVariantList Results;
 };
 

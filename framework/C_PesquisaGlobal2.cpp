@@ -14,6 +14,8 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Errors.h"
 #include "platform/data/Query.h"
+#include "platform/ui/EnterKey.h"
+#include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/ToolStrip.h"
 #include "platform/ui/data/DataGrid.h"
@@ -36,38 +38,27 @@ void TF_PesquisaGlobal2::build()
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
     ui->setupUi(this);
-    Panel_ToolBar = ui->Panel_ToolBar;
-    ToolBar2 = ui->ToolBar2;
-    Panel1 = ui->Panel1;
-    ComboBox1 = ui->ComboBox1;
-    ComboBox2 = ui->ComboBox2;
-    Word_Search = ui->Word_Search;
-    B_Pesquisa = ui->B_Pesquisa;
-    RadioMaiuscula = ui->RadioMaiuscula;
-    RadioMinuscula = ui->RadioMinuscula;
-    RadioIdentico = ui->RadioIdentico;
-    DBGrid1 = ui->DBGrid1;
 
     resize(705, 440);
-    Localizar1 = montaPesquisa({Panel_ToolBar, ui->Panel_TopToolBar, ToolBar2}, ui->B_OK, ui->B_Cancela, DBGrid1,
-                               Word_Search, QStringLiteral("Localizar1"));
-    B_Pesquisa->setIcon(toolIcon(QStringLiteral("locate")));
-    B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Localizar1 = montaPesquisa({ui->Panel_ToolBar, ui->Panel_TopToolBar, ui->ToolBar2}, ui->B_OK, ui->B_Cancela, ui->DBGrid1,
+                               ui->Word_Search, QStringLiteral("Localizar1"));
+    ui->B_Pesquisa->setIcon(toolIcon(QStringLiteral("locate")));
+    ui->B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
-    ComboBox1->setEditable(false);
-    ComboBox2->setEditable(false);
-    preencheComparacoes(ComboBox2, OrdemDasComparacoes::ContendoPrimeiro);
+    ui->ComboBox1->setEditable(false);
+    ui->ComboBox2->setEditable(false);
+    preencheComparacoes(ui->ComboBox2, OrdemDasComparacoes::ContendoPrimeiro);
 
-    Query->afterOpen = [this](zerva::data::Query &q) { colunasDosCampos(DBGrid1, q.fieldNames()); };
+    Query->afterOpen = [this](zerva::data::Query &q) { colunasDosCampos(ui->DBGrid1, q.fieldNames()); };
 
     retranslate();
 
-    connectGuarded(B_Pesquisa, &QToolButton::clicked, this, [this] { B_PesquisaClick(B_Pesquisa); });
-    connectGuarded(Pesquisar1, &QAction::triggered, this, [this] { Pesquisar1Click(Pesquisar1); });
+    connectGuarded(ui->B_Pesquisa, &QToolButton::clicked, this, [this] { B_PesquisaClick(ui->B_Pesquisa); });
+    mirrorButton(Pesquisar1, ui->B_Pesquisa);
     connectGuarded(Localizar1, &QAction::triggered, this, [this] { Localizar1Click(Localizar1); });
-    connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(DBGrid1); });
-    connectGuarded(DBGrid1, &DataGrid::titleClicked, this, [this](int column) { DBGrid1TitleClick(column); });
-    DBGrid1->installEventFilter(this);
+    connectGuarded(ui->DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(ui->DBGrid1); });
+    connectGuarded(ui->DBGrid1, &DataGrid::titleClicked, this, [this](int column) { DBGrid1TitleClick(column); });
+    ui->DBGrid1->installEventFilter(this);
 }
 
 void TF_PesquisaGlobal2::retranslateDesign()
@@ -81,23 +72,23 @@ void TF_PesquisaGlobal2::retranslate()
     OK1->setText(tr("OK"));
     Cancela1->setText(tr("Cancela"));
     Localizar1->setText(tr("&Localizar"));
-    traduzComparacoes(ComboBox2);
+    traduzComparacoes(ui->ComboBox2);
 }
 
 bool TF_PesquisaGlobal2::eventFilter(QObject *watched, QEvent *event)
 {
     // Enter in the grid is the grid's own key: it confirms through DBGrid1KeyDown, not
     // through the window's menu.
-    if (watched == DBGrid1 && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+    if (watched == ui->DBGrid1 && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         auto *key = static_cast<QKeyEvent *>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool enter = isEnterKey(key->key());
         if (enter && event->type() == QEvent::ShortcutOverride) {
             event->accept();
             return true;
         }
         if (enter) {
             int k = key->key();
-            guarded([&] { DBGrid1KeyDown(DBGrid1, k, key->modifiers()); }, this);
+            guarded([&] { DBGrid1KeyDown(ui->DBGrid1, k, key->modifiers()); }, this);
             if (k == 0)
                 return true;
         }
@@ -119,13 +110,13 @@ QVariant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int Defau
     Query->open();
 
     const bool comBusca = Style == pgWordSearch;
-    Panel1->setVisible(comBusca);
+    ui->Panel1->setVisible(comBusca);
     Pesquisar1->setEnabled(comBusca);
     if (comBusca) {
-        ComboBox1->clear();
-        ComboBox1->addItems(Query->fieldNames());
-        ComboBox1->setCurrentIndex(DefaultField - 1);
-        ComboBox2->setCurrentIndex(DefaultOperator - 1);
+        ui->ComboBox1->clear();
+        ui->ComboBox1->addItems(Query->fieldNames());
+        ui->ComboBox1->setCurrentIndex(DefaultField - 1);
+        ui->ComboBox2->setCurrentIndex(DefaultOperator - 1);
     }
 
     if (ShowModal(this) != mrOk || !Query->active() || Query->isEmpty())
@@ -143,16 +134,16 @@ TF_PesquisaGlobal2::Comparacao TF_PesquisaGlobal2::Predicado(const QString &oper
 
 void TF_PesquisaGlobal2::FormShow(QObject *)
 {
-    if (Word_Search->isVisibleTo(this) && Word_Search->isEnabled())
-        Word_Search->setFocus(Qt::OtherFocusReason);
+    if (ui->Word_Search->isVisibleTo(this) && ui->Word_Search->isEnabled())
+        ui->Word_Search->setFocus(Qt::OtherFocusReason);
 }
 
 void TF_PesquisaGlobal2::B_PesquisaClick(QObject *)
 {
     Ampulheta ampulheta;
-    const CondicaoDePalavra condicao = condicaoDePalavra(ComboBox1->currentText(), comparacaoEscolhida(ComboBox2),
-                                                         Word_Search->text(),
-                                                         modoDeCaixa(RadioMaiuscula, RadioMinuscula));
+    const CondicaoDePalavra condicao = condicaoDePalavra(ui->ComboBox1->currentText(), comparacaoEscolhida(ui->ComboBox2),
+                                                         ui->Word_Search->text(),
+                                                         modoDeCaixa(ui->RadioMaiuscula, ui->RadioMinuscula));
     // Only the list is read again: the user confirms, whatever the search found.
     buscaNaLista(Query, condicao);
 }
@@ -164,10 +155,10 @@ void TF_PesquisaGlobal2::DBGrid1DblClick(QObject *)
 
 void TF_PesquisaGlobal2::DBGrid1TitleClick(int Column)
 {
-    if (Column < 0 || Column >= DBGrid1->columnCount())
+    if (Column < 0 || Column >= ui->DBGrid1->columnCount())
         return;
     Ampulheta ampulheta;
-    const QStringList linhas = trocaOrdem(Query->sql(), DBGrid1->column(Column).fieldName);
+    const QStringList linhas = trocaOrdem(Query->sql(), ui->DBGrid1->column(Column).fieldName);
     Query->close();
     Query->setSql(linhas);   // the word stays bound: the parameter keeps its value
     Query->open();
@@ -175,19 +166,14 @@ void TF_PesquisaGlobal2::DBGrid1TitleClick(int Column)
 
 void TF_PesquisaGlobal2::DBGrid1KeyDown(QObject *, int &Key, Qt::KeyboardModifiers)
 {
-    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+    if (isEnterKey(Key)) {
         Key = 0;
         B_OK->click();
     }
 }
 
-void TF_PesquisaGlobal2::Pesquisar1Click(QObject *)
-{
-    B_Pesquisa->click();
-}
-
 void TF_PesquisaGlobal2::Localizar1Click(QObject *)
 {
-    B_Pesquisa->click();
-    DBGrid1->setFocus(Qt::OtherFocusReason);
+    ui->B_Pesquisa->click();
+    ui->DBGrid1->setFocus(Qt::OtherFocusReason);
 }

@@ -35,6 +35,9 @@ public:
     explicit TF_PesquisaGlobal2(QWidget *parent = nullptr);
     ~TF_PesquisaGlobal2() override;
 
+    // The controls of the design (forms/C_PesquisaGlobal2.ui), by their design names.
+    const std::unique_ptr<Ui::TF_PesquisaGlobal2> ui;
+
     // Shows the rows of SQL modally and returns the value of column ResultField (1-based) of
     // the row the user confirms; null on cancel or on an empty list. DefaultField and
     // DefaultOperator (1-based) preselect the search column and the comparison. An error of
@@ -44,18 +47,7 @@ public:
     using Comparacao = zerva::framework::Comparacao;
     static Comparacao Predicado(const QString &operador, const QString &valor);
 
-    // Components, by their design names.
-    QFrame *Panel_ToolBar = nullptr;
-    QFrame *ToolBar2 = nullptr;
-    QFrame *Panel1 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QComboBox *ComboBox2 = nullptr;
-    QLineEdit *Word_Search = nullptr;
-    QToolButton *B_Pesquisa = nullptr;
-    QRadioButton *RadioMaiuscula = nullptr;
-    QRadioButton *RadioMinuscula = nullptr;
-    QRadioButton *RadioIdentico = nullptr;
-    zerva::ui::DataGrid *DBGrid1 = nullptr;
+    // Built in code, by their design names.
     QAction *Localizar1 = nullptr;
 
     // Event handlers.
@@ -65,7 +57,6 @@ public:
     virtual void DBGrid1TitleClick(int Column);
     // Key is the virtual key (Qt::Key_Return for Enter); set to 0 when the key was used.
     virtual void DBGrid1KeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
-    virtual void Pesquisar1Click(QObject *Sender);
     virtual void Localizar1Click(QObject *Sender);
 
 protected:
@@ -76,7 +67,6 @@ private:
     void retranslateDesign() override;
     void retranslate() override;
 
-    std::unique_ptr<Ui::TF_PesquisaGlobal2> ui;
 };
 
 extern TF_PesquisaGlobal2 *F_PesquisaGlobal2;

@@ -28,21 +28,19 @@ void TF_PesquisaGlobal5::build()
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
     ui->setupUi(this);
-    B_Tabela = ui->B_Tabela;
-    DBGrid1 = ui->DBGrid1;
 
     resize(540, 438);
 
-    montaBusca(*ui, DBGrid1);
-    applyToolButtonLook(B_Tabela);
-    B_Tabela->setVisible(false);
+    montaBusca(*ui, ui->DBGrid1);
+    applyToolButtonLook(ui->B_Tabela);
+    ui->B_Tabela->setVisible(false);
 
     Query->afterOpen = [this](zerva::data::Query &q) { QueryAfterOpen(q); };
 
     retranslate();
 
-    connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(DBGrid1); });
-    connectGuarded(DBGrid1, &DataGrid::titleClicked, this, [this](int column) { DBGrid1TitleClick(column); });
+    connectGuarded(ui->DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(ui->DBGrid1); });
+    connectGuarded(ui->DBGrid1, &DataGrid::titleClicked, this, [this](int column) { DBGrid1TitleClick(column); });
 }
 
 void TF_PesquisaGlobal5::retranslateDesign()
@@ -95,7 +93,7 @@ void TF_PesquisaGlobal5::FormShow(QObject *Sender)
     if (m_style == pgWordSearch)
         TF_PesquisaComBusca::FormShow(Sender);
     else
-        DBGrid1->setFocus(Qt::OtherFocusReason);
+        ui->DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 
 void TF_PesquisaGlobal5::DBGrid1DblClick(QObject *)
@@ -105,11 +103,11 @@ void TF_PesquisaGlobal5::DBGrid1DblClick(QObject *)
 
 void TF_PesquisaGlobal5::DBGrid1TitleClick(int Column)
 {
-    if (Column < 0 || Column >= DBGrid1->columnCount())
+    if (Column < 0 || Column >= ui->DBGrid1->columnCount())
         return;
     Ampulheta ampulheta;
     // The sort replaces the ORDER BY marker and what follows it; the condition stays.
-    const QStringList linhas = trocaOrdem(Query->sql(), DBGrid1->column(Column).fieldName);
+    const QStringList linhas = trocaOrdem(Query->sql(), ui->DBGrid1->column(Column).fieldName);
     Query->close();
     Query->setSql(linhas);   // the word stays bound: the parameter keeps its value
     Query->open();
@@ -117,7 +115,7 @@ void TF_PesquisaGlobal5::DBGrid1TitleClick(int Column)
 
 void TF_PesquisaGlobal5::QueryAfterOpen(zerva::data::Query &)
 {
-    colunasDosCampos(DBGrid1, Query->fieldNames());
-    for (int i = 0; i < DBGrid1->columnCount(); ++i)
-        DBGrid1->setColumnVisible(i, !ehRowid(DBGrid1->column(i).fieldName));
+    colunasDosCampos(ui->DBGrid1, Query->fieldNames());
+    for (int i = 0; i < ui->DBGrid1->columnCount(); ++i)
+        ui->DBGrid1->setColumnVisible(i, !ehRowid(ui->DBGrid1->column(i).fieldName));
 }

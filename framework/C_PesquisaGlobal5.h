@@ -39,6 +39,9 @@ public:
     explicit TF_PesquisaGlobal5(QWidget *parent = nullptr);
     ~TF_PesquisaGlobal5() override;
 
+    // The controls of the design (forms/C_PesquisaGlobal5.ui), by their design names.
+    const std::unique_ptr<Ui::TF_PesquisaGlobal5> ui;
+
     // Shows the rows of SQL modally and returns the value of column ResultField (1-based,
     // among the statement's columns) of the row the user confirms; null on cancel or on an
     // empty list. DefaultField and DefaultOperator (1-based) preselect the search column and
@@ -46,10 +49,6 @@ public:
     // An error of the statement propagates before the dialog shows.
     QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
                   pgStyle Style, const QString &OrderField);
-
-    // Components, by their design names.
-    QToolButton *B_Tabela = nullptr;
-    zerva::ui::DataGrid *DBGrid1 = nullptr;
 
     // Event handlers.
     void FormShow(QObject *Sender) override;   // in plain style the grid
@@ -61,7 +60,6 @@ private:
     void build();
     void retranslateDesign() override;
 
-    std::unique_ptr<Ui::TF_PesquisaGlobal5> ui;
     pgStyle m_style = pgWordSearch;
 };
 

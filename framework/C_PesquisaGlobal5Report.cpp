@@ -11,11 +11,13 @@
 #include <QShowEvent>
 #include <QToolButton>
 
+#include "framework/FormStatements.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Errors.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSql.h"
+#include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/ToolStrip.h"
 #include "platform/ui/data/DataGrid.h"
@@ -49,56 +51,35 @@ void TF_PesquisaGlobal5Report::build()
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
     ui->setupUi(this);
-    Panel_ToolBar = ui->Panel_ToolBar;
-    B_Localiza = ui->B_Localiza;
-    Panel1 = ui->Panel1;
-    ComboBox1 = ui->ComboBox1;
-    ComboBox2 = ui->ComboBox2;
-    Word_Search = ui->Word_Search;
-    RadioMaiuscula = ui->RadioMaiuscula;
-    RadioMinuscula = ui->RadioMinuscula;
-    RadioIdentico = ui->RadioIdentico;
-    pnlAtivo = ui->pnlAtivo;
-    chkAtivos = ui->chkAtivos;
-    chkInativos = ui->chkInativos;
-    cxGrid1 = ui->cxGrid1;
-    pnlMultiplasSelecao = ui->pnlMultiplasSelecao;
-    b_SelecionarTodos = ui->b_SelecionarTodos;
-    b_DesmarcarTodos = ui->b_DesmarcarTodos;
-    b_InverterSelecao = ui->b_InverterSelecao;
 
     resize(526, 380);
-    Localizar1 = montaPesquisa({Panel_ToolBar, ui->Panel_TopToolBar, ui->ToolBar2, ui->Panel2}, ui->B_OK,
-                               ui->B_Cancela, cxGrid1, Word_Search, QStringLiteral("Localizar1"));
-    applyToolButtonLook(B_Localiza, QStringLiteral("locate"));
-    B_Localiza->setEnabled(false);
-    b_SelecionarTodos->setIcon(toolIcon(QStringLiteral("check-all")));
-    b_DesmarcarTodos->setIcon(toolIcon(QStringLiteral("uncheck-all")));
-    b_InverterSelecao->setIcon(toolIcon(QStringLiteral("invert")));
+    Localizar1 = montaPesquisa({ui->Panel_ToolBar, ui->Panel_TopToolBar, ui->ToolBar2, ui->Panel2}, ui->B_OK,
+                               ui->B_Cancela, ui->cxGrid1, ui->Word_Search, QStringLiteral("Localizar1"));
+    applyToolButtonLook(ui->B_Localiza, QStringLiteral("locate"));
+    ui->B_Localiza->setEnabled(false);
+    ui->b_SelecionarTodos->setIcon(toolIcon(QStringLiteral("check-all")));
+    ui->b_DesmarcarTodos->setIcon(toolIcon(QStringLiteral("uncheck-all")));
+    ui->b_InverterSelecao->setIcon(toolIcon(QStringLiteral("invert")));
 
-    ComboBox1->setEditable(false);
-    ComboBox2->setEditable(false);
-    preencheComparacoes(ComboBox2, OrdemDasComparacoes::IniciadoPrimeiro);
+    ui->ComboBox1->setEditable(false);
+    ui->ComboBox2->setEditable(false);
+    preencheComparacoes(ui->ComboBox2, OrdemDasComparacoes::IniciadoPrimeiro);
 
-    UPD_Query = new zerva::data::UpdateSql(this);
-    UPD_Query->setObjectName(QStringLiteral("UPD_Query"));
-    UPD_Query->setDataSet(Query);
-    Query->setCachedUpdates(true);
-    Query->setUpdateObject(UPD_Query);
-    cxGrid1->setOnCustomDrawCell([this](const DataGridColumn &, int row, CellStyle &style) { desenhaCelula(row, style); });
+    UPD_Query = zerva::forms::attachUpdateSql(Query, QStringLiteral("UPD_Query"));
+    ui->cxGrid1->setOnCustomDrawCell([this](const DataGridColumn &, int row, CellStyle &style) { desenhaCelula(row, style); });
 
     retranslate();
 
-    connectGuarded(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(B_Localiza); });
-    connectGuarded(chkAtivos, &QCheckBox::clicked, this, [this] { chkAtivosClick(chkAtivos); });
-    connectGuarded(chkInativos, &QCheckBox::clicked, this, [this] { chkInativosClick(chkInativos); });
-    connectGuarded(b_SelecionarTodos, &QToolButton::clicked, this, [this] { b_SelecionarTodosClick(b_SelecionarTodos); });
-    connectGuarded(b_DesmarcarTodos, &QToolButton::clicked, this, [this] { b_DesmarcarTodosClick(b_DesmarcarTodos); });
-    connectGuarded(b_InverterSelecao, &QToolButton::clicked, this, [this] { b_InverterSelecaoClick(b_InverterSelecao); });
-    connectGuarded(Pesquisar1, &QAction::triggered, this, [this] { Pesquisar1Click(Pesquisar1); });
+    connectGuarded(ui->B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(ui->B_Localiza); });
+    connectGuarded(ui->chkAtivos, &QCheckBox::clicked, this, [this] { chkAtivosClick(ui->chkAtivos); });
+    connectGuarded(ui->chkInativos, &QCheckBox::clicked, this, [this] { chkInativosClick(ui->chkInativos); });
+    connectGuarded(ui->b_SelecionarTodos, &QToolButton::clicked, this, [this] { b_SelecionarTodosClick(ui->b_SelecionarTodos); });
+    connectGuarded(ui->b_DesmarcarTodos, &QToolButton::clicked, this, [this] { b_DesmarcarTodosClick(ui->b_DesmarcarTodos); });
+    connectGuarded(ui->b_InverterSelecao, &QToolButton::clicked, this, [this] { b_InverterSelecaoClick(ui->b_InverterSelecao); });
+    mirrorButton(Pesquisar1, ui->B_Localiza);
     connectGuarded(Localizar1, &QAction::triggered, this, [this] { Localizar1Click(Localizar1); });
-    connectGuarded(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(Word_Search); });
-    connectGuarded(cxGrid1, &QAbstractItemView::doubleClicked, this, [this] { cxGrid1DblClick(cxGrid1); });
+    connectGuarded(ui->Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(ui->Word_Search); });
+    connectGuarded(ui->cxGrid1, &QAbstractItemView::doubleClicked, this, [this] { cxGrid1DblClick(ui->cxGrid1); });
 }
 
 void TF_PesquisaGlobal5Report::retranslateDesign()
@@ -112,7 +93,7 @@ void TF_PesquisaGlobal5Report::retranslate()
     OK1->setText(tr("OK"));
     Cancela1->setText(tr("Cancela"));
     Localizar1->setText(tr("Localizar"));
-    traduzComparacoes(ComboBox2);
+    traduzComparacoes(ui->ComboBox2);
 }
 
 void TF_PesquisaGlobal5Report::LimpaParametros()
@@ -122,12 +103,12 @@ void TF_PesquisaGlobal5Report::LimpaParametros()
 
 DataGridColumn *TF_PesquisaGlobal5Report::grdColunSelecionado() const
 {
-    return cxGrid1->columnByName(QStringLiteral("grdColunSelecionado"));
+    return ui->cxGrid1->columnByName(QStringLiteral("grdColunSelecionado"));
 }
 
 DataGridColumn *TF_PesquisaGlobal5Report::grdAtivo() const
 {
-    return cxGrid1->columnByName(QStringLiteral("grdAtivo"));
+    return ui->cxGrid1->columnByName(QStringLiteral("grdAtivo"));
 }
 
 TF_PesquisaGlobal5Report::Comparacao TF_PesquisaGlobal5Report::Predicado(const QString &operador,
@@ -160,17 +141,17 @@ void TF_PesquisaGlobal5Report::ligaColunas()
     for (int i = 0; i < campos.size(); ++i)
         campoDaColuna[primeira + i] = campos[i];
 
-    cxGrid1->clearColumns();
+    ui->cxGrid1->clearColumns();
     for (int c = 0; c < 1 + kColunasDeDados; ++c) {
         const QString nome = c == 0 ? QStringLiteral("grdColunSelecionado") : QStringLiteral("grdColuna%1").arg(c);
-        DataGridColumn &coluna = cxGrid1->addColumn(campoDaColuna[c], campoDaColuna[c], 100);
+        DataGridColumn &coluna = ui->cxGrid1->addColumn(campoDaColuna[c], campoDaColuna[c], 100);
         coluna.name = nome;
         coluna.alignment = Qt::AlignLeft | Qt::AlignVCenter;
         coluna.editing = false;
         if (c == 0)
             fazColunaDeMarca(coluna);
     }
-    DataGridColumn &ativo = cxGrid1->addColumn(pnlAtivo->isVisibleTo(this) ? parametrosPesquisa.nomeCampoAtivo
+    DataGridColumn &ativo = ui->cxGrid1->addColumn(ui->pnlAtivo->isVisibleTo(this) ? parametrosPesquisa.nomeCampoAtivo
                                                                             : QString(),
                                                QString(), 0);
     ativo.name = QStringLiteral("grdAtivo");
@@ -178,7 +159,7 @@ void TF_PesquisaGlobal5Report::ligaColunas()
 
     grdColunSelecionado()->visible = multipla;
     grdColunSelecionado()->editing = multipla;
-    cxGrid1->setEditable(multipla);
+    ui->cxGrid1->setEditable(multipla);
 }
 
 std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
@@ -187,39 +168,39 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
     try {
         const bool multipla = parametrosPesquisa.utilizaMultiplasSelecao;
         // 1.
-        pnlMultiplasSelecao->setVisible(multipla);
+        ui->pnlMultiplasSelecao->setVisible(multipla);
         // 2. A statement that mentions ATIVO anywhere (INATIVO too) has the active flag.
         if (parametrosPesquisa.nomeCampoAtivo.isEmpty() && parametrosPesquisa.Sql.toUpper().contains(kCampoAtivoPadrao))
             parametrosPesquisa.nomeCampoAtivo = kCampoAtivoPadrao;
-        pnlAtivo->setVisible(!parametrosPesquisa.nomeCampoAtivo.isEmpty());
+        ui->pnlAtivo->setVisible(!parametrosPesquisa.nomeCampoAtivo.isEmpty());
         // 3.
         MontaConsulta();
-        Panel1->setVisible(true);
-        B_Localiza->setVisible(true);
+        ui->Panel1->setVisible(true);
+        ui->B_Localiza->setVisible(true);
         Pesquisar1->setEnabled(true);
         // 4.
-        ComboBox1->clear();
-        ComboBox1->addItems(Query->fieldNames());
+        ui->ComboBox1->clear();
+        ui->ComboBox1->addItems(Query->fieldNames());
         ligaColunas();
-        const int ativo = ComboBox1->findText(parametrosPesquisa.nomeCampoAtivo);
+        const int ativo = ui->ComboBox1->findText(parametrosPesquisa.nomeCampoAtivo);
         if (!parametrosPesquisa.nomeCampoAtivo.isEmpty() && ativo >= 0)
-            ComboBox1->removeItem(ativo);
-        const int n = ComboBox1->count() + (multipla ? 0 : 1);
+            ui->ComboBox1->removeItem(ativo);
+        const int n = ui->ComboBox1->count() + (multipla ? 0 : 1);
         if (n <= kColunasDeDados)
             for (int c = n; c < 1 + kColunasDeDados; ++c)
-                cxGrid1->column(c).visible = false;
+                ui->cxGrid1->column(c).visible = false;
         // 5.
         if (multipla)
             grdColunSelecionado()->caption.clear();
-        cxGrid1->columnsChanged();
-        cxGrid1->setColumnAutoWidth(ComboBox1->count() <= 3);
-        if (ComboBox1->count() > 3)
-            cxGrid1->bestFitColumns();
+        ui->cxGrid1->columnsChanged();
+        ui->cxGrid1->setColumnAutoWidth(ui->ComboBox1->count() <= 3);
+        if (ui->ComboBox1->count() > 3)
+            ui->cxGrid1->bestFitColumns();
         // 6.
-        if (multipla && ComboBox1->count() > 0 && ComboBox1->itemText(0).compare(kCampoMarca, Qt::CaseInsensitive) == 0)
-            ComboBox1->removeItem(0);
-        ComboBox1->setCurrentIndex(parametrosPesquisa.DefaultField.toInt() - 1);
-        ComboBox2->setCurrentIndex(parametrosPesquisa.DefaultOperator.toInt() - 1);
+        if (multipla && ui->ComboBox1->count() > 0 && ui->ComboBox1->itemText(0).compare(kCampoMarca, Qt::CaseInsensitive) == 0)
+            ui->ComboBox1->removeItem(0);
+        ui->ComboBox1->setCurrentIndex(parametrosPesquisa.DefaultField.toInt() - 1);
+        ui->ComboBox2->setCurrentIndex(parametrosPesquisa.DefaultOperator.toInt() - 1);
         // 7.
         if (ShowModal(this) == mrOk)
             lista = resultado();
@@ -262,43 +243,43 @@ QStringList TF_PesquisaGlobal5Report::resultado() const
 
 void TF_PesquisaGlobal5Report::FormShow(QObject *)
 {
-    Word_Search->setFocus(Qt::OtherFocusReason);
-    Word_Search->selectAll();
-    chkAtivos->setChecked(true);
-    chkInativos->setChecked(false);
+    ui->Word_Search->setFocus(Qt::OtherFocusReason);
+    ui->Word_Search->selectAll();
+    ui->chkAtivos->setChecked(true);
+    ui->chkInativos->setChecked(false);
     B_LocalizaClick(this);
 }
 
 void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject *)
 {
-    const bool comAtivo = pnlAtivo->isVisibleTo(this);
-    if (comAtivo && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
+    const bool comAtivo = ui->pnlAtivo->isVisibleTo(this);
+    if (comAtivo && !ui->chkAtivos->isChecked() && !ui->chkInativos->isChecked()) {
         MessageDlg(tr("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"), mtInformation, mbOK);
         zerva::Abort();
     }
     Ampulheta ampulheta;
     // A fresh text: the earlier condition goes.
     MontaConsulta();
-    const CondicaoDePalavra condicao = condicaoDePalavra(ComboBox1->currentText(), comparacaoEscolhida(ComboBox2),
-                                                         Word_Search->text(),
-                                                         modoDeCaixa(RadioMaiuscula, RadioMinuscula));
+    const CondicaoDePalavra condicao = condicaoDePalavra(ui->ComboBox1->currentText(), comparacaoEscolhida(ui->ComboBox2),
+                                                         ui->Word_Search->text(),
+                                                         modoDeCaixa(ui->RadioMaiuscula, ui->RadioMinuscula));
     QStringList linhasDoAtivo;
-    if (comAtivo && chkAtivos->isChecked() != chkInativos->isChecked())
+    if (comAtivo && ui->chkAtivos->isChecked() != ui->chkInativos->isChecked())
         linhasDoAtivo << QStringLiteral("AND %1 = %2")
                                 .arg(identificador(parametrosPesquisa.nomeCampoAtivo))
-                                .arg(chkAtivos->isChecked() ? 1 : 0);
+                                .arg(ui->chkAtivos->isChecked() ? 1 : 0);
     buscaNaLista(Query, condicao, linhasDoAtivo);
     concluiBusca(Query, B_OK);
 }
 
 void TF_PesquisaGlobal5Report::chkAtivosClick(QObject *)
 {
-    B_LocalizaClick(chkAtivos);
+    B_LocalizaClick(ui->chkAtivos);
 }
 
 void TF_PesquisaGlobal5Report::chkInativosClick(QObject *)
 {
-    B_LocalizaClick(chkInativos);
+    B_LocalizaClick(ui->chkInativos);
 }
 
 void TF_PesquisaGlobal5Report::cxGrid1DblClick(QObject *)
@@ -322,7 +303,7 @@ void TF_PesquisaGlobal5Report::desenhaCelula(int row, CellStyle &style) const
         return;
     }
     style.foreground = Qt::black;
-    if (!pnlAtivo->isVisibleTo(this))
+    if (!ui->pnlAtivo->isVisibleTo(this))
         return;
     const zerva::data::Field *ativo = Query->findField(parametrosPesquisa.nomeCampoAtivo);
     const QString valor = ativo ? ativo->textOf(Query->rowValue(row, ativo->index())) : QString();
@@ -330,34 +311,29 @@ void TF_PesquisaGlobal5Report::desenhaCelula(int row, CellStyle &style) const
         style.foreground = Qt::red;
 }
 
-void TF_PesquisaGlobal5Report::Pesquisar1Click(QObject *)
-{
-    B_Localiza->click();
-}
-
 void TF_PesquisaGlobal5Report::Localizar1Click(QObject *)
 {
-    B_Localiza->click();
+    ui->B_Localiza->click();
     if (isVisible())
-        cxGrid1->setFocus(Qt::OtherFocusReason);
+        ui->cxGrid1->setFocus(Qt::OtherFocusReason);
 }
 
 void TF_PesquisaGlobal5Report::Word_SearchChange(QObject *)
 {
-    B_Localiza->setEnabled(!Word_Search->text().isEmpty());
+    ui->B_Localiza->setEnabled(!ui->Word_Search->text().isEmpty());
 }
 
 void TF_PesquisaGlobal5Report::b_SelecionarTodosClick(QObject *)
 {
-    marcaLinhas(cxGrid1, Query, kCampoMarca, [](int) { return 1; });
+    marcaLinhas(ui->cxGrid1, Query, kCampoMarca, [](int) { return 1; });
 }
 
 void TF_PesquisaGlobal5Report::b_DesmarcarTodosClick(QObject *)
 {
-    marcaLinhas(cxGrid1, Query, kCampoMarca, [](int) { return 0; });
+    marcaLinhas(ui->cxGrid1, Query, kCampoMarca, [](int) { return 0; });
 }
 
 void TF_PesquisaGlobal5Report::b_InverterSelecaoClick(QObject *)
 {
-    marcaLinhas(cxGrid1, Query, kCampoMarca, [](int marca) { return marca != 0 ? 0 : 1; });
+    marcaLinhas(ui->cxGrid1, Query, kCampoMarca, [](int marca) { return marca != 0 ? 0 : 1; });
 }

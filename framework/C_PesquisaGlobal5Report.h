@@ -53,6 +53,9 @@ public:
     explicit TF_PesquisaGlobal5Report(QWidget *parent = nullptr);
     ~TF_PesquisaGlobal5Report() override;
 
+    // The controls of the design (forms/C_PesquisaGlobal5Report.ui), by their design names.
+    const std::unique_ptr<Ui::TF_PesquisaGlobal5Report> ui;
+
     TParametrosPesquisa parametrosPesquisa;
 
     // On OK: in multiple mode the ResultField texts of the ticked rows (all the texts of the
@@ -67,24 +70,7 @@ public:
     // The colours of the rows: the current row white on dark blue, inactive rows red.
     static const QColor kFundoSelecionado;
 
-    // Components, by their design names.
-    QFrame *Panel_ToolBar = nullptr;
-    QToolButton *B_Localiza = nullptr;
-    QFrame *Panel1 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QComboBox *ComboBox2 = nullptr;
-    QLineEdit *Word_Search = nullptr;
-    QRadioButton *RadioMaiuscula = nullptr;
-    QRadioButton *RadioMinuscula = nullptr;
-    QRadioButton *RadioIdentico = nullptr;
-    QFrame *pnlAtivo = nullptr;
-    QCheckBox *chkAtivos = nullptr;
-    QCheckBox *chkInativos = nullptr;
-    zerva::ui::DataGrid *cxGrid1 = nullptr;
-    QFrame *pnlMultiplasSelecao = nullptr;
-    QToolButton *b_SelecionarTodos = nullptr;
-    QToolButton *b_DesmarcarTodos = nullptr;
-    QToolButton *b_InverterSelecao = nullptr;
+    // Built in code, by their design names.
     zerva::data::UpdateSql *UPD_Query = nullptr;
     QAction *Localizar1 = nullptr;
 
@@ -99,7 +85,6 @@ public:
     virtual void chkAtivosClick(QObject *Sender);
     virtual void chkInativosClick(QObject *Sender);
     virtual void cxGrid1DblClick(QObject *Sender);
-    virtual void Pesquisar1Click(QObject *Sender);
     virtual void Localizar1Click(QObject *Sender);
     virtual void Word_SearchChange(QObject *Sender);
     virtual void b_SelecionarTodosClick(QObject *Sender);
@@ -115,7 +100,6 @@ private:
     QStringList resultado() const;
     void desenhaCelula(int row, zerva::ui::CellStyle &style) const;
 
-    std::unique_ptr<Ui::TF_PesquisaGlobal5Report> ui;
 };
 
 extern TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report;

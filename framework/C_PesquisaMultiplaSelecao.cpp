@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QToolButton>
 
+#include "framework/FormStatements.h"
 #include "platform/data/Errors.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
@@ -46,37 +47,29 @@ void TF_PesquisaMultiplaSelecao::build()
 {
     setObjectName(QStringLiteral("F_PesquisaMultiplaSelecao"));
     ui->setupUi(this);
-    b_SelecionarTodos = ui->b_SelecionarTodos;
-    b_DesmarcarTodos = ui->b_DesmarcarTodos;
-    b_InverterSelecao = ui->b_InverterSelecao;
-    cxGrid1 = ui->cxGrid1;
 
     resize(516, 368);
 
-    montaBusca(*ui, cxGrid1);
-    b_SelecionarTodos->setIcon(toolIcon(QStringLiteral("check-all")));
-    b_DesmarcarTodos->setIcon(toolIcon(QStringLiteral("uncheck-all")));
-    b_InverterSelecao->setIcon(toolIcon(QStringLiteral("invert")));
+    montaBusca(*ui, ui->cxGrid1);
+    ui->b_SelecionarTodos->setIcon(toolIcon(QStringLiteral("check-all")));
+    ui->b_DesmarcarTodos->setIcon(toolIcon(QStringLiteral("uncheck-all")));
+    ui->b_InverterSelecao->setIcon(toolIcon(QStringLiteral("invert")));
 
     // The list: ticks are selection state, and the cache is never applied.
     QueryConsulta = Query;
     QueryConsulta->setObjectName(QStringLiteral("QueryConsulta"));
     QueryConsulta->setSelectionFields({kCampoMarca});
-    UpdateSQL1 = new zerva::data::UpdateSql(this);
-    UpdateSQL1->setObjectName(QStringLiteral("UpdateSQL1"));
-    UpdateSQL1->setDataSet(QueryConsulta);
-    QueryConsulta->setCachedUpdates(true);
-    QueryConsulta->setUpdateObject(UpdateSQL1);
+    UpdateSQL1 = zerva::forms::attachUpdateSql(QueryConsulta, QStringLiteral("UpdateSQL1"));
 
-    cxGrid1->setEditable(true);   // the tick column only: the others are read-only
-    cxGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    ui->cxGrid1->setEditable(true);   // the tick column only: the others are read-only
+    ui->cxGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     ligaColunas();
 
     retranslate();
 
-    connectGuarded(b_SelecionarTodos, &QToolButton::clicked, this, [this] { b_SelecionarTodosClick(b_SelecionarTodos); });
-    connectGuarded(b_DesmarcarTodos, &QToolButton::clicked, this, [this] { b_DesmarcarTodosClick(b_DesmarcarTodos); });
-    connectGuarded(b_InverterSelecao, &QToolButton::clicked, this, [this] { b_InverterSelecaoClick(b_InverterSelecao); });
+    connectGuarded(ui->b_SelecionarTodos, &QToolButton::clicked, this, [this] { b_SelecionarTodosClick(ui->b_SelecionarTodos); });
+    connectGuarded(ui->b_DesmarcarTodos, &QToolButton::clicked, this, [this] { b_DesmarcarTodosClick(ui->b_DesmarcarTodos); });
+    connectGuarded(ui->b_InverterSelecao, &QToolButton::clicked, this, [this] { b_InverterSelecaoClick(ui->b_InverterSelecao); });
 }
 
 void TF_PesquisaMultiplaSelecao::retranslateDesign()
@@ -86,7 +79,7 @@ void TF_PesquisaMultiplaSelecao::retranslateDesign()
 
 DataGridColumn &TF_PesquisaMultiplaSelecao::coluna(int numero) const
 {
-    DataGridColumn *c = cxGrid1->columnByName(nomeDaColuna(numero));
+    DataGridColumn *c = ui->cxGrid1->columnByName(nomeDaColuna(numero));
     if (!c)
         throw zerva::Exception(QStringLiteral("A grade não tem a coluna %1.").arg(numero));
     return *c;
@@ -102,10 +95,10 @@ void TF_PesquisaMultiplaSelecao::ligaColunas()
         throw zerva::Exception(tr("A pesquisa tem %1 colunas; a lista mostra no máximo %2.")
                                    .arg(campos.size() - 1)
                                    .arg(kColunasDoChamador));
-    cxGrid1->clearColumns();
+    ui->cxGrid1->clearColumns();
     for (int i = 0; i < kColunasDaGrade; ++i) {
         const QString campo = campos.value(i);
-        DataGridColumn &c = cxGrid1->addColumn(campo, campo, 100);
+        DataGridColumn &c = ui->cxGrid1->addColumn(campo, campo, 100);
         c.name = nomeDaColuna(i + 1);
         c.visible = !campo.isEmpty();
         if (i == 0) {
@@ -115,7 +108,7 @@ void TF_PesquisaMultiplaSelecao::ligaColunas()
             c.editing = false;
         }
     }
-    cxGrid1->columnsChanged();
+    ui->cxGrid1->columnsChanged();
 }
 
 std::optional<QStringList> TF_PesquisaMultiplaSelecao::Open(const QString &SQL, int ResultField, int DefaultField,
@@ -138,7 +131,7 @@ std::optional<QStringList> TF_PesquisaMultiplaSelecao::Open(const QString &SQL, 
     mostraBusca(true);
     // 3, 4. Columns bound and fitted, the tick column without a heading.
     ligaColunas();
-    cxGrid1->bestFitColumns();
+    ui->cxGrid1->bestFitColumns();
     // 5. SEL is entry 0 while the caller's column is preselected, and is never searched.
     preparaBusca(QueryConsulta->fieldNames(), DefaultField, DefaultOperator, ehMarca);
 
@@ -165,8 +158,8 @@ QStringList TF_PesquisaMultiplaSelecao::marcados(int ResultField) const
     if (QueryConsulta->recordCount() == 1)
         return {resultado.textOf(QueryConsulta->rowValue(0, ResultField))};
     const int marca = QueryConsulta->fieldByName(kCampoMarca).index();
-    for (int v = 0; v < cxGrid1->visibleRowCount(); ++v) {
-        const int linha = cxGrid1->datasetRow(v);
+    for (int v = 0; v < ui->cxGrid1->visibleRowCount(); ++v) {
+        const int linha = ui->cxGrid1->datasetRow(v);
         if (linha >= 0 && QueryConsulta->rowValue(linha, marca).toDouble() == 1)
             lista << resultado.textOf(QueryConsulta->rowValue(linha, ResultField));
     }
@@ -181,20 +174,20 @@ void TF_PesquisaMultiplaSelecao::FormShow(QObject *Sender)
     TF_PesquisaComBusca::FormShow(Sender);
     // Fitting measures the rows on screen; before the window was laid out there were none,
     // and a long description would stay cut at its heading's width.
-    cxGrid1->bestFitColumns();
+    ui->cxGrid1->bestFitColumns();
 }
 
 void TF_PesquisaMultiplaSelecao::b_SelecionarTodosClick(QObject *)
 {
-    marcaLinhas(cxGrid1, QueryConsulta, kCampoMarca, [](int) { return 1; });
+    marcaLinhas(ui->cxGrid1, QueryConsulta, kCampoMarca, [](int) { return 1; });
 }
 
 void TF_PesquisaMultiplaSelecao::b_DesmarcarTodosClick(QObject *)
 {
-    marcaLinhas(cxGrid1, QueryConsulta, kCampoMarca, [](int) { return 0; });
+    marcaLinhas(ui->cxGrid1, QueryConsulta, kCampoMarca, [](int) { return 0; });
 }
 
 void TF_PesquisaMultiplaSelecao::b_InverterSelecaoClick(QObject *)
 {
-    marcaLinhas(cxGrid1, QueryConsulta, kCampoMarca, [](int marca) { return marca != 0 ? 0 : 1; });
+    marcaLinhas(ui->cxGrid1, QueryConsulta, kCampoMarca, [](int marca) { return marca != 0 ? 0 : 1; });
 }

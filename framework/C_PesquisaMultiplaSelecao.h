@@ -32,6 +32,9 @@ public:
     explicit TF_PesquisaMultiplaSelecao(QWidget *parent = nullptr);
     ~TF_PesquisaMultiplaSelecao() override;
 
+    // The controls of the design (forms/C_PesquisaMultiplaSelecao.ui), by their design names.
+    const std::unique_ptr<Ui::TF_PesquisaMultiplaSelecao> ui;
+
     // The grid's columns: the tick column and one for each of the caller's columns.
     static constexpr int kColunasDoChamador = 9;
 
@@ -45,11 +48,7 @@ public:
     std::optional<QStringList> Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
                                     const QString &OrderField);
 
-    // Components, by their design names.
-    QToolButton *b_SelecionarTodos = nullptr;
-    QToolButton *b_DesmarcarTodos = nullptr;
-    QToolButton *b_InverterSelecao = nullptr;
-    zerva::ui::DataGrid *cxGrid1 = nullptr;
+    // Built in code, by their design names.
     zerva::data::Query *QueryConsulta = nullptr;   // the list, shown by DataSource1
     zerva::data::UpdateSql *UpdateSQL1 = nullptr;  // no statements: the ticks are never applied
 
@@ -70,5 +69,4 @@ private:
     QStringList marcados(int ResultField) const;
     void retranslateDesign() override;
 
-    std::unique_ptr<Ui::TF_PesquisaMultiplaSelecao> ui;
 };

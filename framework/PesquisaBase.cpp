@@ -8,6 +8,7 @@
 #include "framework/PesquisaPorPalavra.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
+#include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/ToolStrip.h"
 #include "platform/ui/data/DataGrid.h"
@@ -53,8 +54,8 @@ QAction *TF_PesquisaBase::montaPesquisa(const QList<QWidget *> &faixas, QToolBut
 
     connectGuarded(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(B_OK); });
     connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { B_CancelaClick(B_Cancela); });
-    connectGuarded(OK1, &QAction::triggered, this, [this] { OK1Click(OK1); });
-    connectGuarded(Cancela1, &QAction::triggered, this, [this] { Cancela1Click(Cancela1); });
+    mirrorButton(OK1, B_OK);
+    mirrorButton(Cancela1, B_Cancela);
     return menus.itemDaCaixa;
 }
 
@@ -66,16 +67,6 @@ void TF_PesquisaBase::B_OKClick(QObject *)
 void TF_PesquisaBase::B_CancelaClick(QObject *)
 {
     done(mrCancel);
-}
-
-void TF_PesquisaBase::OK1Click(QObject *)
-{
-    B_OK->click();
-}
-
-void TF_PesquisaBase::Cancela1Click(QObject *)
-{
-    B_Cancela->click();
 }
 
 void TF_PesquisaBase::showEvent(QShowEvent *event)

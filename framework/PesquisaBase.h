@@ -42,8 +42,6 @@ public:
     virtual void FormShow(QObject *Sender) = 0;
     virtual void B_OKClick(QObject *Sender);       // modal result OK
     virtual void B_CancelaClick(QObject *Sender);  // modal result cancel
-    virtual void OK1Click(QObject *Sender);        // clicks B_OK
-    virtual void Cancela1Click(QObject *Sender);   // clicks B_Cancela
 
 protected:
     explicit TF_PesquisaBase(QWidget *parent);

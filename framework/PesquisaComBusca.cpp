@@ -11,7 +11,9 @@
 
 #include "platform/data/Errors.h"
 #include "platform/data/Query.h"
+#include "platform/ui/EnterKey.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/KeyPreview.h"
 #include "platform/ui/ToolStrip.h"
 #include "platform/ui/data/DataGrid.h"
 
@@ -42,7 +44,7 @@ void TF_PesquisaComBusca::ligaBusca(DataGrid *grade, QToolButton *ok, QToolButto
     preencheComparacoes(ComboBox2, OrdemDasComparacoes::IniciadoPrimeiro);
 
     connectGuarded(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(B_Localiza); });
-    connectGuarded(Pesquisar1, &QAction::triggered, this, [this] { Pesquisar1Click(Pesquisar1); });
+    mirrorButton(Pesquisar1, B_Localiza);
     connectGuarded(Localizar1, &QAction::triggered, this, [this] { Localizar1Click(Localizar1); });
     connectGuarded(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(Word_Search); });
     Word_Search->installEventFilter(this);
@@ -121,11 +123,6 @@ void TF_PesquisaComBusca::B_LocalizaClick(QObject *)
     m_searchCompleted = concluiBusca(Query, B_OK);
 }
 
-void TF_PesquisaComBusca::Pesquisar1Click(QObject *)
-{
-    B_Localiza->click();
-}
-
 void TF_PesquisaComBusca::Localizar1Click(QObject *)
 {
     m_searchCompleted = false;
@@ -142,7 +139,7 @@ void TF_PesquisaComBusca::Word_SearchChange(QObject *)
 
 void TF_PesquisaComBusca::Word_SearchKeyDown(QObject *, int &Key, Qt::KeyboardModifiers)
 {
-    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+    if (isEnterKey(Key)) {
         B_Localiza->click();
         Key = 0;
     }

@@ -49,7 +49,6 @@ public:
     // Event handlers.
     void FormShow(QObject *Sender) override;   // the search box, its whole text selected
     virtual void B_LocalizaClick(QObject *Sender);
-    virtual void Pesquisar1Click(QObject *Sender);
     virtual void Localizar1Click(QObject *Sender);
     virtual void Word_SearchChange(QObject *Sender);
     // Seen before the search box; Key is the virtual key (Qt::Key_Return for Enter). Reached

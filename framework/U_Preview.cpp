@@ -14,6 +14,8 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportViewer.h"
+#include "platform/ui/EnterKey.h"
+#include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/ToolStrip.h"
 #include "ui_U_Preview.h"
@@ -39,39 +41,28 @@ TF_Preview::~TF_Preview() = default;
 void TF_Preview::build()
 {
     ui->setupUi(this);
-    ppViewer1 = ui->ppViewer1;
-    Panel1 = ui->Panel1;
-    L_Status = ui->L_Status;
-    B_Sair = ui->B_Sair;
-    B_Imprime = ui->B_Imprime;
-    SpeedButton3 = ui->SpeedButton3;
-    SpeedButton4 = ui->SpeedButton4;
-    SpeedButton5 = ui->SpeedButton5;
-    SpeedButton6 = ui->SpeedButton6;
-    NumEdit1 = ui->NumEdit1;
-    AdrockComboBox1 = ui->AdrockComboBox1;
 
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     applyToolStripLook(ui->ToolBar1);
-    applyToolButtonLook(B_Sair, QStringLiteral("exit"));
-    applyToolButtonLook(B_Imprime, QStringLiteral("print"));
+    applyToolButtonLook(ui->B_Sair, QStringLiteral("exit"));
+    applyToolButtonLook(ui->B_Imprime, QStringLiteral("print"));
     const std::pair<QToolButton *, const char *> pagers[] = {
-        {SpeedButton3, "first"}, {SpeedButton4, "prior"}, {SpeedButton5, "next"}, {SpeedButton6, "last"}};
+        {ui->SpeedButton3, "first"}, {ui->SpeedButton4, "prior"}, {ui->SpeedButton5, "next"}, {ui->SpeedButton6, "last"}};
     for (const auto &[button, icon] : pagers) {
         button->setIcon(toolIcon(QString::fromLatin1(icon)));
         button->setAutoRaise(true);
     }
 
-    ppViewer1->setDeadSpace(30);
-    ppViewer1->setZoomSetting(ReportViewer::Zoom::PageWidth);
-    NumEdit1->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    NumEdit1->setDecimals(0);
-    NumEdit1->setShowSeparator(true);
-    NumEdit1->installEventFilter(this);
-    AdrockComboBox1->setEditable(false);
+    ui->ppViewer1->setDeadSpace(30);
+    ui->ppViewer1->setZoomSetting(ReportViewer::Zoom::PageWidth);
+    ui->NumEdit1->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    ui->NumEdit1->setDecimals(0);
+    ui->NumEdit1->setShowSeparator(true);
+    ui->NumEdit1->installEventFilter(this);
+    ui->AdrockComboBox1->setEditable(false);
     for (int i = 0; i <= Z150; ++i)
-        AdrockComboBox1->addItem(QString());
+        ui->AdrockComboBox1->addItem(QString());
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -88,21 +79,21 @@ void TF_Preview::build()
     Zoom1 = item("Zoom1", QKeySequence(Qt::CTRL | Qt::Key_Z));
     Sair1 = item("Sair1", QKeySequence(Qt::Key_Escape));
 
-    connectGuarded(B_Sair, &QToolButton::clicked, this, [this] { close(); });
-    connectGuarded(B_Imprime, &QToolButton::clicked, this, [this] { B_ImprimeClick(B_Imprime); });
-    connectGuarded(SpeedButton3, &QToolButton::clicked, this, [this] { ppViewer1->firstPage(); });
-    connectGuarded(SpeedButton4, &QToolButton::clicked, this, [this] { ppViewer1->priorPage(); });
-    connectGuarded(SpeedButton5, &QToolButton::clicked, this, [this] { ppViewer1->nextPage(); });
-    connectGuarded(SpeedButton6, &QToolButton::clicked, this, [this] { ppViewer1->lastPage(); });
-    connectGuarded(Imprime1, &QAction::triggered, this, [this] { B_ImprimeClick(Imprime1); });
-    connectGuarded(IrParaPagina1, &QAction::triggered, this, [this] { NumEdit1->setFocus(Qt::ShortcutFocusReason); });
-    connectGuarded(Zoom1, &QAction::triggered, this, [this] { AdrockComboBox1->setFocus(Qt::ShortcutFocusReason); });
-    connectGuarded(Sair1, &QAction::triggered, this, [this] { close(); });
-    connectGuarded(NumEdit1, &TNumEdit::exited, this, [this] { NumEdit1Exit(NumEdit1); });
-    connectGuarded(AdrockComboBox1, &QComboBox::currentIndexChanged, this,
-                   [this] { AdrockComboBox1Change(AdrockComboBox1); });
-    connectGuarded(ppViewer1, &ReportViewer::pageChanged, this, [this] { ppViewer1PageChange(ppViewer1); });
-    connectGuarded(ppViewer1, &ReportViewer::statusChanged, this, [this] { ppViewer1StatusChange(ppViewer1); });
+    connectGuarded(ui->B_Sair, &QToolButton::clicked, this, [this] { close(); });
+    connectGuarded(ui->B_Imprime, &QToolButton::clicked, this, [this] { B_ImprimeClick(ui->B_Imprime); });
+    connectGuarded(ui->SpeedButton3, &QToolButton::clicked, this, [this] { ui->ppViewer1->firstPage(); });
+    connectGuarded(ui->SpeedButton4, &QToolButton::clicked, this, [this] { ui->ppViewer1->priorPage(); });
+    connectGuarded(ui->SpeedButton5, &QToolButton::clicked, this, [this] { ui->ppViewer1->nextPage(); });
+    connectGuarded(ui->SpeedButton6, &QToolButton::clicked, this, [this] { ui->ppViewer1->lastPage(); });
+    mirrorButton(Imprime1, ui->B_Imprime);
+    connectGuarded(IrParaPagina1, &QAction::triggered, this, [this] { ui->NumEdit1->setFocus(Qt::ShortcutFocusReason); });
+    connectGuarded(Zoom1, &QAction::triggered, this, [this] { ui->AdrockComboBox1->setFocus(Qt::ShortcutFocusReason); });
+    mirrorButton(Sair1, ui->B_Sair);
+    connectGuarded(ui->NumEdit1, &TNumEdit::exited, this, [this] { NumEdit1Exit(ui->NumEdit1); });
+    connectGuarded(ui->AdrockComboBox1, &QComboBox::currentIndexChanged, this,
+                   [this] { AdrockComboBox1Change(ui->AdrockComboBox1); });
+    connectGuarded(ui->ppViewer1, &ReportViewer::pageChanged, this, [this] { ppViewer1PageChange(ui->ppViewer1); });
+    connectGuarded(ui->ppViewer1, &ReportViewer::statusChanged, this, [this] { ppViewer1StatusChange(ui->ppViewer1); });
     retranslate();
 }
 
@@ -112,7 +103,7 @@ void TF_Preview::retranslate()
                              QStringLiteral("10%"), QStringLiteral("25%"), QStringLiteral("50%"),
                              QStringLiteral("75%"), QStringLiteral("100%"), QStringLiteral("150%")};
     for (int i = 0; i <= Z150; ++i)
-        AdrockComboBox1->setItemText(i, items[i]);
+        ui->AdrockComboBox1->setItemText(i, items[i]);
     Imprime1->setText(tr("Imprime"));
     IrParaPagina1->setText(tr("Ir para página ..."));
     Zoom1->setText(tr("Zoom"));
@@ -146,14 +137,14 @@ void TF_Preview::FormShow(QObject *)
     Executed = false;
     // The viewer is on page width already: choosing the item must not act.
     {
-        const QSignalBlocker blocker(AdrockComboBox1);
-        AdrockComboBox1->setCurrentIndex(PageWidth);
+        const QSignalBlocker blocker(ui->AdrockComboBox1);
+        ui->AdrockComboBox1->setCurrentIndex(PageWidth);
     }
     // The page field takes the focus, which generates the report. A window that is not
     // active yet gets its focus only later: the report is generated here all the same, so
     // the first page shows at once.
-    NumEdit1->setFocus(Qt::ActiveWindowFocusReason);
-    NumEdit1Enter(NumEdit1);
+    ui->NumEdit1->setFocus(Qt::ActiveWindowFocusReason);
+    NumEdit1Enter(ui->NumEdit1);
 }
 
 void TF_Preview::generate()
@@ -161,8 +152,8 @@ void TF_Preview::generate()
     if (Executed || !m_report)
         return;
     Executed = true;
-    ppViewer1->setDocument(m_report->generate());
-    ppViewer1PageChange(ppViewer1);
+    ui->ppViewer1->setDocument(m_report->generate());
+    ppViewer1PageChange(ui->ppViewer1);
 }
 
 void TF_Preview::NumEdit1Enter(QObject *)
@@ -172,58 +163,58 @@ void TF_Preview::NumEdit1Enter(QObject *)
 
 void TF_Preview::NumEdit1Exit(QObject *)
 {
-    ppViewer1->gotoPage(int(NumEdit1->Value()));
+    ui->ppViewer1->gotoPage(int(ui->NumEdit1->Value()));
 }
 
 void TF_Preview::ppViewer1PageChange(QObject *)
 {
-    NumEdit1->setValue(ppViewer1->absolutePageNo());
+    ui->NumEdit1->setValue(ui->ppViewer1->absolutePageNo());
 }
 
 void TF_Preview::ppViewer1StatusChange(QObject *)
 {
-    L_Status->setText(ppViewer1->status());
+    ui->L_Status->setText(ui->ppViewer1->status());
 }
 
 void TF_Preview::AdrockComboBox1Change(QObject *)
 {
-    switch (AdrockComboBox1->currentIndex()) {
-    case PageWidth: ppViewer1->setZoomSetting(ReportViewer::Zoom::PageWidth); break;
-    case WholePage: ppViewer1->setZoomSetting(ReportViewer::Zoom::WholePage); break;
+    switch (ui->AdrockComboBox1->currentIndex()) {
+    case PageWidth: ui->ppViewer1->setZoomSetting(ReportViewer::Zoom::PageWidth); break;
+    case WholePage: ui->ppViewer1->setZoomSetting(ReportViewer::Zoom::WholePage); break;
     case NormalSize:
-    case Z100: ppViewer1->setZoomPercentage(100); break;
-    case Z10: ppViewer1->setZoomPercentage(10); break;
-    case Z25: ppViewer1->setZoomPercentage(25); break;
-    case Z50: ppViewer1->setZoomPercentage(50); break;
-    case Z75: ppViewer1->setZoomPercentage(75); break;
-    case Z150: ppViewer1->setZoomPercentage(150); break;
+    case Z100: ui->ppViewer1->setZoomPercentage(100); break;
+    case Z10: ui->ppViewer1->setZoomPercentage(10); break;
+    case Z25: ui->ppViewer1->setZoomPercentage(25); break;
+    case Z50: ui->ppViewer1->setZoomPercentage(50); break;
+    case Z75: ui->ppViewer1->setZoomPercentage(75); break;
+    case Z150: ui->ppViewer1->setZoomPercentage(150); break;
     default: break;
     }
-    NumEdit1->setFocus(Qt::OtherFocusReason);
+    ui->NumEdit1->setFocus(Qt::OtherFocusReason);
 }
 
 void TF_Preview::B_ImprimeClick(QObject *)
 {
     generate();
-    if (const zerva::report::ReportDocument *document = ppViewer1->document())
+    if (const zerva::report::ReportDocument *document = ui->ppViewer1->document())
         zerva::report::printWithDialog(*document, this);
 }
 
 void TF_Preview::NumEdit1KeyDown(QObject *, int Key, Qt::KeyboardModifiers Shift)
 {
-    QScrollBar *v = ppViewer1->verticalScrollBar();
-    QScrollBar *h = ppViewer1->horizontalScrollBar();
+    QScrollBar *v = ui->ppViewer1->verticalScrollBar();
+    QScrollBar *h = ui->ppViewer1->horizontalScrollBar();
     const bool ctrlAlone = (Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier;
+    if (isEnterKey(Key)) {
+        NumEdit1Exit(ui->NumEdit1);
+        return;
+    }
     switch (Key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        NumEdit1Exit(NumEdit1);
-        break;
     case Qt::Key_PageUp:
         if (v->value() != 0) {
             v->setValue(v->value() - 10 * v->singleStep());
         } else {
-            ppViewer1->priorPage();
+            ui->ppViewer1->priorPage();
             v->setValue(v->maximum());
         }
         break;
@@ -231,19 +222,19 @@ void TF_Preview::NumEdit1KeyDown(QObject *, int Key, Qt::KeyboardModifiers Shift
         if (v->value() != v->maximum()) {
             v->setValue(v->value() + 10 * v->singleStep());
         } else {
-            ppViewer1->nextPage();
+            ui->ppViewer1->nextPage();
             v->setValue(0);
         }
         break;
     case Qt::Key_End:
         if (ctrlAlone)
-            ppViewer1->lastPage();
+            ui->ppViewer1->lastPage();
         else
             v->setValue(v->maximum());
         break;
     case Qt::Key_Home:
         if (ctrlAlone)
-            ppViewer1->firstPage();
+            ui->ppViewer1->firstPage();
         else
             v->setValue(0);
         break;
@@ -257,12 +248,12 @@ void TF_Preview::NumEdit1KeyDown(QObject *, int Key, Qt::KeyboardModifiers Shift
 
 bool TF_Preview::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == NumEdit1) {
+    if (watched == ui->NumEdit1) {
         if (event->type() == QEvent::FocusIn)
-            guarded([this] { NumEdit1Enter(NumEdit1); }, this);
+            guarded([this] { NumEdit1Enter(ui->NumEdit1); }, this);
         else if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
-            guarded([&] { NumEdit1KeyDown(NumEdit1, key->key(), key->modifiers()); }, this);
+            guarded([&] { NumEdit1KeyDown(ui->NumEdit1, key->key(), key->modifiers()); }, this);
         }
         // The edit handles the keys as well.
         return false;

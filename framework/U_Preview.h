@@ -29,17 +29,8 @@ public:
     explicit TF_Preview(QWidget *parent = nullptr);
     ~TF_Preview() override;
 
-    zerva::report::ReportViewer *ppViewer1 = nullptr;
-    QFrame *Panel1 = nullptr;
-    QLabel *L_Status = nullptr;
-    QToolButton *B_Sair = nullptr;
-    QToolButton *B_Imprime = nullptr;
-    QToolButton *SpeedButton3 = nullptr;   // first page
-    QToolButton *SpeedButton4 = nullptr;   // prior page
-    QToolButton *SpeedButton5 = nullptr;   // next page
-    QToolButton *SpeedButton6 = nullptr;   // last page
-    TNumEdit *NumEdit1 = nullptr;
-    QComboBox *AdrockComboBox1 = nullptr;
+    // The controls of the design (forms/U_Preview.ui), by their design names.
+    const std::unique_ptr<Ui::TF_Preview> ui;
     QMenu *PopupMenu1 = nullptr;
     QAction *Imprime1 = nullptr;        // Ctrl+P
     QAction *IrParaPagina1 = nullptr;   // Ctrl+G
@@ -75,6 +66,5 @@ private:
     void retranslate();
     void generate();
 
-    std::unique_ptr<Ui::TF_Preview> ui;
     zerva::report::Report *m_report = nullptr;
 };

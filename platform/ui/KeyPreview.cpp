@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QTextEdit>
 
+#include "platform/ui/EnterKey.h"
 #include "platform/ui/Guard.h"
 
 namespace zerva::ui {
@@ -157,16 +158,6 @@ bool KeyRouter::eventFilter(QObject *watched, QEvent *event)
     if (consumed)
         key->accept();
     return consumed;
-}
-
-bool isEnter(const QKeyEvent *event)
-{
-    const int key = event->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
-        return false;
-    // Shift+Enter is still Enter; Ctrl, Alt and Meta make other keys.
-    const auto mods = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    return mods == Qt::NoModifier;
 }
 
 bool isEscape(const QKeyEvent *event)
@@ -346,7 +337,7 @@ KeyPreview *KeyPreview::of(const QWidget *window)
 
 bool KeyPreview::wouldConsume(QWidget *focused, const QKeyEvent *event) const
 {
-    if (isEnter(event))
+    if (isPlainEnter(event))
         return enterActionFor(m_rule, controlKind(focused)) == EnterAction::MoveFocus;
     if (isEscape(event))
         return m_escape && m_escape->isEnabled();
@@ -357,7 +348,7 @@ bool KeyPreview::preview(QWidget *focused, QKeyEvent *event)
 {
     if (m_handler && m_handler(focused, event))
         return true;
-    if (isEnter(event))
+    if (isPlainEnter(event))
         return applyEnterRule(m_rule, focused) == EnterOutcome::FocusMoved;
     if (isEscape(event)) {
         if (m_escape && m_escape->isEnabled()) {

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QSqlDatabase>
-#include "tests/support/TestDatabase.h"
+#include "tests/support/DataBaseFixture.h"
 #include "db/U_ZERVA.h"
 #include "framework/FormStatements.h"
 #include "platform/data/Database.h"
@@ -18,32 +18,25 @@ namespace {
 
 using namespace zerva::db;
 
-class DbRoutines : public ::testing::Test {
+class DbRoutines : public DataBaseFixture {
 protected:
     void SetUp() override
     {
-        suite::installRoutines();
-        database = std::make_unique<data::Database>(QStringLiteral("Data_Base"));
-        database->attach(tdb.connectionName());
-        suite::createOrUpgrade(*database);
+        DataBaseFixture::SetUp();
         for (const char *sql : {
                  "INSERT INTO ZERVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico São João')",
                  "INSERT INTO ZERVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (2, 'FRIGORÍFICO DOIS')",
                  "INSERT INTO ZERVA_MAT.ESTADO (UF, NOME) VALUES ('SP', 'SÃO PAULO')",
                  "INSERT INTO ZERVA_MAT.ESTADO (UF, NOME) VALUES ('MG', 'MINAS GERAIS')",
              })
-            database->execute(QString::fromUtf8(sql));
+            db->execute(QString::fromUtf8(sql));
     }
-    void TearDown() override { database.reset(); }
 
     QVector<QVector<QVariant>> clausulaIn(int chave)
     {
-        return database->select(QStringLiteral("SELECT NUMERO, DATA, CARACTER FROM ZERVA.CLAUSULA_IN WHERE CHAVE = :C"),
+        return db->select(QStringLiteral("SELECT NUMERO, DATA, CARACTER FROM ZERVA.CLAUSULA_IN WHERE CHAVE = :C"),
                                 {{QStringLiteral("C"), chave}});
     }
-
-    TestDatabase tdb;
-    std::unique_ptr<data::Database> database;
 };
 
 TEST_F(DbRoutines, NomeEmpresa)
@@ -57,18 +50,18 @@ TEST_F(DbRoutines, NomeEmpresa)
 
 TEST_F(DbRoutines, NomeEmpresaNeedsNoDatabaseForAllCompanies)
 {
-    database.reset();   // no "Data_Base" at all
+    db.reset();   // no "Data_Base" at all
     EXPECT_EQ(NomeEmpresa(0), QStringLiteral("<Todas>"));
     EXPECT_THROW(NomeEmpresa(1), std::exception);
 }
 
 TEST_F(DbRoutines, SessionUserCompanyAndServerDate)
 {
-    const QString user = database->selectValue(QStringLiteral("select user \"USER\" from dual")).toString();
+    const QString user = db->selectValue(QStringLiteral("select user \"USER\" from dual")).toString();
     ASSERT_FALSE(user.isEmpty());
     EXPECT_EQ(UsuarioBanco(), user);
 
-    database->execute(QStringLiteral("BEGIN ZERVA.PKG_ZERVA.SET_EMPRESA(:E); END;"), {{QStringLiteral("E"), 2}});
+    db->execute(QStringLiteral("BEGIN ZERVA.PKG_ZERVA.SET_EMPRESA(:E); END;"), {{QStringLiteral("E"), 2}});
     const QVariant empresa = EmpresaAtual();
     EXPECT_EQ(empresa.typeId(), QMetaType::Int);
     EXPECT_EQ(empresa.toInt(), 2);
@@ -83,7 +76,7 @@ TEST_F(DbRoutines, SessionUserCompanyAndServerDate)
 
 TEST_F(DbRoutines, LogotipoEmpresa)
 {
-    database->execute(QStringLiteral("BEGIN ZERVA.PKG_ZERVA.SET_EMPRESA(:E); END;"), {{QStringLiteral("E"), 1}});
+    db->execute(QStringLiteral("BEGIN ZERVA.PKG_ZERVA.SET_EMPRESA(:E); END;"), {{QStringLiteral("E"), 1}});
     EXPECT_EQ(LogotipoEmpresa(), nullptr);   // no logo
 
     QImage logo(8, 4, QImage::Format_RGB32);
@@ -92,7 +85,7 @@ TEST_F(DbRoutines, LogotipoEmpresa)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(logo.save(&buffer, "PNG"));
-    database->execute(QStringLiteral("UPDATE ZERVA_FIS.EMPRESA SET LOGOTIPO = :L WHERE CODIGO_EMPRESA = 1"),
+    db->execute(QStringLiteral("UPDATE ZERVA_FIS.EMPRESA SET LOGOTIPO = :L WHERE CODIGO_EMPRESA = 1"),
                       {{QStringLiteral("L"), png}});
     const std::unique_ptr<QImage> read = LogotipoEmpresa();
     ASSERT_NE(read, nullptr);
@@ -100,10 +93,10 @@ TEST_F(DbRoutines, LogotipoEmpresa)
     EXPECT_EQ(read->pixelColor(3, 2), QColor(Qt::red));
 
     // Another company (no row of its own) and bytes that are no image give none.
-    database->execute(QStringLiteral("BEGIN ZERVA.PKG_ZERVA.SET_EMPRESA(:E); END;"), {{QStringLiteral("E"), 7}});
+    db->execute(QStringLiteral("BEGIN ZERVA.PKG_ZERVA.SET_EMPRESA(:E); END;"), {{QStringLiteral("E"), 7}});
     EXPECT_EQ(LogotipoEmpresa(), nullptr);
-    database->execute(QStringLiteral("BEGIN ZERVA.PKG_ZERVA.SET_EMPRESA(:E); END;"), {{QStringLiteral("E"), 1}});
-    database->execute(QStringLiteral("UPDATE ZERVA_FIS.EMPRESA SET LOGOTIPO = :L WHERE CODIGO_EMPRESA = 1"),
+    db->execute(QStringLiteral("BEGIN ZERVA.PKG_ZERVA.SET_EMPRESA(:E); END;"), {{QStringLiteral("E"), 1}});
+    db->execute(QStringLiteral("UPDATE ZERVA_FIS.EMPRESA SET LOGOTIPO = :L WHERE CODIGO_EMPRESA = 1"),
                       {{QStringLiteral("L"), QByteArray("not an image")}});
     EXPECT_EQ(LogotipoEmpresa(), nullptr);
 }
@@ -126,7 +119,7 @@ TEST_F(DbRoutines, BuscaValor)
 
     // Dates and fractional numbers as keys: the text form reads back as the same value.
     const QDateTime abate(QDate(2026, 12, 16), QTime(0, 0));
-    database->execute(QStringLiteral("INSERT INTO ZERVA.CLAUSULA_IN (CHAVE, NUMERO, DATA, CARACTER) VALUES (5, 12.5, :D, 'X')"),
+    db->execute(QStringLiteral("INSERT INTO ZERVA.CLAUSULA_IN (CHAVE, NUMERO, DATA, CARACTER) VALUES (5, 12.5, :D, 'X')"),
                       {{QStringLiteral("D"), abate}});
     EXPECT_EQ(BuscaValor(QStringLiteral("ZERVA.CLAUSULA_IN"), QStringLiteral("CARACTER"), QStringLiteral("DATA"), QString(),
                          abate).toString(),
@@ -148,8 +141,8 @@ TEST_F(DbRoutines, BuscaValor)
 
 TEST_F(DbRoutines, BuscaRegistro)
 {
-    database->execute(QStringLiteral("INSERT INTO ZERVA_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (5, 'CAMPINAS', NULL)"));
-    database->execute(QStringLiteral("INSERT INTO ZERVA_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (6, 'SANTOS', 'SP')"));
+    db->execute(QStringLiteral("INSERT INTO ZERVA_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (5, 'CAMPINAS', NULL)"));
+    db->execute(QStringLiteral("INSERT INTO ZERVA_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (6, 'SANTOS', 'SP')"));
 
     std::unique_ptr<ParamList> row = BuscaRegistro(QStringLiteral("ZERVA_FIN.CIDADE C"),
                                                    QStringLiteral("C.DESCRICAO, C.UF, C.ID_CIDADE"),
@@ -182,7 +175,7 @@ TEST_F(DbRoutines, ProximoSequencial)
     const qint64 second = ProximoSequencial(QStringLiteral("ZERVA_PEC.SQ_GTA")).toLongLong();
     EXPECT_GT(first, 0);
     EXPECT_EQ(second, first + 1);
-    EXPECT_EQ(database->selectValue(QStringLiteral("SELECT ZERVA_PEC.SQ_GTA.NEXTVAL FROM DUAL")).toLongLong(), first + 2);
+    EXPECT_EQ(db->selectValue(QStringLiteral("SELECT ZERVA_PEC.SQ_GTA.NEXTVAL FROM DUAL")).toLongLong(), first + 2);
 
     try {
         ProximoSequencial(QStringLiteral("  ZERVA_PEC.SQ_NAO_EXISTE  "));
@@ -206,7 +199,7 @@ TEST_F(DbRoutines, ClausulaIn)
     ASSERT_EQ(clausulaIn(0).size(), 4);
     // Each value in the column of its kind, the others null.
     const auto count = [&](const QString &where, const data::Params &params = {}) {
-        return database->selectValue(QStringLiteral("SELECT COUNT(*) FROM ZERVA.CLAUSULA_IN WHERE CHAVE = 0 AND ") + where,
+        return db->selectValue(QStringLiteral("SELECT COUNT(*) FROM ZERVA.CLAUSULA_IN WHERE CHAVE = 0 AND ") + where,
                                      params).toInt();
     };
     EXPECT_EQ(count(QStringLiteral("NUMERO = 7000 AND DATA IS NULL AND CARACTER IS NULL")), 1);

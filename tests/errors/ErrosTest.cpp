@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "tests/suite/SuiteTestSupport.h"
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/DataBaseFixture.h"
+#include "tests/support/GuiTestSupport.h"
 #include "tests/support/PdfText.h"
 #include "platform/data/Database.h"
 #include "platform/data/Errors.h"
@@ -31,18 +31,16 @@ using namespace zerva;
 using namespace zerva::ui;
 using zerva::test::pressKey;
 using zerva::test::ScriptedMessages;
-using zerva::test::SuiteDb;
+using zerva::test::DataBaseFixture;
 
 namespace {
 
 // The suite database behind the module's connection "Data_Base".
-class ErrosFixture : public ::testing::Test {
+class ErrosFixture : public DataBaseFixture {
 protected:
     void SetUp() override
     {
-        suite = std::make_unique<SuiteDb>();
-        db = std::make_unique<data::Database>(QStringLiteral("Data_Base"));
-        db->attach(suite->tdb().connectionName());
+        DataBaseFixture::SetUp();
         db->execute("insert into zerva.mensagem_erro (id_mensagem_erro, texto_tecnico, mensagem, prioridade) "
                     "values (900, :T, :M, 1)",
                     {{"T", "ORA-20901"}, {"M", QString::fromUtf8("Não foi possível gravar o lote.")}});
@@ -51,8 +49,7 @@ protected:
     {
         delete F_ProcessarContabilizacaoInconsistencia;
         F_ProcessarContabilizacaoInconsistencia = nullptr;
-        db.reset();
-        suite.reset();
+        DataBaseFixture::TearDown();
     }
 
     // What a failed on-line posting leaves for the connected user.
@@ -71,9 +68,6 @@ protected:
     {
         return db->selectValue("select count(*) from " + table).toLongLong();
     }
-
-    std::unique_ptr<SuiteDb> suite;
-    std::unique_ptr<data::Database> db;
 };
 
 const QString kPendente = QStringLiteral("zerva_fis.inconsistencia_contabil_pendente");

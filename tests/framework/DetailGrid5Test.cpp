@@ -12,8 +12,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "tests/support/DataBaseFixture.h"
 #include "tests/suite/SuiteTestSupport.h"
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
 #include "platform/data/Errors.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/ToolStrip.h"
 #include "platform/ui/data/DataGrid.h"
 #include "platform/ui/data/DbEdit.h"
+#include "ui_C_DetailGrid5.h"
 
 using namespace zerva;
 using namespace zerva::ui;
@@ -34,7 +36,7 @@ using zerva::data::DataSetState;
 using zerva::test::pressKey;
 using zerva::test::ScriptedMessages;
 using zerva::test::showActive;
-using zerva::test::SuiteDb;
+using zerva::test::DataBaseFixture;
 
 namespace {
 
@@ -50,9 +52,9 @@ public:
     {
         setObjectName("F_PessoaDetalhe");
         setWindowTitle("Pessoa");
-        b_Extra = makeToolButton(ToolBar1, "b_Extra", "E&xtra", "Um botão do editor", "configure");
+        b_Extra = makeToolButton(ui->ToolBar1, "b_Extra", "E&xtra", "Um botão do editor", "configure");
         addToToolBar(b_Extra);
-        auto *page = new QWidget(ClientArea);
+        auto *page = new QWidget(ui->ClientArea);
         auto *layout = new QVBoxLayout(page);
         DBEditNOME = new DbEdit(page);
         DBEditNOME->setObjectName("DBEditNOME");
@@ -108,13 +110,11 @@ public:
 
 // The caller's side: a cached-updates query over a table of the test's own, and the
 // suite database behind "Data_Base".
-class DetailGrid5 : public ::testing::Test {
+class DetailGrid5 : public DataBaseFixture {
 protected:
     void SetUp() override
     {
-        suite = std::make_unique<SuiteDb>();
-        db = std::make_unique<data::Database>(QStringLiteral("Data_Base"));
-        db->attach(suite->tdb().connectionName());
+        DataBaseFixture::SetUp();
         QSqlQuery ddl(suite->db());   // not prepared: PostgreSQL prepares no DDL
         ASSERT_TRUE(ddl.exec("CREATE TABLE DG5_PESSOA (ID NUMERIC(10) NOT NULL PRIMARY KEY, "
                              "NOME VARCHAR(40) NOT NULL, OBS VARCHAR(100), "
@@ -150,8 +150,7 @@ protected:
         ds.reset();
         q.reset();
         upd.reset();
-        db.reset();
-        suite.reset();
+        DataBaseFixture::TearDown();
     }
 
     // What another session sees: committed rows only.
@@ -177,8 +176,6 @@ protected:
 
     static TF_PessoaDetalhe *asEditor(QDialog *d) { return static_cast<TF_PessoaDetalhe *>(d); }
 
-    std::unique_ptr<SuiteDb> suite;
-    std::unique_ptr<data::Database> db;
     std::unique_ptr<data::Query> q;
     std::unique_ptr<data::UpdateSql> upd;
     std::unique_ptr<data::DataSource> ds;
@@ -211,18 +208,18 @@ TEST(DetailGrid5Look, ComponentsCaptionsHintsAndShortcuts)
         EXPECT_TRUE(b.b->autoRaise()) << b.name;
         EXPECT_EQ(b.b->toolButtonStyle(), Qt::ToolButtonTextUnderIcon) << b.name;
         EXPECT_EQ(b.b->focusPolicy(), Qt::NoFocus) << b.name;
-        EXPECT_EQ(b.b->parentWidget(), w.ToolBar1) << b.name;
+        EXPECT_EQ(b.b->parentWidget(), w.ui->ToolBar1) << b.name;
     }
     // Order on the strip.
-    QLayout *row = w.ToolBar1->layout();
-    EXPECT_EQ(row->indexOf(w.Template_Separator1), 0);
+    QLayout *row = w.ui->ToolBar1->layout();
+    EXPECT_EQ(row->indexOf(w.ui->Template_Separator1), 0);
     EXPECT_EQ(row->indexOf(w.B_Novo), 1);
     EXPECT_EQ(row->indexOf(w.B_Grava), 2);
-    EXPECT_EQ(row->indexOf(w.Template_Separator2), 3);
+    EXPECT_EQ(row->indexOf(w.ui->Template_Separator2), 3);
     EXPECT_EQ(row->indexOf(w.B_Sair), 4);
-    EXPECT_EQ(w.Template_Separator1->width(), 5);
-    EXPECT_EQ(w.Template_Separator2->width(), 8);
-    EXPECT_EQ(w.Panel_ToolBar->height(), 37);
+    EXPECT_EQ(w.ui->Template_Separator1->width(), 5);
+    EXPECT_EQ(w.ui->Template_Separator2->width(), 8);
+    EXPECT_EQ(w.ui->Panel_ToolBar->height(), 37);
 
     struct Item {
         QAction *a;
@@ -599,7 +596,7 @@ TEST_F(DetailGrid5, AnEditorWithMoreLockableControlsThanTheTableHolds)
 {
     std::vector<QToolButton *> many;
     for (int i = 0; i < 600; ++i) {
-        auto *b = makeToolButton(editor->ToolBar1, QStringLiteral("b_%1").arg(i), "b", "b", "new");
+        auto *b = makeToolButton(editor->ui->ToolBar1, QStringLiteral("b_%1").arg(i), "b", "b", "new");
         b->setEnabled(i % 2 == 0);
         b->hide();
         many.push_back(b);

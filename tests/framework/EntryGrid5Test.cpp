@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "tests/suite/SuiteTestSupport.h"
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/DataBaseFixture.h"
+#include "tests/support/GuiTestSupport.h"
 #include "platform/data/Database.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Errors.h"
@@ -29,6 +29,9 @@
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/data/DataGrid.h"
 #include "platform/ui/data/DbEdit.h"
+#include "ui_C_EntryGrid5.h"
+#include "ui_C_FiltroGlobal2.h"
+#include "ui_U_Preview.h"
 
 using namespace zerva;
 using namespace zerva::ui;
@@ -36,7 +39,7 @@ using zerva::data::Query;
 using zerva::test::pressKey;
 using zerva::test::ScriptedMessages;
 using zerva::test::showActive;
-using zerva::test::SuiteDb;
+using zerva::test::DataBaseFixture;
 
 namespace {
 
@@ -115,21 +118,18 @@ public:
     bool realFilter = false;
 };
 
-class EntryGrid5 : public ::testing::Test {
+class EntryGrid5 : public DataBaseFixture {
 protected:
     void SetUp() override
     {
-        suite = std::make_unique<SuiteDb>();
-        db = std::make_unique<data::Database>(QStringLiteral("Data_Base"));
-        db->attach(suite->tdb().connectionName());
+        DataBaseFixture::SetUp();
         db->execute(QStringLiteral("create table eg_item (id numeric primary key, nome varchar(40), valor numeric)"));
         user = db->selectValue(QStringLiteral("select user \"USER\" from dual")).toString();
         db->execute(QStringLiteral("BEGIN ZERVA.PKG_ZERVA.SET_TELA(7386); END;"));
     }
     void TearDown() override
     {
-        db.reset();
-        suite.reset();
+        DataBaseFixture::TearDown();
     }
 
     void addItems()
@@ -159,8 +159,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<SuiteDb> suite;
-    std::unique_ptr<data::Database> db;
     QString user;
     // Every box must be scripted: an error caught by the guard fails the test.
     ScriptedMessages boxes;
@@ -210,7 +208,7 @@ TEST_F(EntryGrid5, ButtonsFollowTheRightsAndWhetherThereAreRows)
         EXPECT_TRUE(w.B_Localiza->isEnabled());
         EXPECT_TRUE(w.B_Filtro->isEnabled());
         EXPECT_TRUE(w.B_Sair->isEnabled());
-        EXPECT_FALSE(w.B_Pesquisa_Principal->isVisibleTo(&w));
+        EXPECT_FALSE(w.ui->B_Pesquisa_Principal->isVisibleTo(&w));
     }
 }
 
@@ -498,7 +496,7 @@ TEST_F(EntryGrid5, FilterCancelledKeepsTheCriteriaAndConfirmedTakesTheDialogs)
         dlg->Q_Criterio->edit();
         dlg->Q_Criterio->fieldByName("VALOR1").setValue("BOI");
         dlg->Q_Criterio->post();
-        dlg->B_Cancela1->click();
+        dlg->ui->B_Cancela1->click();
     });
     w.B_Filtro->click();
     EXPECT_EQ(seenInDialog, before) << "the dialog starts from the window's criteria";
@@ -513,7 +511,7 @@ TEST_F(EntryGrid5, FilterCancelledKeepsTheCriteriaAndConfirmedTakesTheDialogs)
         dlg->Q_Criterio->edit();
         dlg->Q_Criterio->fieldByName("VALOR1").setValue("BOI");
         dlg->Q_Criterio->post();
-        dlg->B_OK1->click();
+        dlg->ui->B_OK1->click();
     });
     w.B_Filtro->click();
     const QList<QVariantList> after = rowsOf(w.Q_Criterio_Filtro2);
@@ -532,7 +530,7 @@ TEST_F(EntryGrid5, FilterCancelledKeepsTheCriteriaAndConfirmedTakesTheDialogs)
         dlg->Q_Criterio->fieldByName("CAMPO").setValue("VALOR");
         dlg->Q_Criterio->fieldByName("VALOR1").setValue("abc");
         dlg->Q_Criterio->post();
-        dlg->B_OK1->click();
+        dlg->ui->B_OK1->click();
     });
     boxes.expect(mtError, QString::fromUtf8("Erro no Critério de Seleção!"), mrOk);
     w.B_Filtro->click();
@@ -584,7 +582,7 @@ TEST_F(EntryGrid5, PrintListsTheFirstGridSetWithTheTitle)
     ScriptedMessages boxes;
     QStringList shown;
     boxes.expectModal("TF_Preview", [&](QDialog *d) {
-        const report::ReportDocument *doc = qobject_cast<TF_Preview *>(d)->ppViewer1->document();
+        const report::ReportDocument *doc = qobject_cast<TF_Preview *>(d)->ui->ppViewer1->document();
         ASSERT_NE(doc, nullptr);
         shown = listingTexts(*doc);
     });
@@ -632,13 +630,13 @@ TEST_F(EntryGrid5, TextsFollowTheLanguage)
 TEST_F(EntryGrid5, ToolStripOrderAndShortcuts)
 {
     TF_EntryGrid5 w;
-    const QList<QWidget *> order = {w.Template_Separator1, w.B_Novo, w.B_Altera, w.B_Exclui,
-                                    w.Template_Separator2, w.B_Localiza, w.B_Pesquisa_Principal,
-                                    w.B_Filtro, w.B_Print, w.Template_Separator3, w.B_Sair};
+    const QList<QWidget *> order = {w.ui->Template_Separator1, w.B_Novo, w.B_Altera, w.B_Exclui,
+                                    w.ui->Template_Separator2, w.B_Localiza, w.ui->B_Pesquisa_Principal,
+                                    w.B_Filtro, w.B_Print, w.ui->Template_Separator3, w.B_Sair};
     for (int i = 0; i < order.size(); ++i)
         EXPECT_EQ(w.toolBarIndexOf(order[i]), i) << order[i]->objectName().toStdString();
     const QStringList hints = {w.B_Novo->toolTip(), w.B_Altera->toolTip(), w.B_Exclui->toolTip(),
-                               w.B_Localiza->toolTip(), w.B_Pesquisa_Principal->toolTip(),
+                               w.B_Localiza->toolTip(), w.ui->B_Pesquisa_Principal->toolTip(),
                                w.B_Filtro->toolTip(), w.B_Sair->toolTip()};
     EXPECT_EQ(hints, QStringList({"Cria um novo registro", "Altera o registro corrente", "Exclui o registro corrente",
                                   "Localiza um registro", "Localiza um registro", "Filtra os dados",

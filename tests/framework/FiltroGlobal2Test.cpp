@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "tests/support/TestDatabase.h"
 #include "platform/data/Database.h"
 #include "platform/data/EngineSetup.h"
@@ -18,6 +18,7 @@
 #include "framework/C_FiltroGlobal2.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/data/DbEdit.h"
+#include "ui_C_FiltroGlobal2.h"
 
 using namespace zerva;
 using namespace zerva::ui;
@@ -113,7 +114,7 @@ protected:
                 dlg.Q_Criterio->fieldByName("VALOR2").setAsString(QString::fromUtf8(c.valor2));
                 dlg.Q_Criterio->post();
             }
-            (button == mrOk ? dlg.B_OK1 : dlg.B_Cancela1)->click();
+            (button == mrOk ? dlg.ui->B_OK1 : dlg.ui->B_Cancela1)->click();
         });
         if (after)
             after(boxes);
@@ -404,7 +405,7 @@ TEST_F(FiltroFixture, CriteriaStayInTheDialogAfterFiltering)
             dlg.Q_Criterio->fieldByName("CAMPO").setAsString("NOME");
             dlg.Q_Criterio->fieldByName("VALOR1").setAsString(nome);
         }
-        dlg.B_OK1->click();   // the row still being edited is posted
+        dlg.ui->B_OK1->click();   // the row still being edited is posted
     });
     dlg.Filtro(main.get());
     EXPECT_TRUE(dlg.OK);
@@ -424,23 +425,23 @@ TEST_F(FiltroFixture, DesignOfTheDialog)
     TF_FiltroGlobal2 dlg(nullptr);
     EXPECT_EQ(dlg.windowTitle(), "Filtro");
     EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize()) << "single fixed border";
-    EXPECT_EQ(dlg.B_OK1->text(), "&OK");
-    EXPECT_EQ(dlg.B_Cancela1->text(), "&Cancela");
-    EXPECT_EQ(dlg.Label1->text(), QString::fromUtf8("Critério de Seleção"));
-    EXPECT_EQ(dlg.Label2->text(), "Campo");
-    EXPECT_EQ(dlg.Label3->text(), "Operador");
-    EXPECT_EQ(dlg.Label4->text(), "Valor");
+    EXPECT_EQ(dlg.ui->B_OK1->text(), "&OK");
+    EXPECT_EQ(dlg.ui->B_Cancela1->text(), "&Cancela");
+    EXPECT_EQ(dlg.ui->Label1->text(), QString::fromUtf8("Critério de Seleção"));
+    EXPECT_EQ(dlg.ui->Label2->text(), "Campo");
+    EXPECT_EQ(dlg.ui->Label3->text(), "Operador");
+    EXPECT_EQ(dlg.ui->Label4->text(), "Valor");
     QStringList connectors, operators;
-    for (int i = 0; i < dlg.DBComboBox3->count(); ++i)
-        connectors << dlg.DBComboBox3->itemText(i);
-    for (int i = 0; i < dlg.DBComboBox2->count(); ++i)
-        operators << dlg.DBComboBox2->itemText(i);
+    for (int i = 0; i < dlg.ui->DBComboBox3->count(); ++i)
+        connectors << dlg.ui->DBComboBox3->itemText(i);
+    for (int i = 0; i < dlg.ui->DBComboBox2->count(); ++i)
+        operators << dlg.ui->DBComboBox2->itemText(i);
     EXPECT_EQ(connectors, QStringList({"E", "OU"}));
     EXPECT_EQ(operators, QStringList({"CONTENDO", "DENTRO", "DIFERENTE", "ENTRE", "FINALIZADO", "IGUAL",
                                       "INICIADO", "MAIOR", "MAIOR IGUAL", "MENOR", "MENOR IGUAL", "NULO"}));
-    for (QComboBox *c : {dlg.DBComboBox1, dlg.DBComboBox2, dlg.DBComboBox3})
+    for (QComboBox *c : {dlg.ui->DBComboBox1, dlg.ui->DBComboBox2, dlg.ui->DBComboBox3})
         EXPECT_FALSE(c->isEditable()) << "pick-only";
-    EXPECT_EQ(dlg.DBCtrlGrid1->findChildren<QFrame *>(QRegularExpression("^DBCtrlGrid1Panel\\d$")).size(), 8);
+    EXPECT_EQ(dlg.ui->DBCtrlGrid1->findChildren<QFrame *>(QRegularExpression("^DBCtrlGrid1Panel\\d$")).size(), 8);
     for (const char *name : {"B_OK1", "B_Cancela1", "DBNavigator1", "DBCtrlGrid1", "DBEdit1", "DBEdit2", "DBComboBox1",
                              "DBComboBox2", "DBComboBox3"})
         EXPECT_TRUE(dlg.findChild<QWidget *>(name)) << name;
@@ -453,25 +454,25 @@ TEST_F(FiltroFixture, TheUserBuildsACriterionWithTheControls)
     TF_FiltroGlobal2 dlg(nullptr);
     boxes.expectModal("TF_FiltroGlobal2", [&](QDialog *) {
         // A new row takes its defaults: E, IGUAL and the main query's first field.
-        dlg.NavInsert->click();
+        dlg.ui->NavInsert->click();
         ASSERT_EQ(dlg.Q_Criterio->recordCount(), 1);
         EXPECT_EQ(dlg.Q_Criterio->fieldByName("CONECTOR").asString(), "E");
         EXPECT_EQ(dlg.Q_Criterio->fieldByName("OPERADOR").asString(), "IGUAL");
         EXPECT_EQ(dlg.Q_Criterio->fieldByName("CAMPO").asString(), "ID");
-        EXPECT_EQ(dlg.DBComboBox1->currentText(), "ID");
-        EXPECT_EQ(dlg.DBComboBox2->currentText(), "IGUAL");
-        EXPECT_TRUE(dlg.DBEdit1->isVisible());
+        EXPECT_EQ(dlg.ui->DBComboBox1->currentText(), "ID");
+        EXPECT_EQ(dlg.ui->DBComboBox2->currentText(), "IGUAL");
+        EXPECT_TRUE(dlg.ui->DBEdit1->isVisible());
 
-        dlg.DBComboBox1->setCurrentIndex(dlg.DBComboBox1->findText("NOME"));
-        dlg.DBComboBox2->setCurrentIndex(dlg.DBComboBox2->findText("CONTENDO"));
-        dlg.DBEdit1->setFocus();
-        QTest::keyClicks(dlg.DBEdit1, "LFA");
+        dlg.ui->DBComboBox1->setCurrentIndex(dlg.ui->DBComboBox1->findText("NOME"));
+        dlg.ui->DBComboBox2->setCurrentIndex(dlg.ui->DBComboBox2->findText("CONTENDO"));
+        dlg.ui->DBEdit1->setFocus();
+        QTest::keyClicks(dlg.ui->DBEdit1, "LFA");
         // A second row, then deleted again without a question.
-        dlg.NavInsert->click();
+        dlg.ui->NavInsert->click();
         ASSERT_EQ(dlg.Q_Criterio->recordCount(), 2);
-        dlg.NavDelete->click();
+        dlg.ui->NavDelete->click();
         EXPECT_EQ(dlg.Q_Criterio->recordCount(), 1);
-        dlg.B_OK1->click();
+        dlg.ui->B_OK1->click();
     });
     dlg.Filtro(main.get());
     EXPECT_TRUE(dlg.OK);
@@ -495,28 +496,28 @@ TEST_F(FiltroFixture, OperatorChoiceEmptiesTheValuesItDoesNotUse)
         ScriptedMessages boxes;
         TF_FiltroGlobal2 dlg(nullptr);
         boxes.expectModal("TF_FiltroGlobal2", [&](QDialog *) {
-            dlg.NavInsert->click();
+            dlg.ui->NavInsert->click();
             // The row starts from another operator, with both values.
             const bool entre = QString(c.op) == "ENTRE";
             dlg.Q_Criterio->fieldByName("OPERADOR").setAsString(entre ? "IGUAL" : "ENTRE");
             dlg.Q_Criterio->fieldByName("VALOR1").setAsString("A");
             dlg.Q_Criterio->fieldByName("VALOR2").setAsString("B");
             dlg.Q_Criterio->post();
-            dlg.DBComboBox2->setCurrentIndex(dlg.DBComboBox2->findText(c.op));
+            dlg.ui->DBComboBox2->setCurrentIndex(dlg.ui->DBComboBox2->findText(c.op));
             EXPECT_EQ(dlg.Q_Criterio->fieldByName("OPERADOR").asString(), c.op);
             EXPECT_EQ(dlg.Q_Criterio->fieldByName("VALOR1").asString(), c.valor1);
             EXPECT_EQ(dlg.Q_Criterio->fieldByName("VALOR2").asString(), c.valor2);
-            EXPECT_EQ(dlg.DBEdit1->text(), c.valor1);
-            EXPECT_EQ(dlg.DBEdit2->text(), c.valor2);
+            EXPECT_EQ(dlg.ui->DBEdit1->text(), c.valor1);
+            EXPECT_EQ(dlg.ui->DBEdit2->text(), c.valor2);
 
             // The value boxes: the first is closed for NULO, the second open for ENTRE only.
-            QTest::mouseClick(dlg.DBEdit1, Qt::LeftButton);
+            QTest::mouseClick(dlg.ui->DBEdit1, Qt::LeftButton);
             const bool nulo = QString(c.op) == "NULO";
-            EXPECT_EQ(dlg.DBEdit1->isReadOnly(), nulo);
-            EXPECT_EQ(dlg.DBEdit1->cursor().shape(), nulo ? Qt::ForbiddenCursor : Qt::IBeamCursor);
-            QTest::mouseClick(dlg.DBEdit2, Qt::LeftButton);
-            EXPECT_EQ(dlg.DBEdit2->isReadOnly(), !entre);
-            EXPECT_EQ(dlg.DBEdit2->cursor().shape(), entre ? Qt::IBeamCursor : Qt::ForbiddenCursor);
+            EXPECT_EQ(dlg.ui->DBEdit1->isReadOnly(), nulo);
+            EXPECT_EQ(dlg.ui->DBEdit1->cursor().shape(), nulo ? Qt::ForbiddenCursor : Qt::IBeamCursor);
+            QTest::mouseClick(dlg.ui->DBEdit2, Qt::LeftButton);
+            EXPECT_EQ(dlg.ui->DBEdit2->isReadOnly(), !entre);
+            EXPECT_EQ(dlg.ui->DBEdit2->cursor().shape(), entre ? Qt::IBeamCursor : Qt::ForbiddenCursor);
         }, mrCancel);
         dlg.Filtro(main.get());
         EXPECT_FALSE(dlg.OK);
@@ -537,16 +538,16 @@ TEST_F(FiltroFixture, TheControlGridShowsEightRowsAndFollowsTheCurrentRow)
         }
         // The last row is current: rows 3 to 10 are in view.
         EXPECT_EQ(dlg.topRow(), 2);
-        EXPECT_EQ(dlg.DBCtrlGrid1ScrollBar->maximum(), 2);
-        auto *cell = dlg.DBCtrlGrid1->findChild<QLabel *>("DBCtrlGrid1Panel1VALOR1");
+        EXPECT_EQ(dlg.ui->DBCtrlGrid1ScrollBar->maximum(), 2);
+        auto *cell = dlg.ui->DBCtrlGrid1->findChild<QLabel *>("DBCtrlGrid1Panel1VALOR1");
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->text(), "V3");
         // A click on a panel makes its row current; the editors move there.
         QTest::mouseClick(cell, Qt::LeftButton);
         EXPECT_EQ(dlg.Q_Criterio->recNo(), 3);
-        EXPECT_EQ(dlg.DBEdit1->text(), "V3");
-        EXPECT_EQ(dlg.DBEdit1->geometry().center().y(),
-                  dlg.DBCtrlGrid1->findChild<QFrame *>("DBCtrlGrid1Panel1")->geometry().center().y());
+        EXPECT_EQ(dlg.ui->DBEdit1->text(), "V3");
+        EXPECT_EQ(dlg.ui->DBEdit1->geometry().center().y(),
+                  dlg.ui->DBCtrlGrid1->findChild<QFrame *>("DBCtrlGrid1Panel1")->geometry().center().y());
         dlg.Q_Criterio->first();
         EXPECT_EQ(dlg.topRow(), 0);
     }, mrCancel);

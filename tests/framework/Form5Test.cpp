@@ -8,11 +8,12 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "framework/C_Form5.h"
 #include "framework/C_Global_Form5.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageDlg.h"
+#include "ui_C_Global_Form5.h"
 
 using namespace zerva::ui;
 using zerva::test::pressKey;
@@ -68,18 +69,18 @@ TEST(Form5, DesignOfTheBaseWindows)
     EXPECT_EQ(global.windowTitle(), QString::fromUtf8("<Inserir um Título>"));
     EXPECT_EQ(global.size(), QSize(398, 210));
     EXPECT_EQ(global.minimumSize(), global.maximumSize()) << "single fixed border";
-    ASSERT_TRUE(global.Panel_ToolBar);
-    EXPECT_EQ(global.Panel_ToolBar->height(), 37);
-    EXPECT_EQ(global.Panel_TopToolBar->parentWidget(), global.Panel_ToolBar);
-    EXPECT_EQ(global.ToolBar1->parentWidget(), global.Panel_ToolBar);
-    EXPECT_EQ(global.Panel_Separator_1->parentWidget(), global.ToolBar1);
-    EXPECT_EQ(global.Bevel_Panel->parentWidget(), global.Panel_ToolBar);
-    EXPECT_EQ(global.Panel_TopToolBar->height(), 5);
-    EXPECT_EQ(global.ToolBar1->height(), 30);
-    EXPECT_EQ(global.Bevel_Panel->geometry().bottom(), global.Panel_ToolBar->height() - 1);
-    EXPECT_EQ(global.Panel_Separator_1->size(), QSize(1, 26));
+    ASSERT_TRUE(global.ui->Panel_ToolBar);
+    EXPECT_EQ(global.ui->Panel_ToolBar->height(), 37);
+    EXPECT_EQ(global.ui->Panel_TopToolBar->parentWidget(), global.ui->Panel_ToolBar);
+    EXPECT_EQ(global.ui->ToolBar1->parentWidget(), global.ui->Panel_ToolBar);
+    EXPECT_EQ(global.ui->Panel_Separator_1->parentWidget(), global.ui->ToolBar1);
+    EXPECT_EQ(global.ui->Bevel_Panel->parentWidget(), global.ui->Panel_ToolBar);
+    EXPECT_EQ(global.ui->Panel_TopToolBar->height(), 5);
+    EXPECT_EQ(global.ui->ToolBar1->height(), 30);
+    EXPECT_EQ(global.ui->Bevel_Panel->geometry().bottom(), global.ui->Panel_ToolBar->height() - 1);
+    EXPECT_EQ(global.ui->Panel_Separator_1->size(), QSize(1, 26));
     EXPECT_EQ(global.palette().color(QPalette::WindowText), QColor(Qt::white));
-    EXPECT_EQ(global.Panel_ToolBar->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(global.ui->Panel_ToolBar->palette().color(QPalette::Window), QColor(Qt::white));
 
     TF_Single_Form5 single;
     ASSERT_TRUE(single.B_Sair);
@@ -87,10 +88,10 @@ TEST(Form5, DesignOfTheBaseWindows)
     EXPECT_EQ(single.B_Sair->text(), "&Sair");
     EXPECT_EQ(single.B_Sair->toolTip(), "Fechar a tela");
     EXPECT_EQ(single.B_Sair->size(), QSize(65, 26));
-    EXPECT_EQ(single.B_Sair->parentWidget(), single.ToolBar1);
+    EXPECT_EQ(single.B_Sair->parentWidget(), single.TF_Global_Form5::ui->ToolBar1);
     // B_Sair is the first control of the tool bar, before the separator.
-    EXPECT_EQ(single.ToolBar1->layout()->indexOf(single.B_Sair), 0);
-    EXPECT_EQ(single.ToolBar1->layout()->indexOf(single.Panel_Separator_1), 1);
+    EXPECT_EQ(single.TF_Global_Form5::ui->ToolBar1->layout()->indexOf(single.B_Sair), 0);
+    EXPECT_EQ(single.TF_Global_Form5::ui->ToolBar1->layout()->indexOf(single.TF_Global_Form5::ui->Panel_Separator_1), 1);
     EXPECT_EQ(single.PopupMenu3->objectName(), "PopupMenu3");
     EXPECT_EQ(popupMenu(&single), single.PopupMenu3);
     EXPECT_EQ(single.Sair1->text(), "&Sair");

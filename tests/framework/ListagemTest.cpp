@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#include "tests/suite/SuiteTestSupport.h"
+#include "tests/support/DataBaseFixture.h"
 #include "tests/framework/ListingTexts.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
@@ -24,13 +24,11 @@ double units(double mm)
 
 } // namespace
 
-class Listagem : public ::testing::Test {
+class Listagem : public test::DataBaseFixture {
 protected:
     void SetUp() override
     {
-        suite = std::make_unique<test::SuiteDb>();
-        db = std::make_unique<data::Database>(QStringLiteral("Data_Base"));
-        db->attach(suite->tdb().connectionName());
+        test::DataBaseFixture::SetUp();
         db->execute("create table lst_item (id integer primary key, nome varchar(40), valor numeric(10,2), dia date)");
         db->execute("insert into lst_item (id, nome, valor, dia) values (7, 'NOVILHO', 12.5, :d)",
                     {{"D", QDateTime(QDate(2026, 3, 4), QTime(0, 0))}});
@@ -45,8 +43,7 @@ protected:
     void TearDown() override
     {
         delete grid;
-        db.reset();
-        suite.reset();
+        test::DataBaseFixture::TearDown();
     }
 
     // Header labels: left and width in screen units, caption, right-justified.
@@ -61,8 +58,6 @@ protected:
     }
 
     QObject owner;
-    std::unique_ptr<test::SuiteDb> suite;
-    std::unique_ptr<data::Database> db;
     data::Query *query = nullptr;
     data::DataSource *source = nullptr;
     DataGrid *grid = nullptr;

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "framework/NumEdit.h"
 
 using namespace zerva::numedit;

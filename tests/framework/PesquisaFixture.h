@@ -7,7 +7,7 @@
 #include <memory>
 #include <tuple>
 
-#include "tests/suite/SuiteTestSupport.h"
+#include "tests/support/DataBaseFixture.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
@@ -20,13 +20,11 @@ inline const QString kInjecao = QStringLiteral("X' OR '1'='1");
 inline const QString kFimDeComando = QStringLiteral("Y'; DELETE FROM PESQ_ITEM; --");
 inline const QString kComentario = QStringLiteral("Z /* SELECT */ UNION SELECT");
 
-class PesquisaDb : public ::testing::Test {
+class PesquisaDb : public DataBaseFixture {
 protected:
     void SetUp() override
     {
-        suite = std::make_unique<SuiteDb>();
-        db = std::make_unique<data::Database>(QStringLiteral("Data_Base"));
-        db->attach(suite->tdb().connectionName());
+        DataBaseFixture::SetUp();
         db->execute("CREATE TABLE PESQ_ITEM (ID NUMERIC(10) NOT NULL PRIMARY KEY, NOME VARCHAR(80), "
                     "CIDADE VARCHAR(40))");
         const QList<std::tuple<int, QString, QString>> linhas = {
@@ -47,8 +45,7 @@ protected:
     }
     void TearDown() override
     {
-        db.reset();
-        suite.reset();
+        DataBaseFixture::TearDown();
     }
 
     // The values of a column over every row of a query, in order; the current row stays.
@@ -64,9 +61,6 @@ protected:
         return out;
     }
     qint64 itens() { return db->selectValue("SELECT COUNT(*) FROM PESQ_ITEM").toLongLong(); }
-
-    std::unique_ptr<SuiteDb> suite;
-    std::unique_ptr<data::Database> db;
 };
 
 } // namespace zerva::test

@@ -9,13 +9,14 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "tests/framework/PesquisaFixture.h"
 #include "platform/data/Query.h"
 #include "framework/C_PesquisaGlobal2.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/data/DataGrid.h"
+#include "ui_C_PesquisaGlobal2.h"
 
 using namespace zerva;
 using namespace zerva::ui;
@@ -49,11 +50,11 @@ protected:
 
     static void buscar(TF_PesquisaGlobal2 &d, const QString &operador, const QString &palavra)
     {
-        d.ComboBox1->setCurrentIndex(d.ComboBox1->findText("Nota Fiscal"));
-        d.ComboBox2->setCurrentIndex(d.ComboBox2->findText(operador));
-        ASSERT_GE(d.ComboBox2->currentIndex(), 0) << operador.toStdString();
-        d.Word_Search->setText(palavra);
-        d.B_Pesquisa->click();
+        d.ui->ComboBox1->setCurrentIndex(d.ui->ComboBox1->findText("Nota Fiscal"));
+        d.ui->ComboBox2->setCurrentIndex(d.ui->ComboBox2->findText(operador));
+        ASSERT_GE(d.ui->ComboBox2->currentIndex(), 0) << operador.toStdString();
+        d.ui->Word_Search->setText(palavra);
+        d.ui->B_Pesquisa->click();
     }
 
     std::unique_ptr<TF_PesquisaGlobal2> dlg;
@@ -66,17 +67,17 @@ TEST(PesquisaGlobal2Design, ComponentsCaptionsAndMenus)
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Pesquisa "));
     EXPECT_EQ(d.size(), QSize(705, 440));
     QStringList comparacoes;
-    for (int i = 0; i < d.ComboBox2->count(); ++i)
-        comparacoes << d.ComboBox2->itemText(i);
+    for (int i = 0; i < d.ui->ComboBox2->count(); ++i)
+        comparacoes << d.ui->ComboBox2->itemText(i);
     EXPECT_EQ(comparacoes, (QStringList{"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"}));
-    EXPECT_EQ(d.B_Pesquisa->text(), "&Pesquisar");
-    EXPECT_EQ(d.B_Pesquisa->size(), QSize(81, 21));
-    EXPECT_TRUE(d.B_Pesquisa->isEnabled());
-    EXPECT_EQ(d.RadioMaiuscula->text(), QString::fromUtf8("&Maiúsculas"));
+    EXPECT_EQ(d.ui->B_Pesquisa->text(), "&Pesquisar");
+    EXPECT_EQ(d.ui->B_Pesquisa->size(), QSize(81, 21));
+    EXPECT_TRUE(d.ui->B_Pesquisa->isEnabled());
+    EXPECT_EQ(d.ui->RadioMaiuscula->text(), QString::fromUtf8("&Maiúsculas"));
     EXPECT_EQ(d.PopupMenu1->actions(), (QList<QAction *>{d.Pesquisar1, d.N1, d.OK1, d.Cancela1}));
     EXPECT_EQ(d.Pesquisar1->text(), "&Pesquisar");
     EXPECT_EQ(d.Pesquisar1->shortcut(), QKeySequence(Qt::Key_F3));
-    EXPECT_EQ(popupMenu(d.Word_Search), d.PopupMenu2);
+    EXPECT_EQ(popupMenu(d.ui->Word_Search), d.PopupMenu2);
     EXPECT_EQ(d.Localizar1->text(), "&Localizar");
     EXPECT_EQ(d.Localizar1->shortcut(), QKeySequence(Qt::Key_Return));
 }
@@ -88,20 +89,20 @@ TEST_F(PesquisaGlobal2, OpenBuildsTheInlineViewWithoutAnOrderAndPreselectsInItsO
     bool focoNaCaixa = false;
     abrir([&](TF_PesquisaGlobal2 &d) {
         texto = d.Query->sql();
-        for (int i = 0; i < d.ComboBox1->count(); ++i)
-            campos << d.ComboBox1->itemText(i);
-        comparacao = d.ComboBox2->currentText();
-        focoNaCaixa = d.focusWidget() == d.Word_Search;
+        for (int i = 0; i < d.ui->ComboBox1->count(); ++i)
+            campos << d.ui->ComboBox1->itemText(i);
+        comparacao = d.ui->ComboBox2->currentText();
+        focoNaCaixa = d.focusWidget() == d.ui->Word_Search;
     }, 3, 2);
     EXPECT_EQ(texto, (QStringList{"SELECT * FROM (", kSql, ")", "/* Clausula WHERE */", "/* Clausula ORDER BY */"}));
     EXPECT_EQ(campos, (QStringList{QString::fromUtf8("Código"), "Nota Fiscal", "CIDADE"}));
-    EXPECT_EQ(dlg->ComboBox1->currentText(), "CIDADE");
+    EXPECT_EQ(dlg->ui->ComboBox1->currentText(), "CIDADE");
     EXPECT_EQ(comparacao, "Iniciado") << "the second of its own order";
     EXPECT_TRUE(focoNaCaixa);
 
     bool linhaVisivel = true, pesquisarAtivo = true;
     abrir([&](TF_PesquisaGlobal2 &d) {
-        linhaVisivel = d.Panel1->isVisible();
+        linhaVisivel = d.ui->Panel1->isVisible();
         pesquisarAtivo = d.Pesquisar1->isEnabled();
     }, 1, 1, pgSingle);
     EXPECT_FALSE(linhaVisivel);
@@ -137,7 +138,7 @@ TEST_F(PesquisaGlobal2, ASearchNeverConfirmsAndEnterInTheGridDoes)
         buscar(d, "Iniciado", "boi");
         d.Query->last();
         ASSERT_TRUE(zerva::test::showActive(&d));
-        ASSERT_TRUE(pressKey(d.DBGrid1, Qt::Key_Return));
+        ASSERT_TRUE(pressKey(d.ui->DBGrid1, Qt::Key_Return));
     });
     EXPECT_EQ(r.toLongLong(), 2);
 }
@@ -180,7 +181,7 @@ TEST_F(PesquisaGlobal2, ATitleClickSortsAndKeepsTheSearch)
     QVariantList achados;
     abrir([&](TF_PesquisaGlobal2 &d) {
         buscar(d, "Contendo", "boi");
-        emit d.DBGrid1->titleClicked(d.DBGrid1->indexOf(d.DBGrid1->columnByField("Nota Fiscal")));
+        emit d.ui->DBGrid1->titleClicked(d.ui->DBGrid1->indexOf(d.ui->DBGrid1->columnByField("Nota Fiscal")));
         achados = coluna(*d.Query, QString::fromUtf8("Código"));
     });
     QVariantList esperados;

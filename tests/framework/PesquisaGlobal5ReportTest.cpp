@@ -10,13 +10,14 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "tests/framework/PesquisaFixture.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "framework/C_PesquisaGlobal5Report.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/data/DataGrid.h"
+#include "ui_C_PesquisaGlobal5Report.h"
 
 using namespace zerva;
 using namespace zerva::ui;
@@ -83,17 +84,17 @@ TEST_F(PesquisaGlobal5Report, DesignAndParametersAfterCreation)
     EXPECT_EQ(d.objectName(), "F_PesquisaGlobal5Report");
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Pesquisa "));
     EXPECT_EQ(d.size(), QSize(526, 380));
-    EXPECT_EQ(d.chkAtivos->text(), "Ativos");
-    EXPECT_TRUE(d.chkAtivos->isChecked());
-    EXPECT_EQ(d.chkInativos->text(), "Inativos");
-    EXPECT_FALSE(d.chkInativos->isChecked());
-    EXPECT_EQ(d.b_SelecionarTodos->toolTip(), "Selecionar Todos");
-    EXPECT_EQ(d.b_DesmarcarTodos->toolTip(), "Desmarcar Todos");
-    EXPECT_EQ(d.b_InverterSelecao->toolTip(), QString::fromUtf8("Inverter Seleção"));
-    EXPECT_FALSE(d.B_Localiza->isEnabled());
-    d.Word_Search->setText("x");
-    EXPECT_TRUE(d.B_Localiza->isEnabled());
-    d.Word_Search->clear();
+    EXPECT_EQ(d.ui->chkAtivos->text(), "Ativos");
+    EXPECT_TRUE(d.ui->chkAtivos->isChecked());
+    EXPECT_EQ(d.ui->chkInativos->text(), "Inativos");
+    EXPECT_FALSE(d.ui->chkInativos->isChecked());
+    EXPECT_EQ(d.ui->b_SelecionarTodos->toolTip(), "Selecionar Todos");
+    EXPECT_EQ(d.ui->b_DesmarcarTodos->toolTip(), "Desmarcar Todos");
+    EXPECT_EQ(d.ui->b_InverterSelecao->toolTip(), QString::fromUtf8("Inverter Seleção"));
+    EXPECT_FALSE(d.ui->B_Localiza->isEnabled());
+    d.ui->Word_Search->setText("x");
+    EXPECT_TRUE(d.ui->B_Localiza->isEnabled());
+    d.ui->Word_Search->clear();
     EXPECT_EQ(d.Pesquisar1->text(), "&Localizar");
     EXPECT_EQ(d.Pesquisar1->shortcut(), QKeySequence(Qt::Key_F3));
     EXPECT_TRUE(d.Query->cachedUpdates());
@@ -109,13 +110,13 @@ TEST_F(PesquisaGlobal5Report, SingleModeShowsTheActiveRowsAtOnceAndReturnsTheCur
     QList<bool> colunasVisiveis;
     const auto lista = abrir(kSituacoes, [&](TF_PesquisaGlobal5Report &d) {
         texto = d.Query->sql();
-        for (int i = 0; i < d.ComboBox1->count(); ++i)
-            campos << d.ComboBox1->itemText(i);
+        for (int i = 0; i < d.ui->ComboBox1->count(); ++i)
+            campos << d.ui->ComboBox1->itemText(i);
         achados = ids(d);
-        linhaAtivo = d.pnlAtivo->isVisible();
-        marcasVisiveis = d.pnlMultiplasSelecao->isVisible();
-        for (int c = 0; c < d.cxGrid1->columnCount(); ++c)
-            colunasVisiveis << d.cxGrid1->columnVisible(c);
+        linhaAtivo = d.ui->pnlAtivo->isVisible();
+        marcasVisiveis = d.ui->pnlMultiplasSelecao->isVisible();
+        for (int c = 0; c < d.ui->cxGrid1->columnCount(); ++c)
+            colunasVisiveis << d.ui->cxGrid1->columnVisible(c);
         d.Query->locate("ID", 3);
         d.B_OK->click();
     });
@@ -125,8 +126,8 @@ TEST_F(PesquisaGlobal5Report, SingleModeShowsTheActiveRowsAtOnceAndReturnsTheCur
                                   "WHERE UPPER(TO_CHAR(\"NOME\")) LIKE :PALAVRA", "AND \"ATIVO\" = 1",
                                   "/* Clausula ORDER BY */"}));
     EXPECT_EQ(campos, (QStringList{"ID", "NOME"})) << "the active flag is not offered";
-    EXPECT_EQ(dlg->ComboBox1->currentText(), "NOME");
-    EXPECT_EQ(dlg->ComboBox2->currentText(), "Contendo");
+    EXPECT_EQ(dlg->ui->ComboBox1->currentText(), "NOME");
+    EXPECT_EQ(dlg->ui->ComboBox2->currentText(), "Contendo");
     EXPECT_EQ(achados, (QVariantList{1, 3, 5}));
     EXPECT_TRUE(linhaAtivo);
     EXPECT_FALSE(marcasVisiveis);
@@ -148,10 +149,10 @@ TEST_F(PesquisaGlobal5Report, TheActiveBoxesNarrowTheListAndBothClearedKeepIt)
         QVariantList achados;
         abrir(kSituacoes, [&](TF_PesquisaGlobal5Report &d) {
             // Inativos first: unticking Ativos alone would leave neither.
-            if (d.chkInativos->isChecked() != c.inativos)
-                d.chkInativos->click();
-            if (d.chkAtivos->isChecked() != c.ativos)
-                d.chkAtivos->click();
+            if (d.ui->chkInativos->isChecked() != c.inativos)
+                d.ui->chkInativos->click();
+            if (d.ui->chkAtivos->isChecked() != c.ativos)
+                d.ui->chkAtivos->click();
             achados = ids(d);
         });
         EXPECT_EQ(achados, c.ids);
@@ -163,9 +164,9 @@ TEST_F(PesquisaGlobal5Report, TheActiveBoxesNarrowTheListAndBothClearedKeepIt)
         antes = ids(d);
         ScriptedMessages aviso;
         aviso.expect(mtInformation, kAviso).expect(mtInformation, kAviso);
-        d.chkAtivos->click();
-        d.Word_Search->setText("boi");
-        d.B_Localiza->click();
+        d.ui->chkAtivos->click();
+        d.ui->Word_Search->setText("boi");
+        d.ui->B_Localiza->click();
         depois = ids(d);
     });
     EXPECT_EQ(antes, (QVariantList{1, 3, 5}));
@@ -192,7 +193,7 @@ TEST_F(PesquisaGlobal5Report, TheActiveFlagIsFoundInTheStatementsTextEvenInsideA
         QVariantList achados;
         dlg->parametrosPesquisa.nomeCampoAtivo = c.campoDado;
         abrir(c.sql, [&](TF_PesquisaGlobal5Report &d) {
-            linha = d.pnlAtivo->isVisible();
+            linha = d.ui->pnlAtivo->isVisible();
             campo = d.parametrosPesquisa.nomeCampoAtivo;
             ligado = d.grdAtivo()->fieldName;
             achados = ids(d);
@@ -208,15 +209,15 @@ TEST_F(PesquisaGlobal5Report, InactiveRowsAreRedAndTheCurrentRowIsWhiteOnDarkBlu
 {
     CellStyle atual, ativa, inativa, semLinhaAtivo;
     abrir(kSituacoes, [&](TF_PesquisaGlobal5Report &d) {
-        d.chkInativos->click();   // every row
+        d.ui->chkInativos->click();   // every row
         d.Query->locate("ID", 1);
-        atual = d.cxGrid1->cellStyle(1, 0);
-        ativa = d.cxGrid1->cellStyle(1, 2);
-        inativa = d.cxGrid1->cellStyle(2, 1);
+        atual = d.ui->cxGrid1->cellStyle(1, 0);
+        ativa = d.ui->cxGrid1->cellStyle(1, 2);
+        inativa = d.ui->cxGrid1->cellStyle(2, 1);
     });
     abrir("SELECT ID, NOME FROM PESQ_SIT", [&](TF_PesquisaGlobal5Report &d) {
         d.Query->locate("ID", 1);
-        semLinhaAtivo = d.cxGrid1->cellStyle(1, 1);
+        semLinhaAtivo = d.ui->cxGrid1->cellStyle(1, 1);
     });
     EXPECT_EQ(atual.background, QColor(10, 36, 106));
     EXPECT_EQ(atual.foreground, QColor(Qt::white));
@@ -231,17 +232,17 @@ TEST_F(PesquisaGlobal5Report, MultipleModeTicksAndReturnsTheTickedValues)
     QStringList campos;
     QString cabecalho = "x";
     const auto lista = abrir(kMarcaveis, [&](TF_PesquisaGlobal5Report &d) {
-        for (int i = 0; i < d.ComboBox1->count(); ++i)
-            campos << d.ComboBox1->itemText(i);
-        for (int c = 0; c < d.cxGrid1->columnCount(); ++c)
-            colunasVisiveis << d.cxGrid1->columnVisible(c);
+        for (int i = 0; i < d.ui->ComboBox1->count(); ++i)
+            campos << d.ui->ComboBox1->itemText(i);
+        for (int c = 0; c < d.ui->cxGrid1->columnCount(); ++c)
+            colunasVisiveis << d.ui->cxGrid1->columnVisible(c);
         cabecalho = d.grdColunSelecionado()->caption;
         d.Query->locate("ID", 4);
-        d.b_SelecionarTodos->click();
-        d.b_InverterSelecao->click();   // none
-        d.b_InverterSelecao->click();   // all again
+        d.ui->b_SelecionarTodos->click();
+        d.ui->b_InverterSelecao->click();   // none
+        d.ui->b_InverterSelecao->click();   // all again
         EXPECT_EQ(d.Query->fieldByName("ID").asInteger(), 4) << "the current row stays";
-        d.cxGrid1->toggleCheck(1, 0);   // unticks ID 2
+        d.ui->cxGrid1->toggleCheck(1, 0);   // unticks ID 2
         d.B_OK->click();
     }, true);
     ASSERT_TRUE(lista.has_value());
@@ -253,9 +254,9 @@ TEST_F(PesquisaGlobal5Report, MultipleModeTicksAndReturnsTheTickedValues)
 
     // Nothing ticked: an empty list, not none. A search drops the ticks.
     const auto vazia = abrir(kMarcaveis, [&](TF_PesquisaGlobal5Report &d) {
-        d.b_SelecionarTodos->click();
-        d.Word_Search->setText("o");
-        d.B_Localiza->click();
+        d.ui->b_SelecionarTodos->click();
+        d.ui->Word_Search->setText("o");
+        d.ui->B_Localiza->click();
         d.B_OK->click();
     }, true);
     ASSERT_TRUE(vazia.has_value());
@@ -265,16 +266,16 @@ TEST_F(PesquisaGlobal5Report, MultipleModeTicksAndReturnsTheTickedValues)
 TEST_F(PesquisaGlobal5Report, OneRowConfirmsWithAllItsTextsAndADoubleClickTicksAndConfirms)
 {
     const auto uma = abrir(kMarcaveis, [&](TF_PesquisaGlobal5Report &d) {
-        d.Word_Search->setText("parida");
-        d.B_Localiza->click();   // one row: confirmed at once
+        d.ui->Word_Search->setText("parida");
+        d.ui->B_Localiza->click();   // one row: confirmed at once
     }, true, mrCancel);
     ASSERT_TRUE(uma.has_value());
     EXPECT_EQ(*uma, (QStringList{"0", "3", "VACA PARIDA"})) << "SEL included, ticked or not";
 
-    dlg->Word_Search->clear();   // the word of the last use would find the one row again
+    dlg->ui->Word_Search->clear();   // the word of the last use would find the one row again
     const auto dupla = abrir(kMarcaveis, [&](TF_PesquisaGlobal5Report &d) {
         d.Query->locate("ID", 2);
-        d.cxGrid1DblClick(d.cxGrid1);
+        d.cxGrid1DblClick(d.ui->cxGrid1);
     }, true);
     ASSERT_TRUE(dupla.has_value());
     EXPECT_EQ(*dupla, QStringList{"2"});
@@ -297,8 +298,8 @@ TEST_F(PesquisaGlobal5Report, WordsThatLookLikeSqlAreMatchedLiterally)
         QVariantList achados;
         bool aberto = false;
         const auto lista = abrir("SELECT ID, NOME FROM PESQ_SIT", [&](TF_PesquisaGlobal5Report &d) {
-            d.Word_Search->setText(c.palavra);
-            d.B_Localiza->click();
+            d.ui->Word_Search->setText(c.palavra);
+            d.ui->B_Localiza->click();
             aberto = d.isVisible();
             achados = ids(d);
         });

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "tests/framework/PesquisaFixture.h"
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "platform/data/Database.h"
 #include "platform/data/Errors.h"
 #include "platform/data/Field.h"
@@ -25,6 +25,7 @@
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/data/DataGrid.h"
+#include "ui_C_PesquisaGlobal5.h"
 
 using namespace zerva;
 using namespace zerva::ui;
@@ -89,9 +90,9 @@ TEST(PesquisaGlobal5Design, ComponentsCaptionsAndMenus)
     TF_PesquisaGlobal5 d;
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Pesquisa "));
     EXPECT_EQ(d.size(), QSize(540, 438));
-    for (QObject *o : std::initializer_list<QObject *>{d.B_OK, d.B_Cancela, d.B_Localiza, d.B_Tabela, d.Panel1,
+    for (QObject *o : std::initializer_list<QObject *>{d.B_OK, d.B_Cancela, d.B_Localiza, d.ui->B_Tabela, d.Panel1,
                                                        d.ComboBox1, d.ComboBox2, d.Word_Search, d.RadioMaiuscula,
-                                                       d.RadioMinuscula, d.RadioIdentico, d.DBGrid1, d.Query,
+                                                       d.RadioMinuscula, d.RadioIdentico, d.ui->DBGrid1, d.Query,
                                                        d.DataSource1, d.PopupMenu1, d.Pesquisar1, d.N1, d.OK1,
                                                        d.Cancela1, d.PopupMenu2, d.Localizar1})
         ASSERT_NE(o, nullptr);
@@ -102,8 +103,8 @@ TEST(PesquisaGlobal5Design, ComponentsCaptionsAndMenus)
     EXPECT_EQ(d.B_Localiza->text(), "&Localizar");
     EXPECT_EQ(d.B_Localiza->toolTip(), "Localiza um registro");
     EXPECT_FALSE(d.B_Localiza->isEnabled());
-    EXPECT_EQ(d.B_Tabela->text(), "&Tabela");
-    EXPECT_TRUE(d.B_Tabela->isHidden());
+    EXPECT_EQ(d.ui->B_Tabela->text(), "&Tabela");
+    EXPECT_TRUE(d.ui->B_Tabela->isHidden());
     EXPECT_EQ(d.RadioMaiuscula->text(), QString::fromUtf8("&Maiúsculas"));
     EXPECT_EQ(d.RadioMinuscula->text(), QString::fromUtf8("Mi&núsculas"));
     EXPECT_EQ(d.RadioIdentico->text(), QString::fromUtf8("&Idêntico"));
@@ -114,10 +115,10 @@ TEST(PesquisaGlobal5Design, ComponentsCaptionsAndMenus)
     EXPECT_EQ(comparacoes, (QStringList{"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"}));
     EXPECT_FALSE(d.ComboBox1->isEditable());
     EXPECT_FALSE(d.ComboBox2->isEditable());
-    EXPECT_FALSE(d.DBGrid1->editable());
+    EXPECT_FALSE(d.ui->DBGrid1->editable());
 
     EXPECT_EQ(popupMenu(&d), d.PopupMenu1);
-    EXPECT_EQ(popupMenu(d.DBGrid1), d.PopupMenu1);
+    EXPECT_EQ(popupMenu(d.ui->DBGrid1), d.PopupMenu1);
     EXPECT_EQ(popupMenu(d.Word_Search), d.PopupMenu2);
     EXPECT_EQ(d.PopupMenu1->actions(), (QList<QAction *>{d.Pesquisar1, d.N1, d.OK1, d.Cancela1}));
     EXPECT_TRUE(d.N1->isSeparator());
@@ -178,7 +179,7 @@ TEST_F(PesquisaGlobal5, OpenBuildsTheInlineViewAndPreselects)
         EXPECT_TRUE(d.B_Localiza->isVisible());
         EXPECT_TRUE(d.Pesquisar1->isEnabled());
         EXPECT_EQ(d.Query->recordCount(), 10);
-        EXPECT_EQ(d.DBGrid1->columnCount(), 3);
+        EXPECT_EQ(d.ui->DBGrid1->columnCount(), 3);
     }, 1, 2, 3, pgWordSearch, QStringLiteral("  Nota Fiscal "));
     EXPECT_TRUE(r.isNull());
     EXPECT_EQ(texto, (QStringList{"SELECT * FROM (", kSql, ")", "/* Clausula WHERE */", "/* Clausula ORDER BY */",
@@ -267,7 +268,7 @@ TEST_F(PesquisaGlobal5, CancelEscAndCloseReturnNullAndOkOnAnEmptyListToo)
 {
     const std::pair<const char *, std::function<void(TF_PesquisaGlobal5 &)>> casos[] = {
         {"B_Cancela", [](TF_PesquisaGlobal5 &d) { d.B_Cancela->click(); }},
-        {"Esc", [](TF_PesquisaGlobal5 &d) { ASSERT_TRUE(pressKey(d.DBGrid1, Qt::Key_Escape)); }},
+        {"Esc", [](TF_PesquisaGlobal5 &d) { ASSERT_TRUE(pressKey(d.ui->DBGrid1, Qt::Key_Escape)); }},
         {"Esc in the search box", [](TF_PesquisaGlobal5 &d) { ASSERT_TRUE(pressKey(d.Word_Search, Qt::Key_Escape)); }},
         {"close box", [](TF_PesquisaGlobal5 &d) { d.close(); }},
         {"OK on an empty list", [](TF_PesquisaGlobal5 &d) {
@@ -350,12 +351,12 @@ TEST_F(PesquisaGlobal5, RowidIsHiddenAndNotOfferedButCountsInTheResult)
             for (int i = 0; i < d.ComboBox1->count(); ++i)
                 campos << d.ComboBox1->itemText(i);
             atual = d.ComboBox1->currentIndex();
-            oculta = !d.DBGrid1->columnVisible(0) && d.DBGrid1->isColumnHidden(0);
-            nomeVisivel = d.DBGrid1->columnVisible(1);
+            oculta = !d.ui->DBGrid1->columnVisible(0) && d.ui->DBGrid1->isColumnHidden(0);
+            nomeVisivel = d.ui->DBGrid1->columnVisible(1);
             d.Word_Search->setText("vaca");
             d.B_Localiza->click();
             // After a search the column is still hidden.
-            oculta = oculta && !d.DBGrid1->columnVisible(0);
+            oculta = oculta && !d.ui->DBGrid1->columnVisible(0);
         }, 1, 2, 3, pgWordSearch, {}, sql);
         EXPECT_EQ(campos, QStringList{"Nome"});
         EXPECT_EQ(atual, 0) << "the preselected column stays chosen";
@@ -382,9 +383,9 @@ TEST_F(PesquisaGlobal5, SortKeepsTheConditionAndSearchKeepsTheOrder)
     abrir([&](TF_PesquisaGlobal5 &d) {
         buscar(d, "Nota Fiscal", "Contendo", "o");   // names with an O in any case: several
         aposBusca = coluna(d, QString::fromUtf8("Código"));
-        const int col = d.DBGrid1->indexOf(d.DBGrid1->columnByField("Nota Fiscal"));
+        const int col = d.ui->DBGrid1->indexOf(d.ui->DBGrid1->columnByField("Nota Fiscal"));
         ASSERT_GE(col, 0);
-        emit d.DBGrid1->titleClicked(col);
+        emit d.ui->DBGrid1->titleClicked(col);
         aposOrdem = coluna(d, QString::fromUtf8("Código"));
         texto = d.Query->sql();
         buscar(d, "CIDADE", "Iniciado", "c");
@@ -421,12 +422,12 @@ TEST_F(PesquisaGlobal5, AFailedSearchOrSortReachesTheErrorHandlerAndTheDialogSta
         EXPECT_TRUE(d.isVisible());
         EXPECT_FALSE(d.Query->active()) << "an empty list";
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass is gone";
-        emit d.DBGrid1->titleClicked(0);
+        emit d.ui->DBGrid1->titleClicked(0);
         EXPECT_TRUE(d.isVisible());
         EXPECT_FALSE(d.Query->active());
         // Back again: the user searches and sorts again.
         db->execute("ALTER TABLE PESQ_ITEM_FORA RENAME TO PESQ_ITEM");
-        emit d.DBGrid1->titleClicked(1);
+        emit d.ui->DBGrid1->titleClicked(1);
         EXPECT_TRUE(d.Query->active());
         EXPECT_EQ(d.Query->recordCount(), 3) << "the condition of the failed search holds";
         buscar(d, "Nota Fiscal", "Iniciado", "vaca");
@@ -461,7 +462,7 @@ TEST_F(PesquisaGlobal5, KeysAndDoubleClick)
         d.Query->beforeOpen = nullptr;
     });
     EXPECT_EQ(aberturas, 1) << "one Enter, one search";
-    EXPECT_EQ(foco, dlg->DBGrid1);
+    EXPECT_EQ(foco, dlg->ui->DBGrid1);
 
     // Several rows: the focus stays in the box. F3 on the grid searches too.
     QWidget *focoVarias = nullptr;
@@ -485,7 +486,7 @@ TEST_F(PesquisaGlobal5, KeysAndDoubleClick)
     r = abrir([&](TF_PesquisaGlobal5 &d) {
         d.ComboBox2->setCurrentIndex(0);
         d.Word_Search->setText("novilha");
-        ASSERT_TRUE(pressKey(d.DBGrid1, Qt::Key_F3));
+        ASSERT_TRUE(pressKey(d.ui->DBGrid1, Qt::Key_F3));
     });
     EXPECT_EQ(r.toLongLong(), 12);
 
@@ -494,7 +495,7 @@ TEST_F(PesquisaGlobal5, KeysAndDoubleClick)
         SCOPED_TRACE(onde);
         r = abrir([&](TF_PesquisaGlobal5 &d) {
             d.Query->setRecNo(3);
-            QWidget *w = std::string(onde) == "grid" ? static_cast<QWidget *>(d.DBGrid1)
+            QWidget *w = std::string(onde) == "grid" ? static_cast<QWidget *>(d.ui->DBGrid1)
                        : std::string(onde) == "radio" ? static_cast<QWidget *>(d.RadioMinuscula)
                                                       : static_cast<QWidget *>(d.ComboBox1);
             ASSERT_TRUE(pressKey(w, Qt::Key_Return));
@@ -504,10 +505,10 @@ TEST_F(PesquisaGlobal5, KeysAndDoubleClick)
 
     // A double click on a row confirms it.
     r = abrir([&](TF_PesquisaGlobal5 &d) {
-        const QRect celula = d.DBGrid1->visualRect(d.DBGrid1->viewIndex(1, 1));
+        const QRect celula = d.ui->DBGrid1->visualRect(d.ui->DBGrid1->viewIndex(1, 1));
         ASSERT_TRUE(celula.isValid());
-        QTest::mouseClick(d.DBGrid1->viewport(), Qt::LeftButton, {}, celula.center());
-        QTest::mouseDClick(d.DBGrid1->viewport(), Qt::LeftButton, {}, celula.center());
+        QTest::mouseClick(d.ui->DBGrid1->viewport(), Qt::LeftButton, {}, celula.center());
+        QTest::mouseDClick(d.ui->DBGrid1->viewport(), Qt::LeftButton, {}, celula.center());
     }, 1, 2, 1, pgWordSearch, QString::fromUtf8("Código"));
     EXPECT_EQ(r.toLongLong(), 2);
 }
@@ -531,12 +532,12 @@ TEST_F(PesquisaGlobal5, ShowingFocusesTheBoxWithTheLastWordOrThePlainGrid)
         localiza = d.B_Localiza->isVisible();
         pesquisar = d.Pesquisar1->isEnabled();
         // F3 does nothing in the plain style.
-        ASSERT_TRUE(pressKey(d.DBGrid1, Qt::Key_F3));
+        ASSERT_TRUE(pressKey(d.ui->DBGrid1, Qt::Key_F3));
         EXPECT_EQ(d.Query->sql().size(), 6) << "no condition";
         d.Query->setRecNo(2);
         d.B_OK->click();
     }, 2, 1, 1, pgSingle, QString::fromUtf8("Código"));
-    EXPECT_EQ(foco, dlg->DBGrid1);
+    EXPECT_EQ(foco, dlg->ui->DBGrid1);
     EXPECT_FALSE(painel);
     EXPECT_FALSE(localiza);
     EXPECT_FALSE(pesquisar);

@@ -9,13 +9,14 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "tests/framework/PesquisaFixture.h"
 #include "platform/data/Query.h"
 #include "framework/C_PesquisaGlobal.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/data/DataGrid.h"
+#include "ui_C_PesquisaGlobal.h"
 
 using namespace zerva;
 using namespace zerva::ui;
@@ -61,21 +62,21 @@ TEST(PesquisaGlobalDesign, ComponentsCaptionsAndMenus)
     EXPECT_EQ(d.size(), QSize(426, 336));
     EXPECT_EQ(d.B_OK->text(), "&OK");
     EXPECT_EQ(d.B_Cancela->text(), "&Cancela");
-    EXPECT_EQ(d.Label1->text(), "Modo de Pesquisa:");
-    EXPECT_EQ(d.RadioConteudo->text(), QString::fromUtf8("Conteúdo"));
-    EXPECT_EQ(d.RadioConteudo->toolTip(), QString::fromUtf8("Considera o conteúdo do campo para executar a pesquisa"));
-    EXPECT_EQ(d.RadioIniciado->text(), "Iniciado por");
-    EXPECT_EQ(d.RadioIniciado->toolTip(), QString::fromUtf8("Considera o início do campo para executar a pesquisa"));
-    EXPECT_EQ(d.RadioFinalizado->text(), "Finalizado por");
-    EXPECT_EQ(d.RadioFinalizado->toolTip(), "Considera o final do campo para executar a pesquisa");
-    EXPECT_TRUE(d.RadioConteudo->isChecked());
-    EXPECT_EQ(d.Word_Search->text(), "%");
-    EXPECT_EQ(d.B_Pesquisa->text(), "&Pesquisar");
-    EXPECT_FALSE(d.B_Pesquisa->icon().isNull());
+    EXPECT_EQ(d.ui->Label1->text(), "Modo de Pesquisa:");
+    EXPECT_EQ(d.ui->RadioConteudo->text(), QString::fromUtf8("Conteúdo"));
+    EXPECT_EQ(d.ui->RadioConteudo->toolTip(), QString::fromUtf8("Considera o conteúdo do campo para executar a pesquisa"));
+    EXPECT_EQ(d.ui->RadioIniciado->text(), "Iniciado por");
+    EXPECT_EQ(d.ui->RadioIniciado->toolTip(), QString::fromUtf8("Considera o início do campo para executar a pesquisa"));
+    EXPECT_EQ(d.ui->RadioFinalizado->text(), "Finalizado por");
+    EXPECT_EQ(d.ui->RadioFinalizado->toolTip(), "Considera o final do campo para executar a pesquisa");
+    EXPECT_TRUE(d.ui->RadioConteudo->isChecked());
+    EXPECT_EQ(d.ui->Word_Search->text(), "%");
+    EXPECT_EQ(d.ui->B_Pesquisa->text(), "&Pesquisar");
+    EXPECT_FALSE(d.ui->B_Pesquisa->icon().isNull());
     EXPECT_EQ(d.PopupMenu1->actions(), (QList<QAction *>{d.Pesquisar1, d.N1, d.OK1, d.Cancela1}));
     EXPECT_EQ(d.Pesquisar1->text(), "&Pesquisar");
     EXPECT_EQ(d.Pesquisar1->shortcut(), QKeySequence(Qt::Key_F3));
-    EXPECT_EQ(popupMenu(d.Word_Search), d.PopupMenu2);
+    EXPECT_EQ(popupMenu(d.ui->Word_Search), d.PopupMenu2);
     EXPECT_EQ(d.PopupMenu2->actions(), QList<QAction *>{d.Pesquisar2});
     EXPECT_EQ(d.Pesquisar2->text(), "&Localizar");
     EXPECT_EQ(d.Pesquisar2->shortcut(), QKeySequence(Qt::Key_Return));
@@ -106,8 +107,8 @@ TEST_F(PesquisaGlobal, TheWordFillsTheParameterByModeAndNeverTheText)
         QString valor, texto;
         abrir([&](TF_PesquisaGlobal &d) {
             d.findChild<QRadioButton *>(QStringLiteral("Radio") + c.modo)->setChecked(true);
-            d.Word_Search->setText(c.palavra);
-            d.B_Pesquisa->click();
+            d.ui->Word_Search->setText(c.palavra);
+            d.ui->B_Pesquisa->click();
             valor = d.Query->paramByName("WordSearch").value().toString();
             texto = d.Query->sqlText();
             achados = coluna(*d.Query, "ID");
@@ -125,10 +126,10 @@ TEST_F(PesquisaGlobal, ShowingStartsFromAnEmptyWordOrWithoutTheSearchRow)
     QString caixa, valor;
     qsizetype linhas = 0;
     abrir([&](TF_PesquisaGlobal &d) {
-        linhaVisivel = d.Panel1->isVisible();
+        linhaVisivel = d.ui->Panel1->isVisible();
         pesquisarAtivo = d.Pesquisar1->isEnabled();
-        focoNaCaixa = d.focusWidget() == d.Word_Search;
-        caixa = d.Word_Search->text();
+        focoNaCaixa = d.focusWidget() == d.ui->Word_Search;
+        caixa = d.ui->Word_Search->text();
         valor = d.Query->paramByName("WordSearch").value().toString();
         linhas = d.Query->recordCount();
     });
@@ -141,7 +142,7 @@ TEST_F(PesquisaGlobal, ShowingStartsFromAnEmptyWordOrWithoutTheSearchRow)
     EXPECT_FALSE(dlg->Query->active()) << "closed at the end";
 
     abrir([&](TF_PesquisaGlobal &d) {
-        linhaVisivel = d.Panel1->isVisible();
+        linhaVisivel = d.ui->Panel1->isVisible();
         pesquisarAtivo = d.Pesquisar1->isEnabled();
         linhas = d.Query->recordCount();
     }, 1, false, "SELECT ID, NOME FROM PESQ_ITEM WHERE ID < 5");
@@ -153,9 +154,9 @@ TEST_F(PesquisaGlobal, ShowingStartsFromAnEmptyWordOrWithoutTheSearchRow)
 TEST_F(PesquisaGlobal, OkKeepsEveryColumnAndACancelLaterLeavesThemAsTheyWere)
 {
     const QVariant r = abrir([&](TF_PesquisaGlobal &d) {
-        d.RadioIniciado->setChecked(true);
-        d.Word_Search->setText("vaca");
-        d.B_Pesquisa->click();
+        d.ui->RadioIniciado->setChecked(true);
+        d.ui->Word_Search->setText("vaca");
+        d.ui->B_Pesquisa->click();
         d.B_OK->click();
     }, 2);
     EXPECT_EQ(r.toString(), "VACA PARIDA");
@@ -184,9 +185,9 @@ TEST_F(PesquisaGlobal, TheSameTitleSortsAscendingThenDescendingAndKeepsTheSearch
     QVariantList primeira, segunda, terceira;
     QString textoAsc, textoDesc;
     abrir([&](TF_PesquisaGlobal &d) {
-        d.Word_Search->setText("boi");
-        d.B_Pesquisa->click();
-        const int nome = d.DBGrid1->indexOf(d.DBGrid1->columnByField("NOME"));
+        d.ui->Word_Search->setText("boi");
+        d.ui->B_Pesquisa->click();
+        const int nome = d.ui->DBGrid1->indexOf(d.ui->DBGrid1->columnByField("NOME"));
         d.DBGrid1TitleClick(nome);
         primeira = coluna(*d.Query, "ID");
         textoAsc = d.Query->sqlText();
@@ -234,7 +235,7 @@ TEST_F(PesquisaGlobal, ASortTheDatabaseRefusesShowsTheMessageAndPutsTheTextBack)
     abrir([&](TF_PesquisaGlobal &d) {
         ScriptedMessages boxes;
         boxes.expect(mtError, QStringLiteral("Erro no filtro!"));
-        emit d.DBGrid1->titleClicked(d.DBGrid1->indexOf(d.DBGrid1->columnByField("NOME")));
+        emit d.ui->DBGrid1->titleClicked(d.ui->DBGrid1->indexOf(d.ui->DBGrid1->columnByField("NOME")));
         texto = d.Query->sqlText();
         ativa = d.Query->active();
         linhas = d.Query->recordCount();

@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "tests/framework/PesquisaFixture.h"
 #include "platform/data/Errors.h"
 #include "platform/data/Field.h"
@@ -25,6 +25,7 @@
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/data/DataGrid.h"
 #include "platform/ui/data/DataGridFilterModel.h"
+#include "ui_C_PesquisaMultiplaSelecao.h"
 
 using namespace zerva;
 using namespace zerva::ui;
@@ -80,7 +81,7 @@ protected:
         data::Query &q = *d.QueryConsulta;
         for (int codigo : codigos) {
             ASSERT_TRUE(q.locate(kCodigo, codigo)) << codigo;
-            d.cxGrid1->toggleCheck(q.recNo() - 1, 0);
+            d.ui->cxGrid1->toggleCheck(q.recNo() - 1, 0);
         }
     }
 
@@ -115,8 +116,8 @@ TEST_F(PesquisaMultiplaSelecao, DesignOfTheDialog)
     d.Word_Search->clear();
     EXPECT_FALSE(d.B_Localiza->isEnabled());
     const std::pair<QToolButton *, const char *> marcas[] = {
-        {d.b_SelecionarTodos, "Selecionar Todos"}, {d.b_DesmarcarTodos, "Desmarcar Todos"},
-        {d.b_InverterSelecao, "Inverter Seleção"}};
+        {d.ui->b_SelecionarTodos, "Selecionar Todos"}, {d.ui->b_DesmarcarTodos, "Desmarcar Todos"},
+        {d.ui->b_InverterSelecao, "Inverter Seleção"}};
     for (const auto &[botao, dica] : marcas) {
         EXPECT_EQ(botao->toolTip(), QString::fromUtf8(dica));
         EXPECT_EQ(botao->size(), QSize(28, 27));
@@ -173,8 +174,8 @@ TEST_F(PesquisaMultiplaSelecao, OpenBuildsTheListTextAndBindsTheColumnsInOrder)
                 titulos << d.coluna(n).caption;
                 visiveis << d.coluna(n).visible;
             }
-            marcaEditavel = d.cxGrid1->canEditColumn(0);
-            outraEditavel = d.cxGrid1->canEditColumn(1);
+            marcaEditavel = d.ui->cxGrid1->canEditColumn(0);
+            outraEditavel = d.ui->cxGrid1->canEditColumn(1);
             painel = d.Panel1->isVisible() && d.B_Localiza->isVisible();
             f3 = d.Pesquisar1->isEnabled();
             sel = coluna(*d.QueryConsulta, "SEL");
@@ -215,7 +216,7 @@ TEST_F(PesquisaMultiplaSelecao, AnEmptyListIsNotNoList)
              marcar(d, {1, 2});
              d.B_Cancela->click();
          }, false},
-        {"Esc", [](TF_PesquisaMultiplaSelecao &d) { ASSERT_TRUE(pressKey(d.cxGrid1, Qt::Key_Escape)); }, false},
+        {"Esc", [](TF_PesquisaMultiplaSelecao &d) { ASSERT_TRUE(pressKey(d.ui->cxGrid1, Qt::Key_Escape)); }, false},
         {"close box", [](TF_PesquisaMultiplaSelecao &d) { d.close(); }, false},
     };
     for (const auto &[nome, acao, lista] : casos) {
@@ -241,11 +242,11 @@ TEST_F(PesquisaMultiplaSelecao, TickedRowsComeBackAsTextInTheGridsOrderAndNothin
     // A real click in the tick cell ticks the row; one more unticks it.
     const Lista r = abrir([&](TF_PesquisaMultiplaSelecao &d) {
         marcar(d, {120, 4, 2});
-        const QRect celula = d.cxGrid1->visualRect(d.cxGrid1->viewIndex(2, 0));   // code 3
+        const QRect celula = d.ui->cxGrid1->visualRect(d.ui->cxGrid1->viewIndex(2, 0));   // code 3
         ASSERT_TRUE(celula.isValid());
-        QTest::mouseClick(d.cxGrid1->viewport(), Qt::LeftButton, {}, celula.center());
-        const QRect outra = d.cxGrid1->visualRect(d.cxGrid1->viewIndex(3, 0));   // code 4
-        QTest::mouseClick(d.cxGrid1->viewport(), Qt::LeftButton, {}, outra.center());
+        QTest::mouseClick(d.ui->cxGrid1->viewport(), Qt::LeftButton, {}, celula.center());
+        const QRect outra = d.ui->cxGrid1->visualRect(d.ui->cxGrid1->viewIndex(3, 0));   // code 4
+        QTest::mouseClick(d.ui->cxGrid1->viewport(), Qt::LeftButton, {}, outra.center());
         antesDoOk = marcados(d);
         pendentes = d.QueryConsulta->updatesPending();
         atual = d.QueryConsulta->recNo();
@@ -293,12 +294,12 @@ TEST_F(PesquisaMultiplaSelecao, RowsTheGridsFilterHidesAreNeitherTickedNorReturn
     QVariantList aposMarcar, aposInverter;
     const Lista r = abrir([&](TF_PesquisaMultiplaSelecao &d) {
         marcar(d, {1});   // ticked, then hidden by the filter
-        d.cxGrid1->setColumnFilter(3, campoGrande);
-        ASSERT_EQ(d.cxGrid1->visibleRowCount(), 2);
-        d.b_SelecionarTodos->click();
+        d.ui->cxGrid1->setColumnFilter(3, campoGrande);
+        ASSERT_EQ(d.ui->cxGrid1->visibleRowCount(), 2);
+        d.ui->b_SelecionarTodos->click();
         aposMarcar = marcados(d);
-        d.b_InverterSelecao->click();
-        d.b_InverterSelecao->click();
+        d.ui->b_InverterSelecao->click();
+        d.ui->b_InverterSelecao->click();
         aposInverter = marcados(d);
         d.B_OK->click();
     });
@@ -310,9 +311,9 @@ TEST_F(PesquisaMultiplaSelecao, RowsTheGridsFilterHidesAreNeitherTickedNorReturn
     // Untick all over the filtered rows leaves the hidden ones as they were.
     QVariantList aposDesmarcar;
     abrir([&](TF_PesquisaMultiplaSelecao &d) {
-        d.b_SelecionarTodos->click();
-        d.cxGrid1->setColumnFilter(3, campoGrande);
-        d.b_DesmarcarTodos->click();
+        d.ui->b_SelecionarTodos->click();
+        d.ui->cxGrid1->setColumnFilter(3, campoGrande);
+        d.ui->b_DesmarcarTodos->click();
         aposDesmarcar = marcados(d);
     }, mrCancel);
     EXPECT_EQ(aposDesmarcar, (QVariantList{1, 2, 4, 5, 6, 7, 12, 120}));
@@ -340,7 +341,7 @@ TEST_F(PesquisaMultiplaSelecao, TheTickButtonsKeepTheCurrentRowAndInvertingTwice
             vistos << marcados(d);
             atuais << d.QueryConsulta->fieldByName(kCodigo).value().toLongLong();
         }
-        EXPECT_EQ(d.cxGrid1->focusedRow(), d.QueryConsulta->recNo() - 1) << "the grid follows";
+        EXPECT_EQ(d.ui->cxGrid1->focusedRow(), d.QueryConsulta->recNo() - 1) << "the grid follows";
         EXPECT_FALSE(d.QueryConsulta->updatesPending()) << "ticks are no changes";
         EXPECT_EQ(d.QueryConsulta->state(), data::DataSetState::Browse);
     }, mrCancel);
@@ -355,7 +356,7 @@ TEST_F(PesquisaMultiplaSelecao, TheTickButtonsKeepTheCurrentRowAndInvertingTwice
     const ErrorHandler antes = setErrorHandler([&](const ErrorEvent &e) { erros << e.message; });
     const Lista r = abrir([&](TF_PesquisaMultiplaSelecao &d) {
         buscar(d, "Nota Fiscal", "=", "NADA DISSO");
-        for (QToolButton *b : {d.b_SelecionarTodos, d.b_DesmarcarTodos, d.b_InverterSelecao})
+        for (QToolButton *b : {d.ui->b_SelecionarTodos, d.ui->b_DesmarcarTodos, d.ui->b_InverterSelecao})
             b->click();
         d.B_OK->click();
     }, mrCancel);
@@ -372,7 +373,7 @@ TEST_F(PesquisaMultiplaSelecao, ASearchLosesTheTicksAndAOneRowSearchClosesWithTh
     int atual = 0;
     QStringList texto;
     const Lista r = abrir([&](TF_PesquisaMultiplaSelecao &d) {
-        d.b_SelecionarTodos->click();
+        d.ui->b_SelecionarTodos->click();
         d.QueryConsulta->last();
         buscar(d, "Nota Fiscal", "Contendo", "boi");   // Maiúsculas: the lower-case word finds them
         aberto = d.isVisible();
@@ -380,7 +381,7 @@ TEST_F(PesquisaMultiplaSelecao, ASearchLosesTheTicksAndAOneRowSearchClosesWithTh
         achados = coluna(*d.QueryConsulta, kCodigo);
         marcasAposBusca = marcados(d);
         texto = d.QueryConsulta->sql();
-        d.b_SelecionarTodos->click();
+        d.ui->b_SelecionarTodos->click();
         buscar(d, "CIDADE", "Iniciado", "campo");   // two rows: stays open, ticks gone again
         EXPECT_TRUE(d.isVisible());
         EXPECT_TRUE(marcados(d).isEmpty());
@@ -427,7 +428,7 @@ TEST_F(PesquisaMultiplaSelecao, AFailedSearchReachesTheErrorHandlerAndTheDialogS
         buscar(d, "Nota Fiscal", "Contendo", "boi");
         EXPECT_TRUE(d.isVisible());
         EXPECT_FALSE(d.QueryConsulta->active()) << "an empty list";
-        EXPECT_EQ(d.cxGrid1->visibleRowCount(), 0);
+        EXPECT_EQ(d.ui->cxGrid1->visibleRowCount(), 0);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass is gone";
         db->execute("ALTER TABLE PESQ_ITEM_FORA RENAME TO PESQ_ITEM");
         d.B_OK->click();
@@ -453,7 +454,7 @@ TEST_F(PesquisaMultiplaSelecao, Keys)
         // Nothing found: the focus goes to the grid.
         d.Word_Search->setText("NADA DISSO");
         ASSERT_TRUE(pressKey(d.Word_Search, Qt::Key_Return));
-        EXPECT_EQ(d.focusWidget(), d.cxGrid1);
+        EXPECT_EQ(d.focusWidget(), d.ui->cxGrid1);
     }, mrCancel);
     EXPECT_EQ(aberturas, 1) << "one Enter, one search";
     EXPECT_EQ(foco, dlg->Word_Search);
@@ -461,11 +462,11 @@ TEST_F(PesquisaMultiplaSelecao, Keys)
     // F3 from the grid searches; Enter on the grid confirms the ticked rows.
     const Lista r = abrir([&](TF_PesquisaMultiplaSelecao &d) {
         d.Word_Search->setText("boi");
-        ASSERT_TRUE(pressKey(d.cxGrid1, Qt::Key_F3));
+        ASSERT_TRUE(pressKey(d.ui->cxGrid1, Qt::Key_F3));
         ASSERT_TRUE(d.isVisible());
         ASSERT_EQ(d.QueryConsulta->recordCount(), 3);
         marcar(d, {4});
-        ASSERT_TRUE(pressKey(d.cxGrid1, Qt::Key_Return));
+        ASSERT_TRUE(pressKey(d.ui->cxGrid1, Qt::Key_Return));
     }, mrCancel);
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(*r, QStringList{"4"});
@@ -492,9 +493,9 @@ TEST_F(PesquisaMultiplaSelecao, TextsFollowTheLanguage)
         EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8(c.titulo));
         EXPECT_EQ(dlg->B_Cancela->text(), QString::fromUtf8(c.cancela));
         EXPECT_EQ(dlg->B_Localiza->text(), QString::fromUtf8(c.localiza));
-        EXPECT_EQ(dlg->b_SelecionarTodos->toolTip(), QString::fromUtf8(c.todos));
-        EXPECT_EQ(dlg->b_DesmarcarTodos->toolTip(), QString::fromUtf8(c.nenhum));
-        EXPECT_EQ(dlg->b_InverterSelecao->toolTip(), QString::fromUtf8(c.inverte));
+        EXPECT_EQ(dlg->ui->b_SelecionarTodos->toolTip(), QString::fromUtf8(c.todos));
+        EXPECT_EQ(dlg->ui->b_DesmarcarTodos->toolTip(), QString::fromUtf8(c.nenhum));
+        EXPECT_EQ(dlg->ui->b_InverterSelecao->toolTip(), QString::fromUtf8(c.inverte));
         EXPECT_EQ(dlg->ComboBox2->itemText(2), QString::fromUtf8(c.contendo));
         EXPECT_EQ(dlg->Localizar1->text(), QString::fromUtf8(c.localizar1));
         EXPECT_EQ(dlg->Pesquisar1->text(), QString::fromUtf8(c.localiza));

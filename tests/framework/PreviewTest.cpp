@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "tests/support/PdfText.h"
 #include "framework/NumEdit.h"
 #include "framework/U_Preview.h"
@@ -20,6 +20,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportViewer.h"
+#include "ui_U_Preview.h"
 
 using namespace zerva::report;
 using zerva::report::ReportViewer;
@@ -74,13 +75,13 @@ TEST(Preview, OpensMaximisedOnPageOneGeneratedOnce)
         EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
         EXPECT_TRUE(w.Executed);
         EXPECT_EQ(generations, 1);
-        EXPECT_EQ(w.ppViewer1->pageCount(), 3);
-        EXPECT_EQ(w.NumEdit1->text(), "1");
-        EXPECT_EQ(w.L_Status->text(), QString::fromUtf8("Página 1 de 3"));
-        EXPECT_EQ(w.AdrockComboBox1->currentIndex(), 0);
+        EXPECT_EQ(w.ui->ppViewer1->pageCount(), 3);
+        EXPECT_EQ(w.ui->NumEdit1->text(), "1");
+        EXPECT_EQ(w.ui->L_Status->text(), QString::fromUtf8("Página 1 de 3"));
+        EXPECT_EQ(w.ui->AdrockComboBox1->currentIndex(), 0);
         QStringList items;
-        for (int i = 0; i < w.AdrockComboBox1->count(); ++i)
-            items << w.AdrockComboBox1->itemText(i);
+        for (int i = 0; i < w.ui->AdrockComboBox1->count(); ++i)
+            items << w.ui->AdrockComboBox1->itemText(i);
         EXPECT_EQ(items, QStringList({QString::fromUtf8("Largura da Página"), QString::fromUtf8("Página Inteira"),
                                       "Tamanho Normal", "10%", "25%", "50%", "75%", "100%", "150%"}));
         QStringList menu;
@@ -89,8 +90,8 @@ TEST(Preview, OpensMaximisedOnPageOneGeneratedOnce)
         EXPECT_EQ(menu, QStringList({"Imprime|Ctrl+P", QString::fromUtf8("Ir para página ...|Ctrl+G"), "Zoom|Ctrl+Z",
                                      "Sair|Esc"}));
         // Focus moving away and back does not generate again.
-        w.AdrockComboBox1->setFocus();
-        w.NumEdit1->setFocus();
+        w.ui->AdrockComboBox1->setFocus();
+        w.ui->NumEdit1->setFocus();
         EXPECT_EQ(generations, 1);
     });
 }
@@ -100,50 +101,50 @@ TEST(Preview, ButtonsPageFieldAndKeysTurnThePages)
     int generations = 0;
     Report report = threePageReport(generations);
     preview(report, [&](TF_Preview &w) {
-        ReportViewer &v = *w.ppViewer1;
-        w.SpeedButton6->click();
+        ReportViewer &v = *w.ui->ppViewer1;
+        w.ui->SpeedButton6->click();
         EXPECT_EQ(v.absolutePageNo(), 3);
-        EXPECT_EQ(w.NumEdit1->text(), "3");
-        w.SpeedButton4->click();
+        EXPECT_EQ(w.ui->NumEdit1->text(), "3");
+        w.ui->SpeedButton4->click();
         EXPECT_EQ(v.absolutePageNo(), 2);
-        w.SpeedButton3->click();
+        w.ui->SpeedButton3->click();
         EXPECT_EQ(v.absolutePageNo(), 1);
-        w.SpeedButton5->click();
+        w.ui->SpeedButton5->click();
         EXPECT_EQ(v.absolutePageNo(), 2);
 
         // The page field: a number and Enter.
-        w.NumEdit1->setFocus();
-        QTest::keyClicks(w.NumEdit1, "3");
-        QTest::keyClick(w.NumEdit1, Qt::Key_Return);
+        w.ui->NumEdit1->setFocus();
+        QTest::keyClicks(w.ui->NumEdit1, "3");
+        QTest::keyClick(w.ui->NumEdit1, Qt::Key_Return);
         EXPECT_EQ(v.absolutePageNo(), 3);
-        EXPECT_EQ(w.L_Status->text(), QString::fromUtf8("Página 3 de 3"));
+        EXPECT_EQ(w.ui->L_Status->text(), QString::fromUtf8("Página 3 de 3"));
 
         // Ctrl+Home and Ctrl+End change the page; Home and End scroll within it.
-        w.AdrockComboBox1->setCurrentIndex(8);   // 150%: the page is taller than the box
+        w.ui->AdrockComboBox1->setCurrentIndex(8);   // 150%: the page is taller than the box
         QScrollBar *bar = v.verticalScrollBar();
         ASSERT_GT(bar->maximum(), 0);
-        ASSERT_TRUE(w.NumEdit1->hasFocus());
-        QTest::keyClick(w.NumEdit1, Qt::Key_Home, Qt::ControlModifier);
+        ASSERT_TRUE(w.ui->NumEdit1->hasFocus());
+        QTest::keyClick(w.ui->NumEdit1, Qt::Key_Home, Qt::ControlModifier);
         EXPECT_EQ(v.absolutePageNo(), 1);
-        QTest::keyClick(w.NumEdit1, Qt::Key_End);
+        QTest::keyClick(w.ui->NumEdit1, Qt::Key_End);
         EXPECT_EQ(v.absolutePageNo(), 1);
         EXPECT_EQ(bar->value(), bar->maximum());
-        QTest::keyClick(w.NumEdit1, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(w.ui->NumEdit1, Qt::Key_End, Qt::ControlModifier);
         EXPECT_EQ(v.absolutePageNo(), 3);
-        QTest::keyClick(w.NumEdit1, Qt::Key_Home);
+        QTest::keyClick(w.ui->NumEdit1, Qt::Key_Home);
         EXPECT_EQ(bar->value(), 0);
         // Page Up at the top goes to the previous page's bottom; Page Down at the bottom to
         // the next page's top; elsewhere they scroll.
-        QTest::keyClick(w.NumEdit1, Qt::Key_PageUp);
+        QTest::keyClick(w.ui->NumEdit1, Qt::Key_PageUp);
         EXPECT_EQ(v.absolutePageNo(), 2);
         EXPECT_EQ(bar->value(), bar->maximum());
-        QTest::keyClick(w.NumEdit1, Qt::Key_PageDown);
+        QTest::keyClick(w.ui->NumEdit1, Qt::Key_PageDown);
         EXPECT_EQ(v.absolutePageNo(), 3);
         EXPECT_EQ(bar->value(), 0);
-        QTest::keyClick(w.NumEdit1, Qt::Key_PageDown);
+        QTest::keyClick(w.ui->NumEdit1, Qt::Key_PageDown);
         EXPECT_EQ(v.absolutePageNo(), 3);
         EXPECT_EQ(bar->value(), std::min(bar->maximum(), 10 * bar->singleStep()));
-        QTest::keyClick(w.NumEdit1, Qt::Key_Down);
+        QTest::keyClick(w.ui->NumEdit1, Qt::Key_Down);
         EXPECT_EQ(bar->value(), std::min(bar->maximum(), 11 * bar->singleStep()));
     });
 }
@@ -153,7 +154,7 @@ TEST(Preview, ZoomItemsSetTheViewerAndGiveTheFocusBack)
     int generations = 0;
     Report report = threePageReport(generations);
     preview(report, [&](TF_Preview &w) {
-        ReportViewer &v = *w.ppViewer1;
+        ReportViewer &v = *w.ui->ppViewer1;
         struct Case { int item; ReportViewer::Zoom zoom; int percent; };
         const Case cases[] = {
             {1, ReportViewer::Zoom::WholePage, 0}, {2, ReportViewer::Zoom::Percentage, 100},
@@ -163,19 +164,19 @@ TEST(Preview, ZoomItemsSetTheViewerAndGiveTheFocusBack)
             {0, ReportViewer::Zoom::PageWidth, 0},
         };
         for (const Case &c : cases) {
-            w.AdrockComboBox1->setFocus();
-            w.AdrockComboBox1->setCurrentIndex(c.item);
+            w.ui->AdrockComboBox1->setFocus();
+            w.ui->AdrockComboBox1->setCurrentIndex(c.item);
             EXPECT_EQ(v.zoomSetting(), c.zoom) << c.item;
             if (c.percent) {
                 EXPECT_EQ(v.zoomPercentage(), c.percent) << c.item;
             }
-            EXPECT_TRUE(w.NumEdit1->hasFocus()) << c.item;
+            EXPECT_TRUE(w.ui->NumEdit1->hasFocus()) << c.item;
         }
         // The menu's "Zoom" focuses the list, "Ir para página ..." the page field.
         w.Zoom1->trigger();
-        EXPECT_TRUE(w.AdrockComboBox1->hasFocus());
+        EXPECT_TRUE(w.ui->AdrockComboBox1->hasFocus());
         w.IrParaPagina1->trigger();
-        EXPECT_TRUE(w.NumEdit1->hasFocus());
+        EXPECT_TRUE(w.ui->NumEdit1->hasFocus());
         // "Sair" closes the window.
         w.Sair1->trigger();
         EXPECT_FALSE(w.isVisible());
@@ -204,7 +205,7 @@ TEST(Preview, PrintsThroughThePrinterDialogToReportPdfInTheDocumentsFolder)
             offered = dialog->printer()->outputFileName();
             dialog->accept();
         });
-        w.B_Imprime->click();
+        w.ui->B_Imprime->click();
         EXPECT_EQ(offered, expected);
     });
     qputenv("HOME", oldHome);
@@ -229,8 +230,8 @@ TEST(Preview, TextsFollowTheLanguage)
     };
     for (const Case &c : cases) {
         dispatcher.setActiveLanguage(c.lang);
-        const QStringList texts = {w.windowTitle(), w.B_Imprime->text(), w.AdrockComboBox1->itemText(0),
-                                   w.AdrockComboBox1->itemText(2), w.IrParaPagina1->text(),
+        const QStringList texts = {w.windowTitle(), w.ui->B_Imprime->text(), w.ui->AdrockComboBox1->itemText(0),
+                                   w.ui->AdrockComboBox1->itemText(2), w.IrParaPagina1->text(),
                                    QCoreApplication::translate("zerva::report", "Página %1 de %2").arg(1).arg(2)};
         EXPECT_EQ(texts, c.texts);
     }

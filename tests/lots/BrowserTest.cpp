@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "tests/lots/BrowserFixture.h"
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/lots/LotsFixture.h"
+#include "tests/support/GuiTestSupport.h"
 #include "lots/U_LotesRastreadosD7.h"
 #include "lots/U_LotesRastreadosD7Detalhe.h"
 #include "db/U_ZERVA.h"
@@ -30,7 +30,6 @@ using namespace zerva;
 using namespace zerva::ui;
 using zerva::data::Query;
 using zerva::test::ScriptedMessages;
-using zerva::test::SuiteDb;
 
 namespace {
 

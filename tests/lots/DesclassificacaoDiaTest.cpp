@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "tests/suite/SuiteTestSupport.h"
+#include "tests/support/DataBaseFixture.h"
 #include "lots/DesclassificacaoDia.h"
 #include "db/U_ZERVA.h"
 #include "platform/data/Database.h"
@@ -22,13 +22,11 @@ constexpr qint64 kRecebimento = 301;
 constexpr qint64 kDia = 701;        // the DIA under test, slaughtered twice over (two records)
 constexpr qint64 kOutroDia = 702;   // a DIA of the same GTA, never touched by the blocks
 
-class DesclassificacaoDiaTest : public ::testing::Test {
+class DesclassificacaoDiaTest : public DataBaseFixture {
 protected:
     void SetUp() override
     {
-        suite = std::make_unique<SuiteDb>();
-        db = std::make_unique<data::Database>(QStringLiteral("Data_Base"));
-        db->attach(suite->tdb().connectionName());
+        DataBaseFixture::SetUp();
         const char *statements[] = {
             "INSERT INTO ZERVA_PEC.MOTIVO_DESCLASSIFICACAO (SIGLA, CODIGO, DESCRICAO, VISIB_CURRAL, ATIVO) "
             "VALUES ('HEM', 1, 'Hematoma', 1, 1)",
@@ -77,8 +75,7 @@ protected:
     }
     void TearDown() override
     {
-        db.reset();
-        suite.reset();
+        DataBaseFixture::TearDown();
     }
 
     void escolhe(const QStringList &motivos)
@@ -120,9 +117,6 @@ protected:
         return out;
     }
     qint64 conta(const char *sql) { return db->selectValue(QString::fromLatin1(sql)).toLongLong(); }
-
-    std::unique_ptr<SuiteDb> suite;
-    std::unique_ptr<data::Database> db;
 };
 
 TEST_F(DesclassificacaoDiaTest, RecordsEachChosenMotiveOnceForTheDiaAndItsCarcassesWithTheOrdersDestinationResult)

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "tests/suite/SuiteTestSupport.h"
+#include "tests/support/DataBaseFixture.h"
 #include "lots/DesclassificacaoLote.h"
 #include "tests/lots/DesclassificacaoTextos.h"
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "lots/VerificacoesDesclassificacao.h"
 #include "platform/data/Database.h"
 #include "platform/data/Errors.h"
@@ -26,13 +26,11 @@ using namespace desclassificacao;
 // 1003 in lot 51; lot 50 holds two pens of the receipt, so 1001 and 1002 come up twice.
 // Lot 50 itself names destination 2, whose results must not be used. Receipt 200 (order 20,
 // no destination) has record 2001. GTA 7 belongs to receipt 100, GTA 8 to receipt 200.
-class DesclassificacaoLoteTest : public ::testing::Test {
+class DesclassificacaoLoteTest : public DataBaseFixture {
 protected:
     void SetUp() override
     {
-        suite = std::make_unique<SuiteDb>();
-        db = std::make_unique<data::Database>(QStringLiteral("Data_Base"));
-        db->attach(suite->tdb().connectionName());
+        DataBaseFixture::SetUp();
         const char *statements[] = {
             "INSERT INTO ZERVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico Um')",
             "INSERT INTO ZERVA_PEC.MOTIVO_DESCLASSIFICACAO (SIGLA, CODIGO, DESCRICAO, VISIB_CURRAL, ATIVO) "
@@ -133,9 +131,6 @@ protected:
         DesclassificacaoLote().InsereAnomalia(recebimento, idGta);
         db->commit();
     }
-
-    std::unique_ptr<SuiteDb> suite;
-    std::unique_ptr<data::Database> db;
 };
 
 TEST_F(DesclassificacaoLoteTest, ChoiceOffersActiveMotivesShownAtThePensNotYetRecordedForTheGta)

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "tests/suite/SuiteTestSupport.h"
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/DataBaseFixture.h"
+#include "tests/support/GuiTestSupport.h"
 #include "lots/Features.h"
 #include "lots/U_LotesRastreadosD7.h"
 #include "lots/U_LotesRastreadosD7Detalhe.h"
@@ -37,7 +37,7 @@ using namespace zerva::ui;
 using zerva::data::DataSetState;
 using zerva::data::Query;
 using zerva::test::ScriptedMessages;
-using zerva::test::SuiteDb;
+using zerva::test::DataBaseFixture;
 
 namespace {
 
@@ -62,13 +62,11 @@ struct Recebimento {
     qint64 notaNumero = 0;
 };
 
-class DetailEditorFixture : public ::testing::Test {
+class DetailEditorFixture : public DataBaseFixture {
 protected:
     void SetUp() override
     {
-        suite = std::make_unique<SuiteDb>();
-        db = std::make_unique<data::Database>(QStringLiteral("Data_Base"));
-        db->attach(suite->tdb().connectionName());
+        DataBaseFixture::SetUp();
         today = suite::serverToday(*db);
         abate = today.addDays(1);   // the browser's first date
         referencias();
@@ -85,8 +83,7 @@ protected:
             F_PesquisaGlobal5 = nullptr;
             pesquisa.reset();
         }
-        db.reset();
-        suite.reset();
+        DataBaseFixture::TearDown();
     }
 
     void referencias()
@@ -286,8 +283,6 @@ protected:
         ADD_FAILURE() << "lot " << lote << " not offered";
     }
 
-    std::unique_ptr<SuiteDb> suite;
-    std::unique_ptr<data::Database> db;
     std::unique_ptr<TF_LotesRastreadosD7> window;
     std::unique_ptr<TF_PesquisaGlobal5> pesquisa;
     QDate today, abate;

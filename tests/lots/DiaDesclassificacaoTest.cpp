@@ -3,10 +3,11 @@
 // DIA, clearing the box, and what reaches the database when.
 #include <QSet>
 
-#include "tests/lots/DiaTestSupport.h"
+#include "tests/lots/LotsFixture.h"
 #include "framework/C_PesquisaMultiplaSelecao.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/data/DataGrid.h"
+#include "ui_C_PesquisaMultiplaSelecao.h"
 
 using namespace zerva;
 using namespace zerva::ui;
@@ -89,7 +90,7 @@ protected:
             EXPECT_EQ(lista, oferecidos);
             for (const QString &m : escolhe) {
                 ASSERT_TRUE(q.locate("Motivo", m)) << m.toStdString();
-                dlg->cxGrid1->toggleCheck(q.recNo() - 1, 0);
+                dlg->ui->cxGrid1->toggleCheck(q.recNo() - 1, 0);
             }
         }, fecha);
     }

@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "tests/suite/SuiteTestSupport.h"
-#include "tests/platform/ui/GuiTestSupport.h"
-#include "tests/platform/serial/PtyPair.h"
+#include "tests/support/DataBaseFixture.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/PtyPair.h"
 #include "lots/U_LotesRastreadosD7Detalhe.h"
 #include "lots/U_LotesRastreadosD7DetalheDia.h"
 #include "platform/data/Database.h"
@@ -40,7 +40,7 @@ using namespace zerva::ui;
 using zerva::data::DataSetState;
 using zerva::data::Query;
 using zerva::test::ScriptedMessages;
-using zerva::test::SuiteDb;
+using zerva::test::DataBaseFixture;
 
 namespace {
 
@@ -55,13 +55,11 @@ bool within(QWidget *container, QWidget *w)
     return w && (w == container || container->isAncestorOf(w));
 }
 
-class DiaEntryFormTest : public ::testing::Test {
+class DiaEntryFormTest : public DataBaseFixture {
 protected:
     void SetUp() override
     {
-        suite = std::make_unique<SuiteDb>();
-        db = std::make_unique<data::Database>(QStringLiteral("Data_Base"));
-        db->attach(suite->tdb().connectionName());
+        DataBaseFixture::SetUp();
         const QDateTime agora = zerva::db::DataServidor();
         const char *statements[] = {
             "INSERT INTO ZERVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico Um')",
@@ -85,8 +83,7 @@ protected:
         editor.reset();
         gta.reset();
         qunsetenv("ZERVA_SERIAL_PORT");
-        db.reset();
-        suite.reset();
+        DataBaseFixture::TearDown();
     }
 
     // The GTA editor on GTA 1, its DIA list open; the port name is the installation's.
@@ -155,8 +152,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     }
 
-    std::unique_ptr<SuiteDb> suite;
-    std::unique_ptr<data::Database> db;
     std::unique_ptr<TF_LotesRastreadosD7Detalhe> editor;
     std::unique_ptr<Query> gta;
     TF_LotesRastreadosD7DetalheDia *form = nullptr;

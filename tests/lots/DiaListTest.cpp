@@ -3,14 +3,14 @@
 // the delete of the ticked DIAs, the button rules once slaughter has begun, and two clerks
 // storing the same DIA number at the same moment.
 #include <QPlainTextEdit>
+#include <QSemaphore>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 #include <QToolButton>
-#include <atomic>
 
-#include "tests/lots/DiaTestSupport.h"
+#include "tests/lots/LotsFixture.h"
 #include "lots/Features.h"
 #include "errors/U_Erro.h"
 #include "platform/ui/Guard.h"
@@ -503,13 +503,20 @@ TEST_F(DiaListFixture, SlaughteredReceiptAndSlaughteredDiaDisableTheirButtons)
 }
 
 // The other clerk, on a connection of its own in its own thread: stores the DIA number in
-// a transaction and commits it a moment after this clerk has started to save the same one.
+// a transaction, says so (gravou), and commits when the test tells it to (confirma), at a
+// point of this clerk's save that the test chooses.
 class OutroBalconista : public QThread {
 public:
     OutroBalconista(QString url, qint64 idGta, QString numero)
         : m_url(std::move(url)), m_idGta(idGta), m_numero(std::move(numero)) {}
-    std::atomic<bool> gravou{false};
-    QString erro;
+    ~OutroBalconista() override
+    {
+        confirma();   // a test that stopped early must not leave the thread waiting
+        wait();
+    }
+    void confirma() { m_confirma.release(); }
+    QSemaphore gravou;   // released once the row is stored, not yet committed
+    QString erro;        // read after wait()
 
 protected:
     void run() override
@@ -530,8 +537,11 @@ protected:
             q.addBindValue(m_numero);
             if (!q.exec())
                 erro = q.lastError().text();
-            gravou = true;
-            QThread::msleep(700);
+            gravou.release();
+            // The wait is bounded only so that a save that never reaches the chosen point
+            // fails the test instead of hanging it on a lock.
+            if (!m_confirma.tryAcquire(1, 60000) && erro.isEmpty())
+                erro = QStringLiteral("never told to commit");
             exec(QStringLiteral("COMMIT"));
             q.finish();
         }
@@ -542,6 +552,7 @@ private:
     QString m_url;
     qint64 m_idGta;
     QString m_numero;
+    QSemaphore m_confirma;
 };
 
 TEST_F(DiaListFixture, TwoClerksStoringTheSameNumberAtOnceStoreOneRow)
@@ -563,20 +574,29 @@ TEST_F(DiaListFixture, TwoClerksStoringTheSameNumberAtOnceStoreOneRow)
             poeDia("NUMERO_DIA", numero);
             OutroBalconista outro(suite->tdb().url(), 802, numero);
             outro.start();
-            while (!outro.gravou)
-                QThread::msleep(5);
-            // This clerk saves while the other's row is not committed yet. One engine makes
-            // the save wait for the other's commit and the check then finds the number; the
-            // other lets the check pass and the table's unique index refuses the write.
+            outro.gravou.acquire();
+            // This clerk saves while the other's row is not committed yet. On SQLite the
+            // save's transaction takes the write lock first: it waits for the other's commit,
+            // which comes as this clerk presses save, and the check then finds the number.
+            // On PostgreSQL the check cannot see the other's row: the other commits once the
+            // checks have passed, just before this clerk's write, and the table's unique
+            // index refuses the write.
+            const data::Query::Event escreve = qdia().afterPost;
             if (test::usingPostgres()) {
                 boxes.expectModal("TF_Erro", [&](QDialog *) {
                     visto = erro.Memo1->toPlainText();
                     erro.accept();
                 });
+                qdia().afterPost = [&](data::Query &q) {
+                    outro.confirma();
+                    escreve(q);
+                };
             } else {
                 boxes.expect(mtWarning, kExiste, mbOK, mrOk);
+                outro.confirma();
             }
             entrada->B_Grava->click();
+            qdia().afterPost = escreve;
             outro.wait();
             EXPECT_TRUE(outro.erro.isEmpty()) << outro.erro.toStdString();
             EXPECT_TRUE(d->isVisible()) << "the clerk can correct the number";

@@ -5,7 +5,7 @@
 #include <QToolButton>
 
 // QToolButton first: the fixture clicks the browser's buttons.
-#include "tests/lots/BrowserFixture.h"
+#include "tests/lots/LotsFixture.h"
 #include "lots/DiaListingReport.h"
 #include "tests/support/PdfText.h"
 #include "framework/U_Preview.h"
@@ -13,6 +13,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/MessageDlg.h"
+#include "ui_U_Preview.h"
 
 using namespace zerva;
 using namespace zerva::ui;
@@ -88,10 +89,10 @@ protected:
             boxes.expectModal("TF_Preview", [&](QDialog *d) {
                 shown = true;
                 auto *preview = qobject_cast<TF_Preview *>(d);
-                ASSERT_NE(preview->ppViewer1->document(), nullptr);
-                EXPECT_EQ(preview->ppViewer1->absolutePageNo(), 1);
-                report::writePdf(*preview->ppViewer1->document(), path);
-                documento = preview->ppViewer1->document()->layout();
+                ASSERT_NE(preview->ui->ppViewer1->document(), nullptr);
+                EXPECT_EQ(preview->ui->ppViewer1->absolutePageNo(), 1);
+                report::writePdf(*preview->ui->ppViewer1->document(), path);
+                documento = preview->ui->ppViewer1->document()->layout();
             });
         window->B_Print->click();
         EXPECT_EQ(window->findChildren<TF_Preview *>().size(), 0) << "the preview is released";

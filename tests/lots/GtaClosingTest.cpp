@@ -3,7 +3,7 @@
 // "&Reabrir", and answers of No that change nothing.
 #include <QToolButton>
 
-#include "tests/lots/DiaTestSupport.h"
+#include "tests/lots/LotsFixture.h"
 #include "lots/Features.h"
 #include "db/U_ZERVA.h"
 #include "suite/SuiteRoutines.h"

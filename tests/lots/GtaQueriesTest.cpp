@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QMap>
 #include "framework/FormStatements.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/DataBaseFixture.h"
 #include "db/U_ZERVA.h"
 #include "platform/data/Database.h"
 #include "platform/data/Errors.h"
@@ -32,14 +32,11 @@ QVariant at(const QDate &d)
     return QDateTime(d, QTime(0, 0));
 }
 
-class GtaQueries : public ::testing::Test {
+class GtaQueries : public DataBaseFixture {
 protected:
     void SetUp() override
     {
-        suite::installRoutines();
-        database = std::make_unique<data::Database>(QStringLiteral("Data_Base"));
-        database->attach(tdb.connectionName());
-        suite::createOrUpgrade(*database);
+        DataBaseFixture::SetUp();
         for (const char *sql : {
                  "INSERT INTO ZERVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'FRIGORÍFICO UM')",
                  "INSERT INTO ZERVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (2, 'ABATEDOURO DOIS')",
@@ -77,14 +74,14 @@ protected:
                  "INSERT INTO ZERVA_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO, ID_RECEBIMENTO_GADO, ID_ESPECIE_GADO, QUANTIDADE) VALUES (1020, 102, 1, 7)",
                  "INSERT INTO ZERVA_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO, ID_RECEBIMENTO_GADO, ID_ESPECIE_GADO, QUANTIDADE) VALUES (2000, 200, 1, 5)",
              })
-            database->execute(QString::fromUtf8(sql));
+            db->execute(QString::fromUtf8(sql));
         // Lots: receipts 100 and 101 on the day (101 in two lots), 102 the day after,
         // 103 (no items, no pens) on the day; company 2's receipt in two lots.
         const struct { int id, order, seq, dayOffset; } lots[] = {
             {500, 10, 1, 0}, {501, 11, 2, 0}, {502, 11, 3, 0}, {503, 12, 1, 1}, {504, 13, 4, 0}, {600, 20, 1, 0}, {601, 20, 2, 0},
         };
         for (const auto &l : lots)
-            database->execute(QStringLiteral("INSERT INTO ZERVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, SEQUENCIA, DATA) "
+            db->execute(QStringLiteral("INSERT INTO ZERVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, SEQUENCIA, DATA) "
                                              "VALUES (:ID, :ORDEM, :SEQ, :DATA)"),
                               {{QStringLiteral("ID"), l.id}, {QStringLiteral("ORDEM"), l.order}, {QStringLiteral("SEQ"), l.seq},
                                {QStringLiteral("DATA"), at(kDay.addDays(l.dayOffset))}});
@@ -110,9 +107,8 @@ protected:
                  "INSERT INTO ZERVA_PEC.DIA (ID_DIA, ID_GTA, NUMERO_DIA) VALUES (1, 7001, '076000000000001')",
                  "INSERT INTO ZERVA_PEC.DIA (ID_DIA, ID_GTA, NUMERO_DIA) VALUES (2, 7100, '076000000000002')",
              })
-            database->execute(QString::fromUtf8(sql));
+            db->execute(QString::fromUtf8(sql));
     }
-    void TearDown() override { database.reset(); }
 
     // The browser's search: both sections off, then the one it needs on.
     void search(Query &q, const QString &section, const QVariant &empresa, const QVariant &value)
@@ -152,7 +148,7 @@ protected:
         return rows;
     }
 
-    QDate serverToday() { return database->selectValue(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL")).toDateTime().date(); }
+    QDate serverToday() { return db->selectValue(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL")).toDateTime().date(); }
 
     QVariantMap storedGta(int id)
     {
@@ -182,19 +178,16 @@ protected:
     // Grava's way: apply and commit in one transaction.
     void save(Query &q)
     {
-        database->startTransaction();
+        db->startTransaction();
         try {
             q.applyUpdates();
-            database->commit();
+            db->commit();
         } catch (...) {
-            database->rollback();
+            db->rollback();
             throw;
         }
         q.commitUpdates();
     }
-
-    TestDatabase tdb;
-    std::unique_ptr<data::Database> database;
 };
 
 double num(const QVariantMap &row, const char *name)
@@ -297,7 +290,7 @@ TEST_F(GtaQueries, LotRegisteringCompanyCountsLotsWithoutGta)
     EXPECT_EQ(num(rows.first(), "QTDE_LOTE"), 1);   // lot 601 has no GTA yet
     EXPECT_EQ(text(rows.first(), "SEQUENCIA"), QStringLiteral("1"));
 
-    database->execute(QStringLiteral("INSERT INTO ZERVA_PEC.GTA (ID_GTA, CODIGO_EMPRESA, ID_RECEBIMENTO_GADO, ID_LOTE_ABATE) VALUES (7101, 2, 200, 601)"));
+    db->execute(QStringLiteral("INSERT INTO ZERVA_PEC.GTA (ID_GTA, CODIGO_EMPRESA, ID_RECEBIMENTO_GADO, ID_LOTE_ABATE) VALUES (7101, 2, 200, 601)"));
     search(q, QStringLiteral("P_DATA_ABATE"), 2, kDay);
     rows = rowsOf(q);
     ASSERT_EQ(rows.size(), 2);
@@ -319,9 +312,9 @@ TEST_F(GtaQueries, ReceiptsWithIncompleteMasterDataAreListedBlankWhereDataIsMiss
              "INSERT INTO ZERVA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, ID_ENTIDADE_PROPRIETARIO) VALUES (105, 15, NULL)",
              "INSERT INTO ZERVA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, ID_ENTIDADE_PROPRIETARIO) VALUES (300, 30, 3)",
          })
-        database->execute(QString::fromUtf8(sql));
+        db->execute(QString::fromUtf8(sql));
     for (const auto &[lote, ordem] : {std::pair{505, 14}, std::pair{506, 15}, std::pair{700, 30}})
-        database->execute(QStringLiteral("INSERT INTO ZERVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, SEQUENCIA, DATA) "
+        db->execute(QStringLiteral("INSERT INTO ZERVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, SEQUENCIA, DATA) "
                                          "VALUES (:ID, :ORDEM, 1, :DATA)"),
                           {{QStringLiteral("ID"), lote}, {QStringLiteral("ORDEM"), ordem}, {QStringLiteral("DATA"), at(kDay)}});
 
@@ -512,7 +505,7 @@ TEST_F(GtaQueries, DeleteRemovesTheGtaAndNothingForAReceiptWithout)
     Query q;
     data::UpdateSql upd;
     openForEditing(q, upd);
-    const auto gtaCount = [&] { return database->selectValue(QStringLiteral("SELECT COUNT(*) FROM ZERVA_PEC.GTA")).toInt(); };
+    const auto gtaCount = [&] { return db->selectValue(QStringLiteral("SELECT COUNT(*) FROM ZERVA_PEC.GTA")).toInt(); };
     const int before = gtaCount();
 
     ASSERT_TRUE(q.locate(QStringLiteral("ID_GTA"), 7002));
@@ -546,8 +539,8 @@ TEST_F(GtaQueries, CompaniesOfTheUserAndParametersOfTheCompany)
     EXPECT_EQ(codes, (QList<qint64>{1, 2, 3}));
 
     // A user with grants sees only the companies granted.
-    const QString user = database->selectValue(QStringLiteral("select user \"USER\" from dual")).toString();
-    database->execute(QStringLiteral("INSERT INTO ZERVA.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES (:U, 2)"), {{QStringLiteral("U"), user}});
+    const QString user = db->selectValue(QStringLiteral("select user \"USER\" from dual")).toString();
+    db->execute(QStringLiteral("INSERT INTO ZERVA.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES (:U, 2)"), {{QStringLiteral("U"), user}});
     empresas.close();
     empresas.open();
     ASSERT_EQ(empresas.recordCount(), 1);

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include "lots/ImportacaoPreSumario.h"
 #include "lots/RegistroMotivosDia.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/DataBaseFixture.h"
 #include "db/U_ZERVA.h"
 #include "platform/data/Database.h"
 #include "platform/data/Errors.h"
@@ -59,14 +59,11 @@ public:
     QStringList vistos;
 };
 
-class ImportacaoPreSumarioTest : public ::testing::Test {
+class ImportacaoPreSumarioTest : public DataBaseFixture {
 protected:
     void SetUp() override
     {
-        suite::installRoutines();
-        database = std::make_unique<data::Database>(QStringLiteral("Data_Base"));
-        database->attach(tdb.connectionName());
-        suite::createOrUpgrade(*database);
+        DataBaseFixture::SetUp();
         for (const char *sql : {
                  "INSERT INTO ZERVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'UM')",
                  "INSERT INTO ZERVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (2, 'DOIS')",
@@ -115,9 +112,8 @@ protected:
                  "INSERT INTO ZERVA_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO, ID_RECEBIMENTO_GADO, QUANTIDADE) VALUES (4000, 400, 5)",
                  "INSERT INTO ZERVA_PEC.GTA (ID_GTA, CODIGO_EMPRESA, ID_RECEBIMENTO_GADO) VALUES (1000, 1, 400)",
              })
-            database->execute(QString::fromUtf8(sql));
+            db->execute(QString::fromUtf8(sql));
     }
-    void TearDown() override { database.reset(); }
 
     QString arquivo(const QStringList &linhas)
     {
@@ -138,7 +134,7 @@ protected:
     QStringList dias()
     {
         QStringList r;
-        for (const auto &row : database->select(QStringLiteral(
+        for (const auto &row : db->select(QStringLiteral(
                  "SELECT ID_GTA, NUMERO_DIA, DESCLASSIFICADO, MOTIVO_DESCLASSIFICACAO, SEXO, IDADE_MESES, DATA_NASCIMENTO "
                  "FROM ZERVA_PEC.DIA WHERE NUMERO_DIA <> '105599999999999' ORDER BY NUMERO_DIA")))
             r << QStringLiteral("%1:%2%3").arg(row[0].toString(), row[1].toString().right(2),
@@ -146,8 +142,6 @@ protected:
         return r;
     }
 
-    TestDatabase tdb;
-    std::unique_ptr<data::Database> database;
     QTemporaryDir dir;
     int arquivos = 0;
     RegistroVisto registro;
@@ -161,7 +155,7 @@ TEST_F(ImportacaoPreSumarioTest, FillsTheEditorsGtaFirstThenTheOthersByLotSequen
     EXPECT_EQ(r.mensagem(), QStringLiteral("DIA's impotados com sucesso!"));
     // 700 had one of its three, so it takes two; then 702 (lot 1), then 701 (lot 2).
     EXPECT_EQ(dias(), (QStringList{"700:01", "700:02", "702:03", "702:04", "701:05", "701:06"}));
-    const auto row = database->select(QStringLiteral(
+    const auto row = db->select(QStringLiteral(
         "SELECT SEXO, IDADE_MESES, DATA_NASCIMENTO, ID_RACA, ID_IDADE FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :N"),
         {{QStringLiteral("N"), dia(1)}});
     ASSERT_EQ(row.size(), 1);
@@ -186,14 +180,14 @@ TEST_F(ImportacaoPreSumarioTest, MotiveHeadingsDisqualifyTheAnimalsUnderThem)
     });
     EXPECT_TRUE(r.sucesso()) << r.mensagem().toStdString();
     EXPECT_EQ(dias(), (QStringList{"700:01", "700:02:SBR", "702:03:LST", "702:04"}));
-    const QString id2 = database->selectValue(QStringLiteral("SELECT ID_DIA FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :N"),
+    const QString id2 = db->selectValue(QStringLiteral("SELECT ID_DIA FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :N"),
                                               {{QStringLiteral("N"), dia(2)}}).toString();
-    const QString id3 = database->selectValue(QStringLiteral("SELECT ID_DIA FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :N"),
+    const QString id3 = db->selectValue(QStringLiteral("SELECT ID_DIA FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :N"),
                                               {{QStringLiteral("N"), dia(3)}}).toString();
     // The motives are recorded with the editor's receipt, the key list holding the motive.
     EXPECT_EQ(registro.vistos, (QStringList{"100:" + id2 + ":SBR", "100:" + id3 + ":LST"}));
     // The last heading left key list 11 with one empty entry.
-    const auto lista = database->select(QStringLiteral("SELECT CARACTER FROM ZERVA.CLAUSULA_IN WHERE CHAVE = 11"));
+    const auto lista = db->select(QStringLiteral("SELECT CARACTER FROM ZERVA.CLAUSULA_IN WHERE CHAVE = 11"));
     ASSERT_EQ(lista.size(), 1);
     EXPECT_TRUE(lista[0][0].isNull());
 }
@@ -206,7 +200,7 @@ TEST_F(ImportacaoPreSumarioTest, TheDisqualificationBlockRecordsTheMotivesOfTheA
         linha(dia(1)), QStringLiteral("Animais sem brinco"), linha(dia(2)), linha(dia(3))}));
     EXPECT_TRUE(r.sucesso()) << r.mensagem().toStdString();
     QStringList historico;
-    for (const auto &row : database->select(QStringLiteral(
+    for (const auto &row : db->select(QStringLiteral(
              "SELECT D.NUMERO_DIA, H.MOTIVO_DESCLASSIFICACAO, H.RESULTADO_CLASSIFICACAO FROM ZERVA_PEC.HISTORICO_ANOMALIA_DIA H "
              "JOIN ZERVA_PEC.DIA D ON D.ID_DIA = H.ID_DIA ORDER BY D.NUMERO_DIA")))
         historico << QStringLiteral("%1:%2:%3").arg(row[0].toString().right(2), row[1].toString(), row[2].toString());
@@ -241,7 +235,7 @@ TEST_F(ImportacaoPreSumarioTest, AnimalsBeyondThePlacesAreNamedAndNoGtaOverflows
     EXPECT_EQ(r.naoColocados, (QStringList{dia(7), dia(8), dia(9)}));
     EXPECT_EQ(r.mensagem(), QStringLiteral("3 DIA's não foram importados porque as GTAs da ordem de compra não têm "
                                            "mais vagas: %1, %2, %3").arg(dia(7), dia(8), dia(9)));
-    for (const auto &row : database->select(QStringLiteral(
+    for (const auto &row : db->select(QStringLiteral(
              "SELECT G.ID_GTA, COUNT(D.ID_DIA), (SELECT SUM(I.QUANTIDADE) FROM ZERVA_PEC.ITEM_RECEBIMENTO_GADO I "
              "WHERE I.ID_RECEBIMENTO_GADO = G.ID_RECEBIMENTO_GADO) FROM ZERVA_PEC.GTA G JOIN ZERVA_PEC.DIA D ON D.ID_GTA = G.ID_GTA "
              "GROUP BY G.ID_GTA, G.ID_RECEBIMENTO_GADO")))
@@ -317,16 +311,19 @@ namespace zerva::test {
 namespace {
 
 // The demo database, where the sample pre-summary is meant to be tried.
-TEST(ImportacaoPreSumarioDemo, TheSampleOnTheDemoReceipt)
+class ImportacaoPreSumarioDemo : public DataBaseFixture {
+protected:
+    void SetUp() override
+    {
+        DataBaseFixture::SetUp();
+        suite::seedDemo(*db);
+    }
+};
+
+TEST_F(ImportacaoPreSumarioDemo, TheSampleOnTheDemoReceipt)
 {
-    TestDatabase tdb;
-    suite::installRoutines();
-    data::Database db(QStringLiteral("Data_Base"));
-    db.attach(tdb.connectionName());
-    suite::createOrUpgrade(db);
-    suite::seedDemo(db);
     // Company 1, tomorrow: Ana Cláudia Martins's receipt, a GTA of 20 head without DIAs.
-    const auto gtas = db.select(QStringLiteral(
+    const auto gtas = db->select(QStringLiteral(
         "SELECT G.ID_GTA, R.ID_ORDEM_COMPRA_GADO, R.ID_RECEBIMENTO_GADO FROM ZERVA_PEC.GTA G "
         "JOIN ZERVA_PEC.RECEBIMENTO_GADO R ON R.ID_RECEBIMENTO_GADO = G.ID_RECEBIMENTO_GADO "
         "JOIN ZERVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = R.ID_ENTIDADE_PROPRIETARIO "
@@ -340,11 +337,10 @@ TEST(ImportacaoPreSumarioDemo, TheSampleOnTheDemoReceipt)
     EXPECT_TRUE(r.falhou);
     EXPECT_TRUE(r.naoColocados.isEmpty());
     QStringList motivos;
-    for (const auto &row : db.select(QStringLiteral("SELECT NVL(MOTIVO_DESCLASSIFICACAO, '-') FROM ZERVA_PEC.DIA "
+    for (const auto &row : db->select(QStringLiteral("SELECT NVL(MOTIVO_DESCLASSIFICACAO, '-') FROM ZERVA_PEC.DIA "
                                                     "WHERE ID_GTA = :G ORDER BY NUMERO_DIA"), {{QStringLiteral("G"), gta}}))
         motivos << row[0].toString();
     EXPECT_EQ(motivos, (QStringList{"-", "-", "-", "SBR", "LST", "LST"}));
-    db.detach();
 }
 
 } // namespace

@@ -4,12 +4,13 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "tests/lots/DiaTestSupport.h"
+#include "tests/lots/LotsFixture.h"
 #include "lots/DesclassificacaoLote.h"
 #include "tests/lots/DesclassificacaoTextos.h"
 #include "framework/C_PesquisaMultiplaSelecao.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/data/DbLookupComboBox.h"
+#include "ui_C_PesquisaMultiplaSelecao.h"
 
 namespace zerva::test::dia {
 namespace {
@@ -93,7 +94,7 @@ protected:
         data::Query &q = *d.QueryConsulta;
         for (const QString &c : codigos) {
             ASSERT_TRUE(q.locate("Motivo", c)) << c.toStdString();
-            d.cxGrid1->toggleCheck(q.recNo() - 1, 0);
+            d.ui->cxGrid1->toggleCheck(q.recNo() - 1, 0);
         }
     }
     static std::function<void(TF_PesquisaMultiplaSelecao &)> ok(const QStringList &codigos)

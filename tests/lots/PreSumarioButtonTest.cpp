@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include "tests/lots/DiaTestSupport.h"
+#include "tests/lots/LotsFixture.h"
 #include "tests/support/FileContents.h"
 
 // Readable failures.

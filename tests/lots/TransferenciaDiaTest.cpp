@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <set>
 
-#include "tests/lots/DiaTestSupport.h"
+#include "tests/lots/LotsFixture.h"
 #include "lots/U_LotesRastreadosTransferir.h"
 #include "errors/U_Erro.h"
 #include "platform/i18n/LanguageDispatcher.h"

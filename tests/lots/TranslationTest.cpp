@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "tests/lots/BrowserFixture.h"
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/lots/LotsFixture.h"
+#include "tests/support/GuiTestSupport.h"
 #include "lots/U_LotesRastreadosD7.h"
 #include "lots/U_LotesRastreadosD7Detalhe.h"
 #include "lots/U_LotesRastreadosD7DetalheDia.h"
@@ -24,13 +24,13 @@
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/data/DataGrid.h"
 #include "platform/ui/data/DbRadioGroup.h"
+#include "ui_C_FiltroGlobal2.h"
 
 using namespace zerva;
 using namespace zerva::ui;
 using zerva::data::Query;
 using zerva::i18n::Language;
 using zerva::test::ScriptedMessages;
-using zerva::test::SuiteDb;
 
 namespace {
 
@@ -273,17 +273,17 @@ TEST_F(TranslationTest, FilterDialogFollowsTheLanguage)
             auto *dlg = qobject_cast<TF_FiltroGlobal2 *>(d);
             ASSERT_NE(dlg, nullptr);
             EXPECT_EQ(dlg->windowTitle(), c.titulo);
-            EXPECT_EQ(dlg->B_OK1->text(), "&OK");
-            EXPECT_EQ(dlg->B_Cancela1->text(), c.cancela);
-            EXPECT_EQ(dlg->Label1->text(), c.criterio);
-            EXPECT_EQ(dlg->Label2->text(), c.campo);
-            EXPECT_EQ(dlg->Label4->text(), c.valor);
+            EXPECT_EQ(dlg->ui->B_OK1->text(), "&OK");
+            EXPECT_EQ(dlg->ui->B_Cancela1->text(), c.cancela);
+            EXPECT_EQ(dlg->ui->Label1->text(), c.criterio);
+            EXPECT_EQ(dlg->ui->Label2->text(), c.campo);
+            EXPECT_EQ(dlg->ui->Label4->text(), c.valor);
             dlg->Q_Criterio->append();
             dlg->Q_Criterio->fieldByName("CAMPO").setAsString("DATA_EMISSAO");
             dlg->Q_Criterio->fieldByName("OPERADOR").setAsString("IGUAL");
             dlg->Q_Criterio->fieldByName("VALOR1").setAsString("31/02/x");
             dlg->Q_Criterio->post();
-            dlg->B_OK1->click();
+            dlg->ui->B_OK1->click();
         });
         boxes.expect(mtError, c.dataInvalida, mbOK, mrOk);
         w.B_Filtro->click();

@@ -7,7 +7,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 
 namespace zerva::ui { class MessageService; }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Helpers for the suite's schema and routine tests: a fresh database with the suite schema,
+// Helpers for the suite's schema and routine tests (the database itself is SuiteDb):
 // routine calls by their Oracle names on the engine under test, and values as text.
 #include <cmath>
 #include <optional>
@@ -10,10 +10,7 @@
 #include <QString>
 #include <QVariant>
 #include <gtest/gtest.h>
-#include "tests/support/TestDatabase.h"
-#include "platform/data/EngineSetup.h"
-#include "suite/SuiteRoutines.h"
-#include "suite/SuiteSchema.h"
+#include "tests/support/SuiteDb.h"
 
 namespace zerva::test {
 
@@ -104,39 +101,5 @@ inline std::optional<QString> callRoutine(QSqlDatabase db, const QString &oracle
     }
     return r.rows.isEmpty() ? std::nullopt : asText(r.rows.first().first());
 }
-
-// The suite schema on a fresh database, with the SQLite routines registered.
-class SuiteDb {
-public:
-    explicit SuiteDb(int upTo = -1)
-    {
-        QSqlDatabase db = m_tdb.qt();
-        prepare(db);
-        suite::createOrUpgrade(db, testDialect(), upTo);
-    }
-    QSqlDatabase db() const { return m_tdb.qt(); }
-    TestDatabase &tdb() { return m_tdb; }
-    // What a connection of the data layer gets: the routines (SQLite) and foreign keys.
-    static void prepare(QSqlDatabase db)
-    {
-        suite::installRoutines();
-        data::prepareConnection(db, testDialect());
-    }
-    QSqlDatabase another()
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_tdb.openAnotherConnection(), false);
-        prepare(db);
-        return db;
-    }
-    // The user name the statements' USER gives on this connection; the routines must agree.
-    QString user()
-    {
-        const QString sql = usingPostgres() ? QStringLiteral("select ora.db_user()") : QStringLiteral("SELECT ora_user()");
-        return mustRun(db(), sql).first().first().toString();
-    }
-
-private:
-    TestDatabase m_tdb;
-};
 
 } // namespace zerva::test

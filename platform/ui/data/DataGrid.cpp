@@ -11,6 +11,7 @@
 #include <QTimer>
 #include "platform/data/DatasetModel.h"
 #include "platform/i18n/GridLocalizer.h"
+#include "platform/ui/EnterKey.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/data/DataGridDelegate.h"
@@ -290,11 +291,11 @@ int DataGrid::bestFitWidth(int c) const
         width += 14;
     if (section < 0)
         return width;
-    // The rows on screen only: never every row of the dataset.
     const int first = qMax(0, rowAt(0));
     int last = rowAt(viewport()->height() - 1);
     if (last < 0)
-        last = qMin(m_filter->rowCount(), first + viewport()->height() / qMax(1, rowHeight(0))) - 1;
+        last = first + viewport()->height() / qMax(1, rowHeight(0)) - 1;
+    last = qMin(qMax(last, first + bestFitDepth - 1), m_filter->rowCount() - 1);
     QStyleOptionViewItem opt;
     initViewItemOption(&opt);
     for (int r = first; r <= last && r < m_filter->rowCount(); ++r) {
@@ -601,7 +602,7 @@ void DataGrid::keyPressEvent(QKeyEvent *e)
             return;
         }
     }
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && state() != EditingState) {
+    if (isEnterKey(e->key()) && state() != EditingState) {
         if (m_nextCellOnEnter && controlKind(this) != ControlKind::PlainGrid && current.isValid()) {
             const int next = nextVisibleColumn(col, 1);
             int row = current.row();

@@ -92,7 +92,10 @@ public:
     // Widths: fitted to the grid (proportional to the designed widths) or as designed.
     bool columnAutoWidth() const { return m_autoWidth; }
     void setColumnAutoWidth(bool on);
-    // The width that fits the header and the rows on screen.
+    // The width that fits the header and the rows from the top one on screen: those on
+    // screen, and at least bestFitDepth of them, so a grid not laid out yet (no row on
+    // screen) fits what it will show. Never every row of a long dataset.
+    static constexpr int bestFitDepth = 50;
     int bestFitWidth(int column) const;
     void bestFitColumn(int column);
     void bestFitColumns();

@@ -4,20 +4,14 @@
 // stores ValueChecked or ValueUnchecked at once, before clicked() reaches its handlers.
 #include <QCheckBox>
 #include "platform/ui/Guard.h"
-#include "platform/ui/data/FieldDataLink.h"
+#include "platform/ui/data/FieldBinding.h"
 
 namespace zerva::ui {
 
-class DbCheckBox : public Guarded<QCheckBox> {
+class DbCheckBox : public Guarded<QCheckBox>, public FieldBinding {
     Q_OBJECT
 public:
     explicit DbCheckBox(QWidget *parent = nullptr);
-
-    data::DataSource *dataSource() const { return m_link.dataSource(); }
-    void setDataSource(data::DataSource *source) { m_link.setDataSource(source); }
-    QString dataField() const { return m_link.fieldName(); }
-    void setDataField(const QString &name) { m_link.setFieldName(name); }
-    FieldDataLink &dataLink() { return m_link; }
 
     // Stored values; ValueChecked may list several accepted texts separated by ';' (the
     // first is stored). Compared without regard to case.
@@ -32,7 +26,6 @@ protected:
 private:
     void showField();
 
-    FieldDataLink m_link;
     QString m_checked = QStringLiteral("1");
     QString m_unchecked = QStringLiteral("0");
 };

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include "platform/data/Errors.h"
@@ -237,20 +236,12 @@ void DbDateEdit::showCalendar()
     m_calendar->setFocus(Qt::PopupFocusReason);
 }
 
-void DbDateEdit::leave()
+void DbDateEdit::leaveEdit()
 {
-    try {
-        updateRecord();
-    } catch (...) {
-        // Later: a focus set while the focus is moving would be undone by the move.
-        QTimer::singleShot(0, m_edit, [this] {
-            m_edit->setFocus(Qt::OtherFocusReason);
-            m_edit->selectAll();
-        });
-        throw;
-    }
-    if (m_onExit)
-        m_onExit(this);
+    leave(this, [this] { updateRecord(); }, [this] {
+        m_edit->setFocus(Qt::OtherFocusReason);
+        m_edit->selectAll();
+    });
 }
 
 bool DbDateEdit::eventFilter(QObject *watched, QEvent *e)
@@ -258,9 +249,8 @@ bool DbDateEdit::eventFilter(QObject *watched, QEvent *e)
     if (watched != m_edit)
         return QWidget::eventFilter(watched, e);
     if (e->type() == QEvent::FocusOut) {
-        const auto *f = static_cast<QFocusEvent *>(e);
-        if (f->reason() != Qt::PopupFocusReason && f->reason() != Qt::ActiveWindowFocusReason)
-            guarded([this] { leave(); }, this);
+        if (leavesControl(static_cast<QFocusEvent *>(e)))
+            guarded([this] { leaveEdit(); }, this);
         return false;
     }
     if (e->type() == QEvent::FocusIn) {

@@ -6,30 +6,23 @@
 //
 // A complete text that is no date ("31/02/2024") or a partly typed one is refused: the
 // error names the text, and the focus stays in the edit.
-#include <functional>
 #include <QCalendarWidget>
 #include <QDate>
 #include <QPointer>
 #include <QWidget>
 #include "platform/ui/Guard.h"
-#include "platform/ui/data/FieldDataLink.h"
+#include "platform/ui/data/FieldBinding.h"
 
 class QLineEdit;
 class QToolButton;
 
 namespace zerva::ui {
 
-class DbDateEdit : public Guarded<QWidget> {
+class DbDateEdit : public Guarded<QWidget>, public FieldEditor {
     Q_OBJECT
 public:
     explicit DbDateEdit(QWidget *parent = nullptr);
     ~DbDateEdit() override;
-
-    data::DataSource *dataSource() const { return m_link.dataSource(); }
-    void setDataSource(data::DataSource *source) { m_link.setDataSource(source); }
-    QString dataField() const { return m_link.fieldName(); }
-    void setDataField(const QString &name) { m_link.setFieldName(name); }
-    FieldDataLink &dataLink() { return m_link; }
 
     // The date shown (invalid: empty). Setting it from the program stores nothing.
     QDate date() const;
@@ -41,10 +34,6 @@ public:
 
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly);
-
-    using ExitHandler = std::function<void(QWidget *sender)>;
-    const ExitHandler &onExit() const { return m_onExit; }
-    void setOnExit(ExitHandler handler) { m_onExit = std::move(handler); }
 
     QLineEdit *lineEdit() const { return m_edit; }
     QToolButton *dropDownButton() const { return m_button; }
@@ -66,14 +55,12 @@ private:
     QString typedDigits() const;
     void store();
     void choose(const QDate &date);
-    void leave();
+    void leaveEdit();
 
-    FieldDataLink m_link;
     QLineEdit *m_edit;
     QToolButton *m_button;
     QPointer<QCalendarWidget> m_calendar;
     QDate m_date;                     // unbound: the accepted date
-    ExitHandler m_onExit;
     bool m_readOnly = false;
     bool m_setting = false;
     bool m_pending = false;           // unbound: text typed and not yet accepted

@@ -1,7 +1,6 @@
 #include "platform/ui/data/DbEdit.h"
 #include <QApplication>
 #include <QKeyEvent>
-#include <QTimer>
 
 namespace zerva::ui {
 
@@ -80,38 +79,27 @@ void DbEdit::focusInEvent(QFocusEvent *e)
     showField();
 }
 
-void DbEdit::refocus()
-{
-    // Later: a focus set while the focus is moving would be undone by the move itself.
-    QTimer::singleShot(0, this, [this] {
-        setFocus(Qt::OtherFocusReason);
-        selectAll();
-    });
-}
-
 void DbEdit::finishEdit()
 {
     m_link.updateRecord();
     showField();
-    if (m_onExit)
-        m_onExit(this);
+    if (onExit())
+        onExit()(this);
 }
 
 void DbEdit::focusOutEvent(QFocusEvent *e)
 {
     QLineEdit::focusOutEvent(e);
-    if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason)
-        return;   // a menu or another window: the box has not been left
-    try {
+    if (!leavesControl(e))
+        return;
+    // A refused value: back into the box, so the user can correct it.
+    leave(this, [this] {
         m_link.updateRecord();
-    } catch (...) {
-        // The value is refused: back into the box, so the user can correct it.
-        refocus();
-        throw;
-    }
-    showField();
-    if (m_onExit)
-        m_onExit(this);
+        showField();
+    }, [this] {
+        setFocus(Qt::OtherFocusReason);
+        selectAll();
+    });
 }
 
 } // namespace zerva::ui

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QVariant>
 #include "platform/ui/Guard.h"
-#include "platform/ui/data/FieldDataLink.h"
+#include "platform/ui/data/FieldBinding.h"
 
 namespace zerva::data {
 class DatasetModel;
@@ -16,16 +16,10 @@ class DatasetModel;
 
 namespace zerva::ui {
 
-class DbLookupComboBox : public Guarded<QComboBox> {
+class DbLookupComboBox : public Guarded<QComboBox>, public FieldBinding {
     Q_OBJECT
 public:
     explicit DbLookupComboBox(QWidget *parent = nullptr);
-
-    data::DataSource *dataSource() const { return m_link.dataSource(); }
-    void setDataSource(data::DataSource *source) { m_link.setDataSource(source); }
-    QString dataField() const { return m_link.fieldName(); }
-    void setDataField(const QString &name) { m_link.setFieldName(name); }
-    FieldDataLink &dataLink() { return m_link; }
 
     data::DataSource *listSource() const { return m_listSource.data(); }
     void setListSource(data::DataSource *source);
@@ -48,7 +42,6 @@ private:
     int rowOfKey(const QVariant &key) const;
     void onActivated(int row);
 
-    FieldDataLink m_link;
     QPointer<data::DataSource> m_listSource;
     data::DatasetModel *m_model = nullptr;
     QString m_keyField;

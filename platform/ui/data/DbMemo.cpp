@@ -1,7 +1,7 @@
 #include "platform/ui/data/DbMemo.h"
 #include <QApplication>
 #include <QKeyEvent>
-#include <QTimer>
+#include "platform/ui/EnterKey.h"
 #include "platform/ui/KeyPreview.h"
 
 namespace zerva::ui {
@@ -35,7 +35,7 @@ void DbMemo::showField()
 
 void DbMemo::keyPressEvent(QKeyEvent *e)
 {
-    const bool lineBreak = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    const bool lineBreak = isEnterKey(e->key());
     if (!isReadOnly() && (lineBreak || FieldDataLink::isEditKey(e)) && !m_link.editing() && !m_link.edit()) {
         QApplication::beep();
         e->accept();
@@ -54,16 +54,8 @@ void DbMemo::insertFromMimeData(const QMimeData *source)
 void DbMemo::focusOutEvent(QFocusEvent *e)
 {
     QPlainTextEdit::focusOutEvent(e);
-    if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason)
-        return;
-    try {
-        m_link.updateRecord();
-    } catch (...) {
-        QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
-        throw;
-    }
-    if (m_onExit)
-        m_onExit(this);
+    if (leavesControl(e))
+        leave(this, [this] { m_link.updateRecord(); }, [this] { setFocus(Qt::OtherFocusReason); });
 }
 
 } // namespace zerva::ui

@@ -6,22 +6,16 @@
 #include <QGroupBox>
 #include <QStringList>
 #include "platform/ui/Guard.h"
-#include "platform/ui/data/FieldDataLink.h"
+#include "platform/ui/data/FieldBinding.h"
 
 class QRadioButton;
 
 namespace zerva::ui {
 
-class DbRadioGroup : public Guarded<QGroupBox> {
+class DbRadioGroup : public Guarded<QGroupBox>, public FieldBinding {
     Q_OBJECT
 public:
     explicit DbRadioGroup(QWidget *parent = nullptr);
-
-    data::DataSource *dataSource() const { return m_link.dataSource(); }
-    void setDataSource(data::DataSource *source) { m_link.setDataSource(source); }
-    QString dataField() const { return m_link.fieldName(); }
-    void setDataField(const QString &name) { m_link.setFieldName(name); }
-    FieldDataLink &dataLink() { return m_link; }
 
     QStringList items() const { return m_items; }
     void setItems(const QStringList &captions);
@@ -43,7 +37,6 @@ private:
     void onButtonClicked(int id);
     QString valueOf(int i) const;
 
-    FieldDataLink m_link;
     QButtonGroup m_group;
     QStringList m_items;
     QStringList m_values;

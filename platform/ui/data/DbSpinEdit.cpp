@@ -1,7 +1,6 @@
 #include "platform/ui/data/DbSpinEdit.h"
 #include <QApplication>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QLineEdit>
 #include "platform/data/Field.h"
 
@@ -120,16 +119,8 @@ void DbSpinEdit::focusOutEvent(QFocusEvent *e)
     } else {
         QDoubleSpinBox::focusOutEvent(e);
     }
-    if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason)
-        return;
-    try {
-        m_link.updateRecord();
-    } catch (...) {
-        QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
-        throw;
-    }
-    if (m_onExit)
-        m_onExit(this);
+    if (leavesControl(e))
+        leave(this, [this] { m_link.updateRecord(); }, [this] { setFocus(Qt::OtherFocusReason); });
 }
 
 } // namespace zerva::ui

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
-#include "tests/platform/ui/GuiTestSupport.h"
-#include "tests/platform/serial/PtyPair.h"
+#include "tests/support/GuiTestSupport.h"
+#include "tests/support/PtyPair.h"
 #include "platform/serial/PacketSplitter.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/serial/SerialPortSettingsDialog.h"

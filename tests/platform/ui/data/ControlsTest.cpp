@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include "tests/platform/ui/data/DataFixture.h"
 #include "platform/data/Errors.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/data/DbCheckBox.h"
 #include "platform/ui/data/DbDateEdit.h"
 #include "platform/ui/data/DbEdit.h"
@@ -397,6 +398,75 @@ TEST_F(Controls, MemoSpinAndTextWriteBeforePost)
     q.post();
     EXPECT_TRUE(q.fieldByName("QTDE").isNull());
     EXPECT_EQ(spin->lineEdit()->text(), "");
+}
+
+// The leaving rule every editor shares: a value the field refuses keeps the user in the
+// control and runs no exit handler; an accepted one runs it once, with the control as the
+// sender; a menu or another window taking the focus is no leaving at all.
+TEST_F(Controls, EveryEditorLeavesTheSameWay)
+{
+    ASSERT_TRUE(showActive(&window));
+    QStringList errors;
+    const ErrorHandler previous = setErrorHandler([&](const ErrorEvent &e) { errors << e.message; });
+    auto *memo = new DbMemo(&window);
+    auto *spin = new DbSpinEdit(&window);
+    auto *date = new DbDateEdit(&window);
+    for (QWidget *w : {static_cast<QWidget *>(memo), static_cast<QWidget *>(spin), static_cast<QWidget *>(date)})
+        window.layout()->addWidget(w);
+    struct Editor {
+        const char *name;
+        FieldEditor *editor;
+        QWidget *control;   // what the exit handler names
+        QWidget *typed;     // where the keys go and the focus comes back to
+        const char *field;
+        const char *good;   // typed after the current value
+        const char *refused;   // typed over it; empty: the control cannot hold one
+    };
+    const Editor editors[] = {
+        {"edit", edit, edit, edit, "QTDE", "1", "abc"},
+        {"memo", memo, memo, memo, "QTDE", "2", "abc"},
+        {"spin edit", spin, spin, spin, "QTDE", "3", ""},
+        {"date edit", date, date, date->lineEdit(), "EMISSAO", "", "30022024"},
+    };
+    memo->setDataSource(&ds);
+    spin->setDataSource(&ds);
+    date->setDataSource(&ds);
+    for (const Editor &e : editors) {
+        SCOPED_TRACE(e.name);
+        e.editor->setDataField(QString::fromLatin1(e.field));
+        q.first();
+        QList<QWidget *> senders;
+        e.editor->setOnExit([&](QWidget *sender) { senders << sender; });
+
+        // A menu or another window takes the focus: nothing is left.
+        typeInto(e.typed, QString::fromLatin1(e.good));
+        QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+        QApplication::sendEvent(e.typed, &popup);
+        EXPECT_TRUE(senders.isEmpty());
+
+        // Left with an accepted value: stored, the handler once.
+        other->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(senders, QList<QWidget *>{e.control});
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
+        senders.clear();
+
+        if (*e.refused) {
+            clearText(e.typed);
+            QTest::keyClick(e.typed, Qt::Key_Home);
+            QTest::keyClicks(e.typed, QString::fromLatin1(e.refused));
+            other->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(e.typed->hasFocus());
+            EXPECT_EQ(errors.size(), 1);
+            EXPECT_TRUE(senders.isEmpty());
+            errors.clear();
+        }
+        e.editor->setOnExit({});
+        e.editor->setDataField({});
+        other->setFocus(Qt::TabFocusReason);
+        errors.clear();
+        q.cancel();
+    }
+    setErrorHandler(previous);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include <QSqlQuery>
 #include <QWidget>
 #include <gtest/gtest.h>
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/GuiTestSupport.h"
 #include "tests/support/TestDatabase.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"

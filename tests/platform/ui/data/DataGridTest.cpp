@@ -403,7 +403,7 @@ TEST_F(Grid, ButtonColumnReportsItsRow)
     EXPECT_EQ(q.recNo(), 1);
 }
 
-TEST_F(Grid, FittedWidthsReadOnlyTheRowsOnScreen)
+TEST_F(Grid, FittedWidthsReadARowDepthNotEveryRow)
 {
     // Many rows, few on screen: fitting must not look at rows below the viewport.
     q.disableControls();
@@ -433,6 +433,58 @@ TEST_F(Grid, FittedWidthsReadOnlyTheRowsOnScreen)
     for (int c = 0; c < grid->columnCount(); ++c)
         sum += grid->shownWidth(c);
     EXPECT_EQ(sum, room);
+}
+
+TEST_F(Grid, FittingBeforeTheFirstShowReadsTheRowsTheGridWillShow)
+{
+    // Not laid out yet: no row is on screen, yet the fitted width must hold the texts the
+    // first rows will show, down to the fitting depth and no further.
+    const QString longText(40, QLatin1Char('W'));
+    const int wide = grid->fontMetrics().horizontalAdvance(longText);
+    auto setNumero = [&](int row, const QString &text) {
+        q.first();
+        for (int r = 0; r < row; ++r)
+            q.next();
+        q.edit();
+        q.fieldByName("NUMERO").setAsString(text);
+        q.post();
+    };
+    auto fittedWithLongTextAt = [&](int row) {
+        setNumero(row, longText);
+        q.first();
+        grid->bestFitColumns();
+        const int width = numero->width;
+        setNumero(row, QStringLiteral("N"));
+        return width;
+    };
+    ASSERT_FALSE(grid->isVisible());
+
+    // A list shorter than the depth: its last row counts.
+    ASSERT_EQ(q.recordCount(), 3);
+    EXPECT_GE(fittedWithLongTextAt(2), wide);
+
+    const int depth = DataGrid::bestFitDepth;
+    q.disableControls();
+    for (int i = 0; i < depth + 20; ++i) {
+        q.append();
+        q.fieldByName("ID").setAsInteger(100 + i);
+        q.fieldByName("NUMERO").setAsString(QStringLiteral("N"));
+        q.post();
+    }
+    q.enableControls();
+    struct Case {
+        int row;
+        bool measured;
+    };
+    const Case cases[] = {{0, true}, {depth - 1, true}, {depth, false}, {depth + 19, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE("long text in row " + std::to_string(c.row));
+        const int width = fittedWithLongTextAt(c.row);
+        if (c.measured)
+            EXPECT_GE(width, wide);
+        else
+            EXPECT_LT(width, wide);
+    }
 }
 
 } // namespace

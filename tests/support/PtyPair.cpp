@@ -1,4 +1,4 @@
-#include "tests/platform/serial/PtyPair.h"
+#include "tests/support/PtyPair.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "platform/ui/ScriptedMessageService.h"
+#include "tests/support/ScriptedMessageService.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

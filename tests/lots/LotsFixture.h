@@ -1,19 +1,24 @@
 #pragma once
-// A small data set for the DIA list and the GTA closing: one company, receipts with their
-// lots, stored GTAs that pass the browser's save checks, the real browser and its GTA
-// editor, and a plain record editor standing in for the DIA entry form (its only control
-// is a line edit named "DBEdit3", the DIA number edit the checks focus).
+// The tracked-lot windows on a test database behind "Data_Base", the session's company 1:
+// the real browser and its GTA editor, opened as a user opens them.
+//  - BrowserFixture: on the demo data set (suite/demo).
+//  - dia::DiaFixture: a small data set for the DIA list, the GTA closing, the disqualification
+//    and the transfer: one company, receipts with their lots, stored GTAs that pass the
+//    browser's save checks, and a plain record editor standing in for the DIA entry form
+//    (its only control is a line edit named "DBEdit3", the DIA number edit the checks focus).
 #include <QApplication>
+#include <QDate>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "tests/suite/SuiteTestSupport.h"
-#include "tests/platform/ui/GuiTestSupport.h"
+#include "tests/support/DataBaseFixture.h"
+#include "tests/support/GuiTestSupport.h"
 #include "lots/U_LotesRastreadosD7.h"
 #include "lots/U_LotesRastreadosD7Detalhe.h"
 #include "platform/data/Database.h"
@@ -24,6 +29,87 @@
 #include "framework/C_PesquisaGlobal5.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/data/DataGrid.h"
+#include "platform/ui/data/DbDateEdit.h"
+#include "platform/ui/data/DbLookupComboBox.h"
+
+namespace zerva::test {
+
+// What both data sets share: the browser, its query and its editor, and a stored GTA's values.
+class LotsFixture : public DataBaseFixture {
+protected:
+    void SetUp() override
+    {
+        DataBaseFixture::SetUp();
+        today = suite::serverToday(*db);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        DataBaseFixture::TearDown();
+    }
+
+    // The browser, shown and active.
+    TF_LotesRastreadosD7 &abreNavegador()
+    {
+        window = std::make_unique<TF_LotesRastreadosD7>();
+        EXPECT_TRUE(showActive(window.get()));
+        return *window;
+    }
+    data::Query &mt() { return *window->MainTable; }
+    TF_LotesRastreadosD7Detalhe &editor() { return *window->detalhe(); }
+    QVariant gtaValor(qint64 id, const char *column)
+    {
+        return db->selectValue(QStringLiteral("SELECT %1 FROM ZERVA_PEC.GTA WHERE ID_GTA = :id").arg(QLatin1String(column)),
+                               {{"ID", id}});
+    }
+
+    std::unique_ptr<TF_LotesRastreadosD7> window;
+    QDate today;
+};
+
+} // namespace zerva::test
+
+class BrowserFixture : public zerva::test::LotsFixture {
+public:
+    void SetUp() override
+    {
+        LotsFixture::SetUp();
+        zerva::suite::seedDemo(*db);
+        tomorrow = today.addDays(1);
+        setCompany(1);
+    }
+
+    TF_LotesRastreadosD7 &abre() { return abreNavegador(); }
+
+    // The company as a user chooses it in the list.
+    void escolheEmpresa(int codigo)
+    {
+        zerva::ui::DbLookupComboBox *combo = window->DBLookupComboBox1;
+        for (int i = 0; i < combo->count(); ++i)
+            if (combo->keyOfRow(i).toInt() == codigo) {
+                combo->setCurrentIndex(i);
+                emit combo->activated(i);
+                return;
+            }
+        ADD_FAILURE() << "company " << codigo << " not listed";
+    }
+    void buscaData(const QDate &d)
+    {
+        window->edtDataAbateLote->setDate(d);
+        window->B_Localiza->click();
+    }
+
+    QVariant gta(qint64 id, const char *column) { return gtaValor(id, column); }
+    qint64 gtasDoRecebimento(const QVariant &recebimento)
+    {
+        return db->selectValue(QStringLiteral("SELECT COUNT(*) FROM ZERVA_PEC.GTA WHERE ID_RECEBIMENTO_GADO = :r"),
+                               {{"R", recebimento}})
+            .toLongLong();
+    }
+    void campo(const char *name, const QVariant &value) { mt().fieldByName(QString::fromLatin1(name)).setValue(value); }
+
+    QDate tomorrow;
+};
 
 namespace zerva::test::dia {
 
@@ -39,14 +125,11 @@ struct Recebimento {
     QList<qint64> lotes;
 };
 
-class DiaFixture : public ::testing::Test {
+class DiaFixture : public LotsFixture {
 protected:
     void SetUp() override
     {
-        suite = std::make_unique<SuiteDb>();
-        db = std::make_unique<data::Database>(QStringLiteral("Data_Base"));
-        db->attach(suite->tdb().connectionName());
-        today = suite::serverToday(*db);
+        LotsFixture::SetUp();
         abate = today.addDays(1);   // the browser's first date
         const char *statements[] = {
             "INSERT INTO ZERVA_MAT.ESTADO (UF, NOME) VALUES ('MT', 'Mato Grosso')",
@@ -63,7 +146,7 @@ protected:
         };
         for (const char *s : statements)
             db->execute(QString::fromUtf8(s));
-        db->execute(QStringLiteral("BEGIN ZERVA.PKG_ZERVA.SET_EMPRESA(:e); END;"), {{"E", 1}});
+        setCompany(1);
         if (!F_PesquisaGlobal5) {
             pesquisa = std::make_unique<TF_PesquisaGlobal5>();
             F_PesquisaGlobal5 = pesquisa.get();
@@ -81,8 +164,7 @@ protected:
             F_PesquisaGlobal5 = nullptr;
             pesquisa.reset();
         }
-        db.reset();
-        suite.reset();
+        LotsFixture::TearDown();
     }
 
     // Order, receipt, one item and one lot with its pen, slaughtered on the browser's date.
@@ -129,27 +211,21 @@ protected:
                     {{"I", id}, {"G", idGta}, {"N", numero}, {"S", sexo}});
     }
 
+    // The browser, with the stand-in as the GTA editor's DIA entry form.
     TF_LotesRastreadosD7 &abre()
     {
-        window = std::make_unique<TF_LotesRastreadosD7>();
-        EXPECT_TRUE(showActive(window.get()));
+        abreNavegador();
         editor().paginaDia->FormularioDia = entrada.get();
         return *window;
     }
-    data::Query &mt() { return *window->MainTable; }
-    TF_LotesRastreadosD7Detalhe &editor() { return *F_LotesRastreadosD7Detalhe; }
     data::Query &qdia() { return *editor().paginaDia->Q_Dia; }
+    // The browser's current row moves to this GTA; false when it is not listed.
     bool vaiPara(qint64 idGta)
     {
         for (mt().first(); !mt().eof(); mt().next())
             if (mt().fieldByName("ID_GTA").asInteger() == idGta)
                 return true;
         return false;
-    }
-    QVariant gtaValor(qint64 id, const char *column)
-    {
-        return db->selectValue(QStringLiteral("SELECT %1 FROM ZERVA_PEC.GTA WHERE ID_GTA = :id").arg(QLatin1String(column)),
-                               {{"ID", id}});
     }
     qint64 diasComNumero(const QString &numero)
     {
@@ -194,13 +270,10 @@ protected:
         return -1;
     }
 
-    std::unique_ptr<SuiteDb> suite;
-    std::unique_ptr<data::Database> db;
-    std::unique_ptr<TF_LotesRastreadosD7> window;
     std::unique_ptr<TF_PesquisaGlobal5> pesquisa;
     std::unique_ptr<TF_DetailGrid5> entrada;
     QLineEdit *numeroDia = nullptr;
-    QDate today, abate;
+    QDate abate;
 };
 
 } // namespace zerva::test::dia

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "platform/ui/ScriptedMessageService.h"
+#include "tests/support/ScriptedMessageService.h"
 
 namespace zerva::test {
 
