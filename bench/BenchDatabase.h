@@ -13,8 +13,17 @@
 #include <cstdlib>
 
 #include "platform/data/Database.h"
+#include "platform/data/EngineTraits.h"
 
 namespace zerva::bench {
+
+// The engine ZERVA_TEST_DATABASE names by its URL scheme; SQLite when it names none.
+inline const data::EngineTraits &benchEngine()
+{
+    const data::EngineTraits *engine =
+        data::engineOfUrlScheme(QString::fromLocal8Bit(qgetenv("ZERVA_TEST_DATABASE")));
+    return engine ? *engine : data::engineTraits(data::Dialect::SQLite);
+}
 
 // The benchmark's name (its executable's) before every line it writes to stderr.
 inline QByteArray benchName()
@@ -41,10 +50,11 @@ public:
 
     // Creates the database and opens the connection "bench" on it.
     BenchDatabase()
-        : m_postgresql(qgetenv("ZERVA_TEST_DATABASE").toLower() == "postgresql")
+        : m_engine(benchEngine())
     {
+        const QString scheme = QString::fromLatin1(m_engine.urlSchemes.front());
         QString url;
-        if (m_postgresql) {
+        if (!m_engine.databaseIsFile) {
             m_adminConninfo = QString::fromLocal8Bit(qgetenv("ZERVA_TEST_PG_CONNINFO"));
             if (m_adminConninfo.isEmpty())
                 m_adminConninfo = QStringLiteral("host=/tmp dbname=postgres");
@@ -53,9 +63,9 @@ public:
                                .arg(QCoreApplication::applicationPid());
             admin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_pgDatabase));
             admin(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(m_pgDatabase));
-            url = QStringLiteral("postgresql:") + data::conninfoWithDatabase(m_adminConninfo, m_pgDatabase);
+            url = scheme + QLatin1Char(':') + data::conninfoWithDatabase(m_adminConninfo, m_pgDatabase);
         } else {
-            url = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("bench.db"));
+            url = scheme + QLatin1Char(':') + m_dir.filePath(QStringLiteral("bench.db"));
         }
         data::openQtConnection(url, QString::fromLatin1(kConnection));
     }
@@ -68,27 +78,29 @@ public:
             c.close();
         }
         QSqlDatabase::removeDatabase(QString::fromLatin1(kConnection));
-        if (m_postgresql)
+        if (!m_engine.databaseIsFile)
             admin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_pgDatabase));
     }
     BenchDatabase(const BenchDatabase &) = delete;
     BenchDatabase &operator=(const BenchDatabase &) = delete;
 
-    bool postgresql() const { return m_postgresql; }
+    // For the bare side's own statements (the benchmark's tables and their data).
+    bool postgresql() const { return m_engine.dialect == data::Dialect::PostgreSQL; }
 
 private:
     void admin(const QString &sql) const
     {
         const QString name = QStringLiteral("bench_admin");
         {
-            QSqlDatabase a = data::openQtConnection(QStringLiteral("postgresql:") + m_adminConninfo, name);
+            QSqlDatabase a = data::openQtConnection(QString::fromLatin1(m_engine.urlSchemes.front())
+                                                        + QLatin1Char(':') + m_adminConninfo, name);
             run(a, sql);
             a.close();
         }
         QSqlDatabase::removeDatabase(name);
     }
 
-    bool m_postgresql;
+    const data::EngineTraits &m_engine;
     QTemporaryDir m_dir;
     QString m_adminConninfo;
     QString m_pgDatabase;

@@ -28,7 +28,7 @@
 #include "suite/SuiteRoutines.h"
 #include "suite/SuiteSchema.h"
 #include "suite/demo/DemoData.h"
-#include "bench/BenchDatabase.h"
+#include "bench/BenchSuite.h"
 
 using namespace zerva;
 using namespace zerva::data;
@@ -59,18 +59,13 @@ void prepareSearch(Query &q, const QStringList &mainTable, const QDate &day)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const zerva::bench::BenchDatabase benchDb;
-
     int status = 0;
     try {
-        suite::installRoutines();
-        Database db(QStringLiteral("Data_Base"));
-        db.attach(QStringLiteral("bench"));
-        suite::createOrUpgrade(db);
-        const QDate today = suite::serverToday(db);
-        suite::seedScale(db, qint64(kDays) * suite::kScaleReceiptsPerDay, today);
+        zerva::bench::BenchSuite suiteDb;
+        Database &db = suiteDb.db();
+        const QDate today = suiteDb.seedScale(kDays);
         QSqlDatabase qdb = db.qt();
-        suite::updateStatistics(db);   // as a database in use would have its statistics
+        suiteDb.updateStatistics();
         const QDate day = today.addDays(1);   // the first 2,000 receipts: the window's first search
         const QStringList mainTable = forms::formStatement(QStringLiteral("U_LotesRastreadosD7"), QStringLiteral("MainTable"));
 
@@ -135,7 +130,6 @@ int main(int argc, char **argv)
         std::printf("VALUE browser_search_rows %d rows\n", moduleRows);
         std::fprintf(stderr, "browser_bench: bare %.3fs browser %.3fs, of which the open %.3fs (%lld)\n", bare, module, moduleOpen,
                      static_cast<long long>(sink));
-        db.detach();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "browser_bench: %s\n", e.what());
         status = 1;

@@ -16,6 +16,7 @@
 #include <QSqlRecord>
 #include "platform/data/Database.h"
 #include "platform/data/EngineSetup.h"
+#include "platform/data/EngineTraits.h"
 #include "platform/data/Query.h"
 #include "platform/data/SqlTranslator.h"
 #include "platform/data/UpdateSql.h"
@@ -160,7 +161,7 @@ int main(int argc, char **argv)
                     for (const QString &name : st.occurrences)
                         rows[size_t(i)] << bindValue(valueOf(name, i + 1), db.dialect());
                 const auto t0 = Clock::now();
-                run(qdb, pg ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+                run(qdb, QString::fromLatin1(engineTraits(db.dialect()).beginStatement));
                 QSqlQuery q(qdb);
                 if (!q.prepare(st.sql))
                     die(q.lastError().text());

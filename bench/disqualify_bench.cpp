@@ -27,7 +27,7 @@
 #include "suite/SuiteRoutines.h"
 #include "suite/SuiteSchema.h"
 #include "suite/demo/DemoData.h"
-#include "bench/BenchDatabase.h"
+#include "bench/BenchSuite.h"
 
 using namespace zerva;
 using namespace zerva::data;
@@ -112,17 +112,13 @@ Bare bare(const QString &oracle, const Params &values, Dialect dialect)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const zerva::bench::BenchDatabase benchDb;
-
     int status = 0;
     try {
-        suite::installRoutines();
-        Database db(QStringLiteral("Data_Base"));
-        db.attach(QStringLiteral("bench"));
-        suite::createOrUpgrade(db);
-        suite::seedDemo(db);
+        zerva::bench::BenchSuite suiteDb;
+        Database &db = suiteDb.db();
+        suiteDb.seedDemo();
         writeReceipt(db);
-        suite::updateStatistics(db);
+        suiteDb.updateStatistics();
         QSqlDatabase qdb = db.qt();
         const Dialect dialect = db.dialect();
         const QVariant receipt = kBase + 1, gta = kBase + 4;
@@ -188,7 +184,6 @@ int main(int argc, char **argv)
         std::printf("RATIO disqualify_lot %.3f\n", module / bareTime);
         std::printf("VALUE disqualify_lot_ms %.1f ms\n", module * 1000);
         std::fprintf(stderr, "disqualify_bench: bare %.4fs module %.4fs\n", bareTime, module);
-        db.detach();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "disqualify_bench: %s\n", e.what());
         status = 1;

@@ -34,7 +34,7 @@
 #include "suite/SuiteRoutines.h"
 #include "suite/SuiteSchema.h"
 #include "suite/demo/DemoData.h"
-#include "bench/BenchDatabase.h"
+#include "bench/BenchSuite.h"
 
 using namespace zerva;
 using namespace zerva::data;
@@ -190,17 +190,14 @@ double converterPagesPerSecond(const QString &dir)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const zerva::bench::BenchDatabase benchDb;
     QTemporaryDir dir;
     int status = 0;
     try {
-        suite::installRoutines();
         lots::lotsForms();
-        Database db(QStringLiteral("Data_Base"));
-        db.attach(QStringLiteral("bench"));
-        suite::createOrUpgrade(db);
-        suite::seedScale(db, suite::kScaleReceiptsPerDay, suite::serverToday(db));
-        suite::updateStatistics(db);
+        zerva::bench::BenchSuite suiteDb;
+        Database &db = suiteDb.db();
+        suiteDb.seedScale(1);
+        suiteDb.updateStatistics();
 
         double bare = 1e9, module = 1e9, moduleShort = 1e9;
         qint64 key = 90000000, number = 0;
@@ -219,7 +216,6 @@ int main(int argc, char **argv)
         std::printf("RATIO import_lines_growth %.3f\n", (moduleShort / (kLines / 10)) / (module / kLines));
         std::printf("VALUE pdf2txt_pages_per_s %.1f pages/s\n", converterPagesPerSecond(dir.path()));
         std::fprintf(stderr, "import_bench: bare %.3fs, import %.3fs, short import %.3fs\n", bare, module, moduleShort);
-        db.detach();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "import_bench: %s\n", e.what());
         status = 1;

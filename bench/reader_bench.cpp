@@ -31,7 +31,7 @@
 #include "suite/SuiteRoutines.h"
 #include "suite/SuiteSchema.h"
 #include "platform/ui/MessageDlg.h"
-#include "bench/BenchDatabase.h"
+#include "bench/BenchSuite.h"
 
 using namespace zerva;
 using namespace zerva::data;
@@ -63,15 +63,10 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const zerva::bench::BenchDatabase benchDb;
-    const bool pg = benchDb.postgresql();
-
     int status = 0;
     try {
-        suite::installRoutines();
-        Database db(QStringLiteral("Data_Base"));
-        db.attach(QStringLiteral("bench"));
-        suite::createOrUpgrade(db);
+        zerva::bench::BenchSuite suiteDb;
+        Database &db = suiteDb.db();
         const char *fixture[] = {
             "INSERT INTO ZERVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorifico Um')",
             "INSERT INTO ZERVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA) VALUES (10, 1)",
@@ -111,11 +106,10 @@ int main(int argc, char **argv)
         const double lineRate = 9600.0 / test::bitsPerCharacter(7, false, 1) / charsPerLine;
 
         QSqlDatabase qdb = db.qt();
+        const QString countSql = suiteDb.engineSql(QStringLiteral("SELECT COUNT(*) FROM ZERVA_PEC.DIA WHERE ID_GTA = 1"));
         auto stored = [&] {
             QSqlQuery q(qdb);
-            if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID_GTA = 1")
-                            .arg(pg ? QStringLiteral("zerva_pec.dia") : QStringLiteral("ZERVA_PEC__DIA")))
-                || !q.next())
+            if (!q.exec(countSql) || !q.next())
                 die(q.lastError().text());
             return q.value(0).toInt();
         };
@@ -154,8 +148,7 @@ int main(int argc, char **argv)
 
         // Every number once, nothing else; no box but the closing question.
         QSqlQuery q(qdb);
-        if (!q.exec(QStringLiteral("SELECT NUMERO_DIA FROM %1 WHERE ID_GTA = 1")
-                        .arg(pg ? QStringLiteral("zerva_pec.dia") : QStringLiteral("ZERVA_PEC__DIA"))))
+        if (!q.exec(suiteDb.engineSql(QStringLiteral("SELECT NUMERO_DIA FROM ZERVA_PEC.DIA WHERE ID_GTA = 1"))))
             die(q.lastError().text());
         QSet<QString> found;
         int rows = 0;
@@ -174,7 +167,6 @@ int main(int argc, char **argv)
         std::printf("VALUE reader_vs_line_rate %.2f times\n", rate / lineRate);
         std::printf("VALUE reader_dias_per_second %.1f per_second\n", rate);
         std::fprintf(stderr, "reader_bench: %d DIAs in %.2fs, line rate %.1f lines/s\n", kLines, elapsed, lineRate);
-        db.detach();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "reader_bench: %s\n", e.what());
         status = 1;

@@ -18,6 +18,7 @@
 #include "platform/data/SqlTranslator.h"
 #include "framework/FormStatements.h"
 #include "suite/SuiteRoutines.h"
+#include "bench/BenchDatabase.h"
 
 namespace {
 
@@ -48,8 +49,7 @@ double microsecondsPerCall(int calls, const auto &fn)
 
 int main()
 {
-    const Dialect dialect = qgetenv("ZERVA_TEST_DATABASE").toLower() == "postgresql"
-        ? Dialect::PostgreSQL : Dialect::SQLite;
+    const Dialect dialect = zerva::bench::benchEngine().dialect;
     zerva::suite::registerSchemas();
     const QString mainTable = readMainTable();
 

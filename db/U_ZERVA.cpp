@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "platform/data/Database.h"
+#include "platform/data/EngineTraits.h"
 #include "platform/data/Errors.h"
 #include "platform/data/Query.h"
 
@@ -49,18 +50,19 @@ struct TempQuery {
     }
 };
 
-// A key as text that the engine reads back as the same value. On Oracle the module's own
-// formats serve (the session's NLS settings read them); the other engines read numbers
-// with a decimal point and dates in the form they store.
+// A key as text that the engine reads back as the same value: in the module's own formats
+// where the session's settings read it (Oracle's NLS), otherwise numbers with a decimal
+// point and dates in the form the engine stores.
 QString keyAsText(const QVariant &key, data::Dialect dialect)
 {
+    const bool sessionFormats = data::engineTraits(dialect).keysInSessionFormats;
     if (!key.isValid() || key.isNull())
         return {};
     switch (key.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = key.toDouble();
-        if (dialect == data::Dialect::Oracle)
+        if (sessionFormats)
             return data::floatToString(d);
         if (d == double(qint64(d)))
             return QString::number(qint64(d));
@@ -70,7 +72,7 @@ QString keyAsText(const QVariant &key, data::Dialect dialect)
     case QMetaType::QDateTime: {
         const QDateTime dt = key.typeId() == QMetaType::QDate ? QDateTime(key.toDate(), QTime(0, 0))
                                                               : key.toDateTime();
-        if (dialect == data::Dialect::Oracle)
+        if (sessionFormats)
             return data::formatDateTime(data::FormatSettings::current().shortDateFormat, dt);
         return data::dateTimeText(dt);
     }

@@ -18,6 +18,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/Errors.h"
 #include "platform/data/Query.h"
+#include "platform/data/TransactionGuard.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyPreview.h"
@@ -353,19 +354,16 @@ void TF_DetailGrid5::ExcluiRegistro(Query &MTable, bool Pergunta, int Retorno)
     if (Retorno != mrYes)
         return;
     MainTable = &MTable;
-    zerva::data::Database &db = connectionOf(*MainTable);
-    if (!db.inTransaction())
-        db.startTransaction();
+    zerva::data::TransactionGuard transaction(connectionOf(*MainTable),
+                                              zerva::data::TransactionGuard::OpenTransaction::TakeOver);
     try {
         MainTable->deleteRecord();
         MainTable->applyUpdates();
         if (OnCommit)
             OnCommit(true);
-        if (db.inTransaction())
-            db.commit();
+        transaction.commit();
     } catch (...) {
-        if (db.inTransaction())
-            db.rollback();
+        transaction.rollback();
         Cancela();   // the deleted record is back in the caller's list
         throw;
     }
@@ -384,21 +382,18 @@ void TF_DetailGrid5::Altera()
 
 void TF_DetailGrid5::Grava()
 {
-    zerva::data::Database &db = connectionOf(*MainTable);
-    if (!db.inTransaction())
-        db.startTransaction();
+    // Whoever opened the transaction, it ends here with the record.
+    zerva::data::TransactionGuard transaction(connectionOf(*MainTable),
+                                              zerva::data::TransactionGuard::OpenTransaction::TakeOver);
     try {
         if (editing(MainTable))
             MainTable->post();
         MainTable->applyUpdates();
         if (OnCommit)
             OnCommit(false);
-        // Whoever opened the transaction, it ends here with the record.
-        if (db.inTransaction())
-            db.commit();
+        transaction.commit();
     } catch (...) {
-        if (db.inTransaction())
-            db.rollback();
+        transaction.rollback();
         // Back into edit state so the user can correct and save again; the cached updates
         // stay pending. The error to report is the one of the save, not of this step.
         try {

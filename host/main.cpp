@@ -96,7 +96,7 @@ QList<QPair<QString, QString>> sessionParameters(const Options &o)
 {
     const auto url = zerva::data::ConnectionUrl::parse(o.url);
     QString server, user;
-    if (url.driver == QLatin1String("QSQLITE")) {
+    if (url.databaseIsFile()) {
         server = url.rest;
     } else {
         const QString port = url.value(QStringLiteral("port"));

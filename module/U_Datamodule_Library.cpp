@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 
 #include "platform/data/Database.h"
+#include "platform/data/EngineTraits.h"
 #include "platform/data/Errors.h"
 #include "platform/i18n/GridLocalizer.h"
 #include "platform/i18n/LanguageDispatcher.h"
@@ -112,14 +113,12 @@ QString TDataModule_Library::rolePassword()
 
 void TDataModule_Library::Database1AfterConnect(zerva::data::Database &Sender)
 {
-    using zerva::data::Dialect;
-    // 1. The role. Oracle: SET ROLE ... IDENTIFIED BY with the configured password, which
-    // cannot travel as a bound value, so it goes in as a quoted password that cannot end
-    // early. PostgreSQL: a role is entered by membership, not by password; the login user
-    // stays the statements' USER. SQLite has no roles.
-    switch (Sender.dialect()) {
-    case Dialect::Oracle: {
-        const QString password = rolePassword();
+    // 1. The role, as the engine enters one (SQLite has none). Where it takes a password
+    // (Oracle), the configured one goes inside a quoted name, which it must not end early.
+    const zerva::data::EngineTraits &engine = zerva::data::engineTraits(Sender.dialect());
+    QString password;
+    if (engine.roleNeedsPassword) {
+        password = rolePassword();
         if (password.isEmpty())
             throw zerva::Exception(QStringLiteral(
                 "A senha do papel ZERVA_USER não está configurada (ZERVA_ROLE_PASSWORD ou zerva.ini)."));
@@ -127,21 +126,9 @@ void TDataModule_Library::Database1AfterConnect(zerva::data::Database &Sender)
             if (c == QLatin1Char('"') || c.unicode() < 0x20)
                 throw zerva::Exception(QStringLiteral(
                     "A senha configurada do papel ZERVA_USER tem caracteres não aceitos."));
-        execRoleStatement(Sender,
-                          QStringLiteral("SET ROLE ZERVA_USER IDENTIFIED BY \"%1\"").arg(password),
-                          QStringLiteral("SET ROLE ZERVA_USER IDENTIFIED BY ***"));
-        break;
     }
-    case Dialect::PostgreSQL:
-        execRoleStatement(Sender,
-                          QStringLiteral("SELECT set_config('zerva.user', upper(session_user::text), false) "
-                                         "WHERE coalesce(current_setting('zerva.user', true), '') = ''"),
-                          QStringLiteral("SELECT set_config('zerva.user', ...)"));
-        execRoleStatement(Sender, QStringLiteral("SET ROLE zerva_user"), QStringLiteral("SET ROLE zerva_user"));
-        break;
-    default:
-        break;
-    }
+    for (const auto &statement : engine.roleStatements(QStringLiteral("ZERVA_USER"), password))
+        execRoleStatement(Sender, statement.sql, statement.shownAs);
     // 2. The session's language settings.
     Sender.execute(QStringLiteral("BEGIN ZERVA.SET_NLS_PARAMETERS; END;"));
     // 3. The company of the parameter list.

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 #include "platform/data/Database.h"
 #include "platform/data/EngineSetup.h"
+#include "platform/data/EngineTraits.h"
 #include "platform/data/Errors.h"
 #include "suite/SuiteRoutines.h"
 
@@ -27,13 +28,12 @@ struct Script {
     QString path;
 };
 
+// The engine's scripts are in a folder named after its URLs' scheme.
 QString engineFolder(data::Dialect dialect)
 {
-    switch (dialect) {
-    case data::Dialect::SQLite: return QStringLiteral("sqlite");
-    case data::Dialect::PostgreSQL: return QStringLiteral("postgresql");
-    case data::Dialect::Oracle: break;
-    }
+    const auto schemes = data::engineTraits(dialect).urlSchemes;
+    if (!schemes.empty())
+        return QString::fromLatin1(schemes.front());
     throw Exception(QStringLiteral("O esquema da suíte não é criado em Oracle."));
 }
 

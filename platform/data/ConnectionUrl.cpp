@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 #include "platform/data/EngineError.h"
+#include "platform/data/EngineTraits.h"
 
 namespace zerva::data {
 
@@ -50,15 +51,33 @@ QList<QPair<QString, QString>> parseConninfo(const QString &conninfo)
     return out;
 }
 
+// A conninfo value as libpq reads it back: quoted, with its quotes and backslashes escaped,
+// unless it is a plain word.
+QString conninfoValue(const QString &value)
+{
+    bool plain = !value.isEmpty();
+    for (const QChar c : value)
+        plain = plain && !c.isSpace() && c != QLatin1Char('\'') && c != QLatin1Char('\\');
+    if (plain)
+        return value;
+    QString quoted = QStringLiteral("'");
+    for (const QChar c : value) {
+        if (c == QLatin1Char('\'') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    return quoted + QLatin1Char('\'');
+}
+
 } // namespace
 
 QString conninfoWithDatabase(const QString &conninfo, const QString &dbname)
 {
     QStringList parts;
-    for (const QString &p : conninfo.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if (!p.startsWith(QLatin1String("dbname=")))
-            parts << p;
-    parts << QStringLiteral("dbname=") + dbname;
+    for (const auto &[key, value] : parseConninfo(conninfo))
+        if (key != QLatin1String("dbname"))
+            parts << key + QLatin1Char('=') + conninfoValue(value);
+    parts << QStringLiteral("dbname=") + conninfoValue(dbname);
     return parts.join(QLatin1Char(' '));
 }
 
@@ -78,19 +97,20 @@ ConnectionUrl ConnectionUrl::parse(const QString &url)
     ConnectionUrl u = split(url);
     if (u.scheme.isEmpty())
         throw EDatabaseError(QStringLiteral("Invalid database URL \"%1\"").arg(url));
-    const QString scheme = u.scheme.toLower();
-    if (scheme == QLatin1String("sqlite") || scheme == QLatin1String("qsqlite"))
-        u.driver = QStringLiteral("QSQLITE");
-    else if (scheme == QLatin1String("postgresql") || scheme == QLatin1String("postgres")
-             || scheme == QLatin1String("qpsql"))
-        u.driver = QStringLiteral("QPSQL");
-    else if (QSqlDatabase::isDriverAvailable(scheme.toUpper()))
-        u.driver = scheme.toUpper();
+    if (const EngineTraits *engine = engineOfUrlScheme(u.scheme))
+        u.driver = QLatin1String(engine->driverName);
+    else if (QSqlDatabase::isDriverAvailable(u.scheme.toUpper()))
+        u.driver = u.scheme.toUpper();
     else
         throw EDatabaseError(QStringLiteral("Unknown database kind \"%1\"").arg(u.scheme));
-    if (u.driver != QLatin1String("QSQLITE"))
+    if (!u.databaseIsFile())
         u.conninfo = parseConninfo(u.rest);
     return u;
+}
+
+bool ConnectionUrl::databaseIsFile() const
+{
+    return engineTraits(dialectForDriver(driver)).databaseIsFile;
 }
 
 QString ConnectionUrl::value(const QString &key) const
@@ -117,7 +137,7 @@ QSqlDatabase openQtConnection(const QString &url, const QString &qtConnectionNam
 
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(driver, qtConnectionName);
-        if (driver == QLatin1String("QSQLITE")) {
+        if (parsed.databaseIsFile()) {
             db.setDatabaseName(rest);
         } else {
             QStringList options;

@@ -21,6 +21,8 @@ struct ConnectionUrl {
     static ConnectionUrl parse(const QString &url);
     // Scheme and rest only (no checks): scheme is empty when the text has no ':'.
     static ConnectionUrl split(const QString &url);
+    // The database is a file: rest is its path (there is no conninfo).
+    bool databaseIsFile() const;
     // A conninfo value; empty when absent.
     QString value(const QString &key) const;
 };
@@ -33,7 +35,8 @@ bool isSuiteDatabaseUrl(const QString &url);
 // Throws EDatabaseError with the engine's message when it cannot connect.
 QSqlDatabase openQtConnection(const QString &url, const QString &qtConnectionName);
 // A PostgreSQL conninfo with its dbname replaced (or added): another database on the same
-// server, with the same host, port and user.
+// server, with the same host, port and user. Values are written back quoted where libpq
+// needs it; a malformed conninfo throws EDatabaseError as parse() does.
 QString conninfoWithDatabase(const QString &conninfo, const QString &dbname);
 
 } // namespace zerva::data

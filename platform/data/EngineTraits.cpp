@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include "platform/data/EngineSetup.h"
 #include "platform/data/Errors.h"
+#include "platform/data/PackedRows.h"
 #include "platform/data/SqlTokenizer.h"
 #include "platform/data/SqliteFunctions.h"
 
@@ -204,10 +205,29 @@ void createPostgresSequence(QSqlDatabase &db, const QString &name, qint64 startW
 // ---------------------------------------------------------------------------------------
 // The records
 
+// The role by its password: it cannot travel as a bound value, so it goes in as a quoted
+// name (the caller makes sure it cannot end early).
+constexpr RoleStep kOracleRole[] = {
+    {"SET ROLE %1 IDENTIFIED BY \"%2\"", "SET ROLE %1 IDENTIFIED BY ***"},
+};
+
+// A role is entered by membership; the login user stays the statements' USER.
+constexpr RoleStep kPostgresRole[] = {
+    {"SELECT set_config('zerva.user', upper(session_user::text), false) "
+     "WHERE coalesce(current_setting('zerva.user', true), '') = ''",
+     "SELECT set_config('zerva.user', ...)"},
+    {"SET ROLE %1", "SET ROLE %1"},
+};
+
+constexpr const char *kSqliteSchemes[] = {"sqlite", "qsqlite"};
+constexpr const char *kPostgresSchemes[] = {"postgresql", "postgres", "qpsql"};
+
 const EngineTraits kOracle{
     .dialect = Dialect::Oracle,
     .name = "Oracle",
     .driverName = "QOCI",
+    .urlSchemes = {},
+    .databaseIsFile = false,
     .translatesOracle = false,
     .placeholders = PlaceholderStyle::QuestionMark,
     .tableNaming = TableNaming::AsWritten,
@@ -222,6 +242,8 @@ const EngineTraits kOracle{
     .datesAsText = false,
     .bindsDatesAsText = false,
     .typesColumnsByDeclaration = false,
+    .keysInSessionFormats = true,
+    .readRows = nullptr,
     .nullSafeEquals = "IS NOT DISTINCT FROM",
     .sysdate = "SYSDATE",
     .user = "USER",
@@ -233,6 +255,8 @@ const EngineTraits kOracle{
     .failedStatementAbortsTransaction = false,
     .sequencesNeedWriteTransaction = false,
     .rowLockClause = "\nFOR UPDATE",
+    .enterRole = kOracleRole,
+    .roleNeedsPassword = true,
     .prepareConnection = nullptr,
     .compatScript = nullptr,
     .noisyIfNotExists = false,
@@ -243,6 +267,8 @@ const EngineTraits kSqlite{
     .dialect = Dialect::SQLite,
     .name = "SQLite",
     .driverName = "QSQLITE",
+    .urlSchemes = kSqliteSchemes,
+    .databaseIsFile = true,
     .translatesOracle = true,
     .placeholders = PlaceholderStyle::QuestionMark,
     .tableNaming = TableNaming::SchemaPrefix,
@@ -257,6 +283,8 @@ const EngineTraits kSqlite{
     .datesAsText = true,
     .bindsDatesAsText = true,
     .typesColumnsByDeclaration = true,
+    .keysInSessionFormats = false,
+    .readRows = readSqliteRows,
     .nullSafeEquals = "IS",
     .sysdate = "datetime('now','localtime')",
     .user = "ora_user()",
@@ -271,6 +299,8 @@ const EngineTraits kSqlite{
     .sequencesNeedWriteTransaction = true,
     // Every write runs in a BEGIN IMMEDIATE transaction: one writer at a time already.
     .rowLockClause = nullptr,
+    .enterRole = {},
+    .roleNeedsPassword = false,
     .prepareConnection = prepareSqlite,
     .compatScript = ":/zerva/data/compat/sqlite.sql",
     .noisyIfNotExists = false,
@@ -281,6 +311,8 @@ const EngineTraits kPostgres{
     .dialect = Dialect::PostgreSQL,
     .name = "PostgreSQL",
     .driverName = "QPSQL",
+    .urlSchemes = kPostgresSchemes,
+    .databaseIsFile = false,
     .translatesOracle = true,
     .placeholders = PlaceholderStyle::DollarNumber,
     .tableNaming = TableNaming::AsWritten,
@@ -295,6 +327,8 @@ const EngineTraits kPostgres{
     .datesAsText = false,
     .bindsDatesAsText = true,
     .typesColumnsByDeclaration = false,
+    .keysInSessionFormats = false,
+    .readRows = nullptr,
     .nullSafeEquals = "IS NOT DISTINCT FROM",
     .sysdate = "date_trunc('second', CAST(statement_timestamp() AS timestamp))",
     .user = "ora.db_user()",
@@ -306,6 +340,8 @@ const EngineTraits kPostgres{
     .failedStatementAbortsTransaction = true,
     .sequencesNeedWriteTransaction = false,
     .rowLockClause = "\nFOR UPDATE",
+    .enterRole = kPostgresRole,
+    .roleNeedsPassword = false,
     .prepareConnection = nullptr,
     .compatScript = ":/zerva/data/compat/postgresql.sql",
     .noisyIfNotExists = true,
@@ -322,6 +358,19 @@ const FunctionEmitter *EngineTraits::function(QStringView oracleName) const
     return nullptr;
 }
 
+QList<RoleStatement> EngineTraits::roleStatements(const QString &role, const QString &password) const
+{
+    const QString name = foldsToLowerCase ? role.toLower() : role;
+    auto fill = [&](const char *text) {
+        // The name first: a password may hold "%1" and stays as it is.
+        return QString::fromUtf8(text).replace(QLatin1String("%1"), name).replace(QLatin1String("%2"), password);
+    };
+    QList<RoleStatement> out;
+    for (const RoleStep &step : enterRole)
+        out.append({fill(step.sql), fill(step.shownAs)});
+    return out;
+}
+
 bool EngineTraits::isReservedName(QStringView word) const
 {
     if (reservedNames.empty())
@@ -331,6 +380,15 @@ bool EngineTraits::isReservedName(QStringView word) const
     if (word.size() < 2 || !sql::asciiUpper(word, buf, upper))
         return false;
     return std::binary_search(reservedNames.begin(), reservedNames.end(), upper);
+}
+
+const EngineTraits *engineOfUrlScheme(const QString &scheme)
+{
+    for (const EngineTraits *t : {&kSqlite, &kPostgres})
+        for (const char *s : t->urlSchemes)
+            if (scheme.compare(QLatin1String(s), Qt::CaseInsensitive) == 0)
+                return t;
+    return nullptr;
 }
 
 Dialect dialectForDriver(const QString &driverName)

@@ -3,14 +3,21 @@
 // the connection and the engine set-up read it; none of them asks which engine it is.
 // A new engine is one more record (EngineTraits.cpp) and the functions it names.
 #include <cstddef>
+#include <functional>
 #include <span>
+#include <vector>
 #include <string_view>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include "platform/data/Dialect.h"
 
+class QSqlQuery;
+
 namespace zerva::data {
+
+class PackedRows;
 
 // A call of an Oracle function as a function emitter sees it. The translator implements
 // it: arguments come out already translated.
@@ -61,10 +68,31 @@ enum class TableNaming {
     SchemaPrefix   // one file of prefixed tables: SCHEMA__TABLE
 };
 
+// A statement that makes a session act as a role, and the text a message may show of it.
+struct RoleStatement {
+    QString sql;
+    QString shownAs;
+};
+struct RoleStep {
+    const char *sql;       // "%1": the role's name, "%2": its password
+    const char *shownAs;   // the password left out
+};
+
+// The engine's own loop over a fresh cursor's rows into the dataset's packed rows (date text
+// of the flagged columns packed), each row handed to keep. False: this cursor is not one it
+// can read, nothing was read.
+using RowReader = bool (*)(QSqlQuery &q, PackedRows &rows, int n, const std::vector<bool> &textDates,
+                           const std::function<void(const quint8 *)> &keep, const QString &statement);
+
 struct EngineTraits {
     Dialect dialect;
     const char *name;
     const char *driverName;   // the Qt SQL driver that speaks to it
+    // The schemes of its URLs, any case ("sqlite:PATH", "postgresql:CONNINFO"), the usual one
+    // first. Empty: none of its own (a URL names its Qt driver).
+    std::span<const char *const> urlSchemes;
+    // The database is a file: a URL names its path (otherwise key=value pairs).
+    bool databaseIsFile;
     // False: statements go to the engine as written (only the placeholders change).
     bool translatesOracle;
     PlaceholderStyle placeholders;
@@ -94,6 +122,12 @@ struct EngineTraits {
     bool bindsDatesAsText;
     // Result columns are typed by their declared type (the first row says little).
     bool typesColumnsByDeclaration;
+    // A key written as text is read back with the session's formats (Oracle's NLS settings):
+    // it is written in the module's own number and date formats. Otherwise the engine reads
+    // numbers with a decimal point and dates in the form it stores.
+    bool keysInSessionFormats;
+    // nullptr: rows are read through the driver's values.
+    RowReader readRows;
 
     // --- SQL that differs
     const char *nullSafeEquals;   // between two parenthesised expressions
@@ -119,6 +153,14 @@ struct EngineTraits {
     // already keeps every other writer out.
     const char *rowLockClause;
 
+    // --- the suite's role
+    // The statements that make a session act as a role, in order. Empty: no roles.
+    std::span<const RoleStep> enterRole;
+    // The statements carry the role's password inside a quoted name.
+    bool roleNeedsPassword;
+    // enterRole for a role (named as Oracle names it, folded as the engine folds names).
+    QList<RoleStatement> roleStatements(const QString &role, const QString &password) const;
+
     // --- set-up
     void (*prepareConnection)(QSqlDatabase &db);   // nullptr: nothing of its own
     const char *compatScript;     // resource of DUAL & co.; nullptr: the real thing
@@ -130,5 +172,7 @@ struct EngineTraits {
 };
 
 const EngineTraits &engineTraits(Dialect dialect);
+// The engine whose URLs have this scheme (any case); nullptr: none.
+const EngineTraits *engineOfUrlScheme(const QString &scheme);
 
 } // namespace zerva::data

@@ -261,23 +261,32 @@ QVariant PackedRows::value(const quint8 *row, int field) const
 }
 
 
-void packAllRows(QSqlQuery &q, PackedRows &rows, int n, const std::vector<bool> &textDates,
-                 const std::function<void(const quint8 *)> &keep, const QString &statement)
+bool readSqliteRows(QSqlQuery &q, PackedRows &rows, int n, const std::vector<bool> &textDates,
+                    const std::function<void(const quint8 *)> &keep, const QString &statement)
 {
-    if (sqlite3_stmt *stmt = sqliteRowReader(q)) {
-        // The driver has stepped onto the first row already; reading the statement
-        // directly spares a QVariant per value. A reset statement has no row.
-        if (sqlite3_data_count(stmt) > 0) {
-            int rc;
-            do {
-                keep(rows.addSqliteRow(stmt, n, textDates));
-                rc = sqlite3_step(stmt);
-            } while (rc == SQLITE_ROW);
-            if (rc != SQLITE_DONE)
-                throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt))), statement);
-        }
-        return;
+    sqlite3_stmt *stmt = sqliteRowReader(q);
+    if (!stmt)
+        return false;
+    // The driver has stepped onto the first row already; reading the statement
+    // directly spares a QVariant per value. A reset statement has no row.
+    if (sqlite3_data_count(stmt) > 0) {
+        int rc;
+        do {
+            keep(rows.addSqliteRow(stmt, n, textDates));
+            rc = sqlite3_step(stmt);
+        } while (rc == SQLITE_ROW);
+        if (rc != SQLITE_DONE)
+            throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt))), statement);
     }
+    return true;
+}
+
+void packAllRows(QSqlQuery &q, PackedRows &rows, int n, const std::vector<bool> &textDates,
+                 const std::function<void(const quint8 *)> &keep, const QString &statement,
+                 RowReader engineReader)
+{
+    if (engineReader && engineReader(q, rows, n, textDates, keep, statement))
+        return;
     while (q.next())
         keep(rows.add(q, n, textDates));
 }

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include "platform/data/EngineTraits.h"
 
 struct sqlite3_stmt;
 
@@ -59,8 +60,15 @@ private:
 
 // Packs every row of the cursor `q` (its first n values) into `rows`, handing each packed
 // row to `keep`. Columns flagged in `textDates` hold date text that is packed as a number.
-// `statement` names the statement in an error.
+// `statement` names the statement in an error. The engine's own reader, when it has one
+// and the cursor suits it, reads them; otherwise the driver's values do.
 void packAllRows(QSqlQuery &q, PackedRows &rows, int n, const std::vector<bool> &textDates,
-                 const std::function<void(const quint8 *)> &keep, const QString &statement);
+                 const std::function<void(const quint8 *)> &keep, const QString &statement,
+                 RowReader engineReader);
+
+// SQLite's reader (EngineTraits::readRows): straight from the statement behind a
+// forward-only cursor that has not moved yet and gives floating-point values as doubles.
+bool readSqliteRows(QSqlQuery &q, PackedRows &rows, int n, const std::vector<bool> &textDates,
+                    const std::function<void(const quint8 *)> &keep, const QString &statement);
 
 } // namespace zerva::data

@@ -348,8 +348,9 @@ void Query::open()
         shape = ResultShape::describe(q, db.dialect(), text);
         const int n = shape.count();
         packed = std::make_unique<PackedRows>(n + locals);
+        const EngineTraits &engine = engineTraits(db.dialect());
         std::vector<bool> dates(size_t(n), false);   // date columns kept as text: packed into a number
-        if (engineTraits(db.dialect()).datesAsText)
+        if (engine.datesAsText)
             for (int i = 0; i < n; ++i)
                 dates[size_t(i)] = shape.kinds[size_t(i)] == ColumnKind::DateTime;
         auto keep = [&](const quint8 *values) {
@@ -358,7 +359,7 @@ void Query::open()
             r.id = ++m_nextId;
             rows.push_back(std::move(r));
         };
-        packAllRows(q, *packed, n, dates, keep, text);
+        packAllRows(q, *packed, n, dates, keep, text, engine.readRows);
     });
 
     notifyReset(true);

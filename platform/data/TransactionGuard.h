@@ -7,12 +7,26 @@ class Database;
 
 class TransactionGuard {
 public:
-    explicit TransactionGuard(Database &db);   // starts it; throws EDatabaseError when one is active
-    ~TransactionGuard();                       // rolls back unless committed (errors swallowed)
+    // What a guard does when the connection already has a transaction open.
+    enum class OpenTransaction {
+        Refuse,    // throws EDatabaseError: the scope's work must not mix with another's
+        TakeOver   // the open transaction becomes the guard's own: commit() commits it, with
+                   // the work of whoever opened it, and a failure rolls all of it back (a
+                   // record's save ends the transaction whoever began it)
+    };
+
+    // Starts a transaction, or takes over the open one as `open` says.
+    explicit TransactionGuard(Database &db, OpenTransaction open = OpenTransaction::Refuse);
+    ~TransactionGuard();   // rolls back unless committed or rolled back (errors swallowed)
     TransactionGuard(const TransactionGuard &) = delete;
     TransactionGuard &operator=(const TransactionGuard &) = delete;
 
-    void commit();   // throws EDatabaseError; the transaction is over either way
+    // Throws EDatabaseError; the transaction is over either way. Nothing to do when the
+    // work inside the scope has ended the transaction itself.
+    void commit();
+    // Undoes it now, before the scope ends (errors swallowed: the error that caused it is
+    // the one to report).
+    void rollback();
 
 private:
     Database &m_db;

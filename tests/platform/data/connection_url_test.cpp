@@ -15,6 +15,7 @@ TEST(ConnectionUrl, TakesKindPathAndConninfoApart)
     EXPECT_EQ(file.driver, "QSQLITE");
     EXPECT_EQ(file.rest, "/tmp/a b/demo.db");   // a path, blanks and all
     EXPECT_TRUE(file.conninfo.isEmpty());
+    EXPECT_TRUE(file.databaseIsFile());
 
     // libpq's rules: blanks around '=', quoted values with escapes, keys in any case
     const ConnectionUrl server = ConnectionUrl::parse(
@@ -26,6 +27,7 @@ TEST(ConnectionUrl, TakesKindPathAndConninfoApart)
     EXPECT_EQ(server.value(QStringLiteral("user")), "o'neil");
     EXPECT_EQ(server.value(QStringLiteral("password")), "a'b");
     EXPECT_EQ(server.value(QStringLiteral("sslmode")), "");
+    EXPECT_FALSE(server.databaseIsFile());
 
     EXPECT_EQ(ConnectionUrl::parse(QStringLiteral("postgres:dbname=x")).driver, "QPSQL");
     EXPECT_EQ(ConnectionUrl::parse(QStringLiteral("SQLite:x.db")).driver, "QSQLITE");
@@ -71,6 +73,34 @@ TEST(ConnectionUrl, SuiteDatabaseUrlsAreSqliteWithAPathOrPostgresql)
     };
     for (const Case &c : cases)
         EXPECT_EQ(isSuiteDatabaseUrl(QString::fromLatin1(c.url)), c.suite) << c.url;
+}
+
+TEST(ConnectionUrl, AnotherDatabaseOnTheSameServerKeepsEveryOtherValueQuotedOrNot)
+{
+    using Pairs = QList<QPair<QString, QString>>;
+    struct Case {
+        const char *conninfo;
+        const char *dbname;
+        Pairs expected;   // as the result parses
+    };
+    const Case cases[] = {
+        {"host=/tmp dbname=postgres", "zerva_1",
+         {{"host", "/tmp"}, {"dbname", "zerva_1"}}},
+        {"host=/tmp", "zerva_2", {{"host", "/tmp"}, {"dbname", "zerva_2"}}},
+        // blanks around '=', quoted values with blanks, quotes and backslashes, an empty one
+        {"host='/tmp/a dir' port = 5433 dbname = 'old db' user=o\\'neil password='a\\\\b c' options=''",
+         "new db",
+         {{"host", "/tmp/a dir"}, {"port", "5433"}, {"user", "o'neil"}, {"password", "a\\b c"},
+          {"options", ""}, {"dbname", "new db"}}},
+    };
+    for (const Case &c : cases) {
+        const QString result = conninfoWithDatabase(QString::fromLatin1(c.conninfo), QString::fromLatin1(c.dbname));
+        EXPECT_EQ(ConnectionUrl::parse(QStringLiteral("postgresql:") + result).conninfo, c.expected)
+            << c.conninfo << " -> " << result.toStdString();
+    }
+    EXPECT_EQ(conninfoWithDatabase(QStringLiteral("host=/tmp dbname=postgres"), QStringLiteral("zerva_1")),
+              "host=/tmp dbname=zerva_1");
+    EXPECT_THROW(conninfoWithDatabase(QStringLiteral("host='/tmp"), QStringLiteral("x")), EDatabaseError);
 }
 
 } // namespace

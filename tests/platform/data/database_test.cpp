@@ -267,6 +267,62 @@ TEST_F(DatabaseTest, TransactionGuardCommitsWhenToldAndRollsBackOtherwise)
     db.rollback();
 }
 
+TEST_F(DatabaseTest, GuardTakingOverAnOpenTransactionEndsItWithTheOpenersWork)
+{
+    using Open = TransactionGuard::OpenTransaction;
+    struct Case {
+        const char *what;
+        bool openBefore;     // someone else's transaction, with a row of its own (id 1)
+        bool fails;          // the scope is left by an error instead of commit()
+        bool endsItself;     // the work inside the scope commits on its own
+        qint64 rowsAfter;    // what another connection sees afterwards
+    };
+    const Case cases[] = {
+        {"taken over, committed", true, false, false, 2},
+        {"taken over, failed: the opener's row goes too", true, true, false, 0},
+        {"none open: an ordinary guard", false, false, false, 1},
+        {"none open, failed", false, true, false, 0},
+        {"the work commits by itself: commit() has nothing left", true, false, true, 2},
+    };
+    const QString ins = QStringLiteral("INSERT INTO t_item (id) VALUES (:ID)");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db.execute(QStringLiteral("DELETE FROM t_item"));
+        if (c.openBefore) {
+            db.startTransaction();
+            db.execute(ins, {{"ID", 1}});
+        }
+        try {
+            TransactionGuard transaction(db, Open::TakeOver);
+            EXPECT_TRUE(db.inTransaction());
+            db.execute(ins, {{"ID", 2}});
+            if (c.fails)
+                db.execute(ins, {{"ID", 2}});   // duplicate key
+            if (c.endsItself)
+                db.commit();
+            transaction.commit();
+            EXPECT_FALSE(c.fails);
+        } catch (const EDatabaseError &) {
+            EXPECT_TRUE(c.fails);
+        }
+        EXPECT_FALSE(db.inTransaction());
+        EXPECT_EQ(countElsewhere("t_item"), c.rowsAfter);
+    }
+
+    // rollback() undoes it before the scope ends, once.
+    db.execute(QStringLiteral("DELETE FROM t_item"));
+    {
+        TransactionGuard transaction(db);
+        db.execute(ins, {{"ID", 3}});
+        transaction.rollback();
+        EXPECT_FALSE(db.inTransaction());
+        db.startTransaction();   // the guard's end leaves this one alone
+    }
+    EXPECT_TRUE(db.inTransaction());
+    db.rollback();
+    EXPECT_EQ(countElsewhere("t_item"), 0);
+}
+
 TEST_F(DatabaseTest, BlocksRunStepByStepAllOrNothingWithTheirCommitSteps)
 {
     // A block that fails leaves nothing of itself, outside and inside a transaction.
