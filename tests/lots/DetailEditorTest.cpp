@@ -1170,11 +1170,11 @@ TEST_F(DetailEditorFixture, ASaveOverAnotherClerksChangeIsRefusedAndTheirValueSt
     ScriptedMessages boxes;
     QString visto;
     editaGta(boxes, r, 1, 701, [&](QDialog *d, TF_LotesRastreadosD7Detalhe &e) {
-        EXPECT_EQ(e.DBEdit34->text(), "AA");
+        EXPECT_EQ(e.ui->DBEdit34->text(), "AA");
         outro.execute("UPDATE ZERVA_PEC.GTA SET VALOR_GTA = 29.12 WHERE ID_GTA = 701");
-        e.DBEdit34->setFocus(Qt::OtherFocusReason);
-        e.DBEdit34->selectAll();
-        QTest::keyClicks(e.DBEdit34, "BC");
+        e.ui->DBEdit34->setFocus(Qt::OtherFocusReason);
+        e.ui->DBEdit34->selectAll();
+        QTest::keyClicks(e.ui->DBEdit34, "BC");
         boxes.expectModal("TF_Erro", [&](QDialog *) {
             visto = erro.Memo1->toPlainText();
             erro.accept();
@@ -1208,9 +1208,9 @@ TEST_F(DetailEditorFixture, TheSameClerkSavesAGtaTwice)
         boxes.expectModal(kEditor, [&](QDialog *d) {
             espera(d);
             TF_LotesRastreadosD7Detalhe &e = editor();
-            e.DBEdit34->setFocus(Qt::OtherFocusReason);
-            e.DBEdit34->selectAll();
-            QTest::keyClicks(e.DBEdit34, serie);
+            e.ui->DBEdit34->setFocus(Qt::OtherFocusReason);
+            e.ui->DBEdit34->selectAll();
+            QTest::keyClicks(e.ui->DBEdit34, serie);
             e.B_Grava->click();
             EXPECT_FALSE(d->isVisible());
         });
