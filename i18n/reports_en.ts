@@ -2,22 +2,105 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="pt_BR">
 <context>
-    <name>zerva::report</name>
+    <name>DiaListingReport</name>
     <message>
-        <source>Não foi possível gravar o arquivo %1.</source>
-        <translation>Could not write the file %1.</translation>
+        <source>Relatório</source>
+        <translation>Report</translation>
     </message>
     <message>
-        <source>Não foi possível imprimir em %1.</source>
-        <translation>Could not print on %1.</translation>
+        <source>Relação de DIA&apos;s</source>
+        <translation>DIA List</translation>
+    </message>
+    <message>
+        <source>Número GTA:</source>
+        <translation>GTA Number:</translation>
+    </message>
+    <message>
+        <source>Ordem Compra:</source>
+        <translation>Purchase Order:</translation>
+    </message>
+    <message>
+        <source>Pecuarista:</source>
+        <translation>Cattle Owner:</translation>
+    </message>
+    <message>
+        <source>Propriedade Rural:</source>
+        <translation>Rural Property:</translation>
+    </message>
+    <message>
+        <source>Número DIA</source>
+        <translation>DIA Number</translation>
+    </message>
+    <message>
+        <source>Sexo</source>
+        <translation>Sex</translation>
+    </message>
+    <message>
+        <source>Idade</source>
+        <translation>Age</translation>
+    </message>
+    <message>
+        <source>Motivo de Desclassificação</source>
+        <translation>Disqualification Reason</translation>
+    </message>
+    <message>
+        <source>Total de DIAs:</source>
+        <translation>Total DIAs:</translation>
+    </message>
+    <message>
+        <source>Emissão</source>
+        <translation>Issued</translation>
     </message>
     <message>
         <source>Página %1 de %2</source>
         <translation>Page %1 of %2</translation>
     </message>
+</context>
+<context>
+    <name>InconsistencyReport</name>
     <message>
-        <source>Nenhuma página</source>
-        <translation>No pages</translation>
+        <source>Relação Inconsistências Contabilização</source>
+        <translation>Accounting Posting Inconsistencies</translation>
+    </message>
+    <message>
+        <source>Empresa:</source>
+        <translation>Company:</translation>
+    </message>
+    <message>
+        <source>Período:</source>
+        <translation>Period:</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Chave</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Emissão:</source>
+        <translation>Issued:</translation>
+    </message>
+    <message>
+        <source>Pag.:</source>
+        <translation>Page:</translation>
     </message>
 </context>
 <context>
@@ -96,61 +179,6 @@
     </message>
 </context>
 <context>
-    <name>DiaListingReport</name>
-    <message>
-        <source>Relatório</source>
-        <translation>Report</translation>
-    </message>
-    <message>
-        <source>Relação de DIA's</source>
-        <translation>DIA List</translation>
-    </message>
-    <message>
-        <source>Número GTA:</source>
-        <translation>GTA Number:</translation>
-    </message>
-    <message>
-        <source>Ordem Compra:</source>
-        <translation>Purchase Order:</translation>
-    </message>
-    <message>
-        <source>Pecuarista:</source>
-        <translation>Cattle Owner:</translation>
-    </message>
-    <message>
-        <source>Propriedade Rural:</source>
-        <translation>Rural Property:</translation>
-    </message>
-    <message>
-        <source>Número DIA</source>
-        <translation>DIA Number</translation>
-    </message>
-    <message>
-        <source>Sexo</source>
-        <translation>Sex</translation>
-    </message>
-    <message>
-        <source>Idade</source>
-        <translation>Age</translation>
-    </message>
-    <message>
-        <source>Motivo de Desclassificação</source>
-        <translation>Disqualification Reason</translation>
-    </message>
-    <message>
-        <source>Total de DIAs:</source>
-        <translation>Total DIAs:</translation>
-    </message>
-    <message>
-        <source>Emissão</source>
-        <translation>Issued</translation>
-    </message>
-    <message>
-        <source>Página %1 de %2</source>
-        <translation>Page %1 of %2</translation>
-    </message>
-</context>
-<context>
     <name>TF_Relatorio_Default5</name>
     <message>
         <source>Visualização</source>
@@ -170,50 +198,22 @@
     </message>
 </context>
 <context>
-    <name>InconsistencyReport</name>
+    <name>zerva::report</name>
     <message>
-        <source>Relação Inconsistências Contabilização</source>
-        <translation>Accounting Posting Inconsistencies</translation>
+        <source>Não foi possível gravar o arquivo %1.</source>
+        <translation>Could not write the file %1.</translation>
     </message>
     <message>
-        <source>Empresa:</source>
-        <translation>Company:</translation>
+        <source>Não foi possível imprimir em %1.</source>
+        <translation>Could not print on %1.</translation>
     </message>
     <message>
-        <source>Período:</source>
-        <translation>Period:</translation>
+        <source>Página %1 de %2</source>
+        <translation>Page %1 of %2</translation>
     </message>
     <message>
-        <source>Empresa</source>
-        <translation>Company</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Date</translation>
-    </message>
-    <message>
-        <source>Chave</source>
-        <translation>Key</translation>
-    </message>
-    <message>
-        <source>Espécie</source>
-        <translation>Kind</translation>
-    </message>
-    <message>
-        <source>Documento</source>
-        <translation>Document</translation>
-    </message>
-    <message>
-        <source>Descrição</source>
-        <translation>Description</translation>
-    </message>
-    <message>
-        <source>Emissão:</source>
-        <translation>Issued:</translation>
-    </message>
-    <message>
-        <source>Pag.:</source>
-        <translation>Page:</translation>
+        <source>Nenhuma página</source>
+        <translation>No pages</translation>
     </message>
 </context>
 </TS>

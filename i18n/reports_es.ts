@@ -2,22 +2,105 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
 <context>
-    <name>zerva::report</name>
+    <name>DiaListingReport</name>
     <message>
-        <source>Não foi possível gravar o arquivo %1.</source>
-        <translation>No fue posible grabar el archivo %1.</translation>
+        <source>Relatório</source>
+        <translation>Informe</translation>
     </message>
     <message>
-        <source>Não foi possível imprimir em %1.</source>
-        <translation>No fue posible imprimir en %1.</translation>
+        <source>Relação de DIA&apos;s</source>
+        <translation>Relación de DIA&apos;s</translation>
+    </message>
+    <message>
+        <source>Número GTA:</source>
+        <translation>Número GTA:</translation>
+    </message>
+    <message>
+        <source>Ordem Compra:</source>
+        <translation>Orden de Compra:</translation>
+    </message>
+    <message>
+        <source>Pecuarista:</source>
+        <translation>Ganadero:</translation>
+    </message>
+    <message>
+        <source>Propriedade Rural:</source>
+        <translation>Propiedad Rural:</translation>
+    </message>
+    <message>
+        <source>Número DIA</source>
+        <translation>Número DIA</translation>
+    </message>
+    <message>
+        <source>Sexo</source>
+        <translation>Sexo</translation>
+    </message>
+    <message>
+        <source>Idade</source>
+        <translation>Edad</translation>
+    </message>
+    <message>
+        <source>Motivo de Desclassificação</source>
+        <translation>Motivo de Descalificación</translation>
+    </message>
+    <message>
+        <source>Total de DIAs:</source>
+        <translation>Total de DIAs:</translation>
+    </message>
+    <message>
+        <source>Emissão</source>
+        <translation>Emisión</translation>
     </message>
     <message>
         <source>Página %1 de %2</source>
         <translation>Página %1 de %2</translation>
     </message>
+</context>
+<context>
+    <name>InconsistencyReport</name>
     <message>
-        <source>Nenhuma página</source>
-        <translation>Ninguna página</translation>
+        <source>Relação Inconsistências Contabilização</source>
+        <translation>Relación de Inconsistencias de Contabilización</translation>
+    </message>
+    <message>
+        <source>Empresa:</source>
+        <translation>Empresa:</translation>
+    </message>
+    <message>
+        <source>Período:</source>
+        <translation>Período:</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Chave</source>
+        <translation>Clave</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Especie</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Emissão:</source>
+        <translation>Emisión:</translation>
+    </message>
+    <message>
+        <source>Pag.:</source>
+        <translation>Pág.:</translation>
     </message>
 </context>
 <context>
@@ -96,61 +179,6 @@
     </message>
 </context>
 <context>
-    <name>DiaListingReport</name>
-    <message>
-        <source>Relatório</source>
-        <translation>Informe</translation>
-    </message>
-    <message>
-        <source>Relação de DIA's</source>
-        <translation>Relación de DIA's</translation>
-    </message>
-    <message>
-        <source>Número GTA:</source>
-        <translation>Número GTA:</translation>
-    </message>
-    <message>
-        <source>Ordem Compra:</source>
-        <translation>Orden de Compra:</translation>
-    </message>
-    <message>
-        <source>Pecuarista:</source>
-        <translation>Ganadero:</translation>
-    </message>
-    <message>
-        <source>Propriedade Rural:</source>
-        <translation>Propiedad Rural:</translation>
-    </message>
-    <message>
-        <source>Número DIA</source>
-        <translation>Número DIA</translation>
-    </message>
-    <message>
-        <source>Sexo</source>
-        <translation>Sexo</translation>
-    </message>
-    <message>
-        <source>Idade</source>
-        <translation>Edad</translation>
-    </message>
-    <message>
-        <source>Motivo de Desclassificação</source>
-        <translation>Motivo de Descalificación</translation>
-    </message>
-    <message>
-        <source>Total de DIAs:</source>
-        <translation>Total de DIAs:</translation>
-    </message>
-    <message>
-        <source>Emissão</source>
-        <translation>Emisión</translation>
-    </message>
-    <message>
-        <source>Página %1 de %2</source>
-        <translation>Página %1 de %2</translation>
-    </message>
-</context>
-<context>
     <name>TF_Relatorio_Default5</name>
     <message>
         <source>Visualização</source>
@@ -170,50 +198,22 @@
     </message>
 </context>
 <context>
-    <name>InconsistencyReport</name>
+    <name>zerva::report</name>
     <message>
-        <source>Relação Inconsistências Contabilização</source>
-        <translation>Relación de Inconsistencias de Contabilización</translation>
+        <source>Não foi possível gravar o arquivo %1.</source>
+        <translation>No fue posible grabar el archivo %1.</translation>
     </message>
     <message>
-        <source>Empresa:</source>
-        <translation>Empresa:</translation>
+        <source>Não foi possível imprimir em %1.</source>
+        <translation>No fue posible imprimir en %1.</translation>
     </message>
     <message>
-        <source>Período:</source>
-        <translation>Período:</translation>
+        <source>Página %1 de %2</source>
+        <translation>Página %1 de %2</translation>
     </message>
     <message>
-        <source>Empresa</source>
-        <translation>Empresa</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Fecha</translation>
-    </message>
-    <message>
-        <source>Chave</source>
-        <translation>Clave</translation>
-    </message>
-    <message>
-        <source>Espécie</source>
-        <translation>Especie</translation>
-    </message>
-    <message>
-        <source>Documento</source>
-        <translation>Documento</translation>
-    </message>
-    <message>
-        <source>Descrição</source>
-        <translation>Descripción</translation>
-    </message>
-    <message>
-        <source>Emissão:</source>
-        <translation>Emisión:</translation>
-    </message>
-    <message>
-        <source>Pag.:</source>
-        <translation>Pág.:</translation>
+        <source>Nenhuma página</source>
+        <translation>Ninguna página</translation>
     </message>
 </context>
 </TS>

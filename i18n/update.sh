@@ -55,8 +55,10 @@ for es in i18n/*_es.ts; do
         status=1
         continue
     fi
+    # The repository root is the include root: lupdate needs it to see the namespaces of the
+    # classes whose headers the sources include by their full path.
     # shellcheck disable=SC2086  # the lists are words
-    "$lupdate" -silent -locations none -no-obsolete -source-language pt_BR \
+    "$lupdate" -silent -locations none -no-obsolete -source-language pt_BR -I "$PWD" \
         ${sources[$area]} -ts "i18n/${area}_es.ts" "i18n/${area}_en.ts"
 done
 exit $status
