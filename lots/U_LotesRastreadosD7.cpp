@@ -611,6 +611,11 @@ void TF_LotesRastreadosD7::cxGrid3DBBandedTableView1DblClick(QObject *)
         B_AlteraClick(B_Altera);
 }
 
+void TF_LotesRastreadosD7::DTVGtaDblClick(QObject *Sender)
+{
+    cxGrid3DBBandedTableView1DblClick(Sender);
+}
+
 void TF_LotesRastreadosD7::MainTableBeforeInsert(Query &DataSet)
 {
     // A new GTA belongs to the receipt of the row selected when New was pressed.

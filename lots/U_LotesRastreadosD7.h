@@ -78,6 +78,8 @@ public:
     virtual void b_DesmarcarTodosClick(QObject *Sender);
     virtual void b_InverterSelecaoClick(QObject *Sender);
     virtual void cxGrid3DBBandedTableView1DblClick(QObject *Sender);
+    // The same, under the grid view's own name; no control calls it.
+    virtual void DTVGtaDblClick(QObject *Sender);
     virtual void MainTableBeforeInsert(zerva::data::Query &DataSet);
     virtual void MainTableAfterInsert(zerva::data::Query &DataSet);
     virtual void MainTableBeforePost(zerva::data::Query &DataSet);

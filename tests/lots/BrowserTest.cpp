@@ -642,6 +642,12 @@ TEST_F(BrowserFixture, DoubleClickChangesOnlyWhereChangeIsAllowed)
     });
     duploClique();
     EXPECT_EQ(editado, id);
+
+    // The handler under the grid view's own name, bound to no control, opens the same.
+    editado = 0;
+    boxes.expectModal(kEditor, [&](QDialog *) { editado = mt().fieldByName("ID_GTA").asInteger(); });
+    w.DTVGtaDblClick(grid);
+    EXPECT_EQ(editado, id);
 }
 
 // What the GTA editor shows of the columns the clerk types, or what the table holds of
