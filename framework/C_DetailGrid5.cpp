@@ -585,3 +585,18 @@ void TF_DetailGrid5::changeEvent(QEvent *event)
         FormActivate(this);
     Guarded<QDialog>::changeEvent(event);
 }
+
+void TF_DetailGrid5::Novo1Click(QObject *)
+{
+    B_Novo->click();
+}
+
+void TF_DetailGrid5::Grava1Click(QObject *)
+{
+    B_Grava->click();
+}
+
+void TF_DetailGrid5::Sair1Click(QObject *)
+{
+    B_Sair->click();
+}

@@ -131,6 +131,9 @@ public:
     virtual void B_NovoClick(QObject *Sender);
     virtual void B_GravaClick(QObject *Sender);
     virtual void B_SairClick(QObject *Sender);
+    virtual void Novo1Click(QObject *Sender);
+    virtual void Grava1Click(QObject *Sender);
+    virtual void Sair1Click(QObject *Sender);
 
     // The lock table, for looking at.
     int savedObjectsCount() const { return SavedObjectsCount; }

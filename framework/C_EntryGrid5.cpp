@@ -539,3 +539,33 @@ void TF_EntryGrid5::CliqueTituloCxGrid(QWidget *pGrid, int Column)
     col.sortOrder = direction == QLatin1String("DESC") ? SortOrder::Descending : SortOrder::Ascending;
     view->horizontalHeader()->viewport()->update();
 }
+
+void TF_EntryGrid5::Novo1Click(QObject *)
+{
+    B_Novo->click();
+}
+
+void TF_EntryGrid5::Altera1Click(QObject *)
+{
+    B_Altera->click();
+}
+
+void TF_EntryGrid5::Exclui1Click(QObject *)
+{
+    B_Exclui->click();
+}
+
+void TF_EntryGrid5::Filtro1Click(QObject *)
+{
+    B_Filtro->click();
+}
+
+void TF_EntryGrid5::Imprime1Click(QObject *)
+{
+    B_Print->click();
+}
+
+void TF_EntryGrid5::Sair1Click(QObject *)
+{
+    B_Sair->click();
+}

@@ -132,6 +132,13 @@ public:
     virtual void B_FiltroClick(QObject *Sender);
     virtual void B_PrintClick(QObject *Sender);
     virtual void B_SairClick(QObject *Sender);
+    // The menu items click their buttons (mirrorButton); these do the same for code that calls them.
+    virtual void Novo1Click(QObject *Sender);
+    virtual void Altera1Click(QObject *Sender);
+    virtual void Exclui1Click(QObject *Sender);
+    virtual void Filtro1Click(QObject *Sender);
+    virtual void Imprime1Click(QObject *Sender);
+    virtual void Sair1Click(QObject *Sender);
     // The menu items click their buttons directly (mirrorButton), so the buttons' handlers
     // hold the behaviour; these do the same for code that calls them.
     virtual void MainTableAfterOpen(zerva::data::Query &DataSet);

@@ -106,3 +106,8 @@ void TF_Single_Form5::changeEvent(QEvent *event)
         Sair1->setText(tr("&Sair"));
     }
 }
+
+void TF_Single_Form5::Sair1Click(QObject *)
+{
+    B_Sair->click();
+}

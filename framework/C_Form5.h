@@ -37,6 +37,7 @@ public:
     // that consumes the key sets it to 0.
     virtual void FormKeyPress(QObject *Sender, int &Key);
     virtual void B_SairClick(QObject *Sender);
+    virtual void Sair1Click(QObject *Sender);
 
 protected:
     TF_Single_Form5(QWidget *parent, Inherited);

@@ -230,3 +230,8 @@ void OrdenaGridPorColuna(DataGrid *grid, int column)
         zerva::Abort();
     }
 }
+
+void TF_PesquisaGlobal::Pesquisar1Click(QObject *)
+{
+    ui->B_Pesquisa->click();
+}

@@ -61,6 +61,7 @@ public:
     virtual void B_PesquisaClick(QObject *Sender);
     virtual void DBGrid1DblClick(QObject *Sender);
     virtual void DBGrid1TitleClick(int Column);
+    virtual void Pesquisar1Click(QObject *Sender);
     virtual void Pesquisar2Click(QObject *Sender);
 
 private:

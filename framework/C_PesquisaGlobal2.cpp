@@ -177,3 +177,8 @@ void TF_PesquisaGlobal2::Localizar1Click(QObject *)
     ui->B_Pesquisa->click();
     ui->DBGrid1->setFocus(Qt::OtherFocusReason);
 }
+
+void TF_PesquisaGlobal2::Pesquisar1Click(QObject *)
+{
+    ui->B_Pesquisa->click();
+}

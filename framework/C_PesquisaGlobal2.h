@@ -57,6 +57,7 @@ public:
     virtual void DBGrid1TitleClick(int Column);
     // Key is the virtual key (Qt::Key_Return for Enter); set to 0 when the key was used.
     virtual void DBGrid1KeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    virtual void Pesquisar1Click(QObject *Sender);
     virtual void Localizar1Click(QObject *Sender);
 
 protected:

@@ -337,3 +337,8 @@ void TF_PesquisaGlobal5Report::b_InverterSelecaoClick(QObject *)
 {
     marcaLinhas(ui->cxGrid1, Query, kCampoMarca, [](int marca) { return marca != 0 ? 0 : 1; });
 }
+
+void TF_PesquisaGlobal5Report::Pesquisar1Click(QObject *)
+{
+    ui->B_Localiza->click();
+}

@@ -85,6 +85,7 @@ public:
     virtual void chkAtivosClick(QObject *Sender);
     virtual void chkInativosClick(QObject *Sender);
     virtual void cxGrid1DblClick(QObject *Sender);
+    virtual void Pesquisar1Click(QObject *Sender);
     virtual void Localizar1Click(QObject *Sender);
     virtual void Word_SearchChange(QObject *Sender);
     virtual void b_SelecionarTodosClick(QObject *Sender);

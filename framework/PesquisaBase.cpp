@@ -84,3 +84,13 @@ void TF_PesquisaBase::changeEvent(QEvent *event)
     }
     Guarded<QDialog>::changeEvent(event);
 }
+
+void TF_PesquisaBase::OK1Click(QObject *)
+{
+    B_OK->click();
+}
+
+void TF_PesquisaBase::Cancela1Click(QObject *)
+{
+    B_Cancela->click();
+}

@@ -42,6 +42,8 @@ public:
     virtual void FormShow(QObject *Sender) = 0;
     virtual void B_OKClick(QObject *Sender);       // modal result OK
     virtual void B_CancelaClick(QObject *Sender);  // modal result cancel
+    virtual void OK1Click(QObject *Sender);
+    virtual void Cancela1Click(QObject *Sender);
 
 protected:
     explicit TF_PesquisaBase(QWidget *parent);

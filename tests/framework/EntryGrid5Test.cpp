@@ -300,6 +300,26 @@ TEST_F(EntryGrid5, ShortcutsClickTheButtonsAndDisabledOnesDoNothing)
     EXPECT_TRUE(restricted.clicks.isEmpty()) << restricted.clicks.join(",").toStdString();
 }
 
+TEST_F(EntryGrid5, TheMenuHandlersCalledByCodeClickTheirButtons)
+{
+    addItems();
+    struct Case { void (TF_EntryGrid5::*handler)(QObject *); const char *click; };
+    const Case cases[] = {
+        {&TF_EntryGrid5::Novo1Click, "Novo"},       {&TF_EntryGrid5::Altera1Click, "Altera"},
+        {&TF_EntryGrid5::Exclui1Click, "Exclui"},   {&TF_EntryGrid5::Filtro1Click, "Filtro"},
+        {&TF_EntryGrid5::Imprime1Click, "Print"},   {&TF_EntryGrid5::Sair1Click, "Sair"},
+    };
+    TF_Itens w;
+    ASSERT_TRUE(showActive(&w));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.click);
+        w.clicks.clear();
+        (w.*c.handler)(nullptr);
+        EXPECT_EQ(w.clicks, QStringList{QString::fromLatin1(c.click)});
+    }
+    EXPECT_FALSE(w.isVisible()) << "Sair1Click closed the window through B_Sair";
+}
+
 TEST_F(EntryGrid5, EnterMovesToTheNextControlOrTheNextColumnOfAPlainGrid)
 {
     addItems();
