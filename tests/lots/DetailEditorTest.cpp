@@ -16,6 +16,7 @@
 
 #include "tests/support/DataBaseFixture.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/LookupPick.h"
 #include "lots/Features.h"
 #include "lots/U_LotesRastreadosD7.h"
 #include "lots/U_LotesRastreadosD7Detalhe.h"
@@ -281,14 +282,8 @@ protected:
     // The clerk picks a slaughter lot in the editor's lot list.
     void escolheLote(qint64 lote)
     {
-        DbLookupComboBox *lista = editor().ui->cmbSeqLote;
-        for (int i = 0; i < lista->count(); ++i)
-            if (lista->keyOfRow(i).toLongLong() == lote) {
-                lista->setCurrentIndex(i);
-                emit lista->activated(i);
-                return;
-            }
-        ADD_FAILURE() << "lot " << lote << " not offered";
+        if (!zerva::test::escolheNaLista(editor().ui->cmbSeqLote, lote))
+            ADD_FAILURE() << "lot " << lote << " not offered";
     }
 
     std::unique_ptr<TF_LotesRastreadosD7> window;

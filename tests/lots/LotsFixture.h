@@ -31,6 +31,7 @@
 #include "platform/ui/data/DataGrid.h"
 #include "platform/ui/data/DbDateEdit.h"
 #include "platform/ui/data/DbLookupComboBox.h"
+#include "tests/support/LookupPick.h"
 #include "ui_U_LotesRastreadosD7.h"
 #include "ui_U_LotesRastreadosD7Detalhe.h"
 
@@ -86,14 +87,8 @@ public:
     // The company as a user chooses it in the list.
     void escolheEmpresa(int codigo)
     {
-        zerva::ui::DbLookupComboBox *combo = window->ui->DBLookupComboBox1;
-        for (int i = 0; i < combo->count(); ++i)
-            if (combo->keyOfRow(i).toInt() == codigo) {
-                combo->setCurrentIndex(i);
-                emit combo->activated(i);
-                return;
-            }
-        ADD_FAILURE() << "company " << codigo << " not listed";
+        if (!zerva::test::escolheNaLista(window->ui->DBLookupComboBox1, codigo))
+            ADD_FAILURE() << "company " << codigo << " not listed";
     }
     void buscaData(const QDate &d)
     {
