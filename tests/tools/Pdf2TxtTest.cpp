@@ -48,10 +48,7 @@ TEST(Pdf2Txt, SamplePdfGivesItsPrintedLinesBack)
     EXPECT_TRUE(r.err.isEmpty());
     // Headings and the line of another length as printed, over two pages; the line the
     // sample prints two columns right has its DIA at column 1 like the others.
-    QString expected = textOf(QStringLiteral(FIXTURES_DIR "/presumario.txt"));
-    ASSERT_TRUE(expected.contains(QStringLiteral("\n  105509000000053  26")));
-    expected.replace(QStringLiteral("\n  105509000000053"), QStringLiteral("\n105509000000053"));
-    EXPECT_EQ(textOf(txt).toStdString(), expected.toStdString());
+    EXPECT_EQ(textOf(txt).toStdString(), textOf(QStringLiteral(FIXTURES_DIR "/presumario-convertido.txt")).toStdString());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden),
               QStringList{QStringLiteral("presumario.txt")});
 }
