@@ -60,6 +60,7 @@ TEST(Pdf2Txt, PdfsOfOtherMakersGiveTheLinesInTheImportsColumns)
     struct Case { const char *pdf; const char *expected; } cases[] = {
         {"helvetica.pdf", "listing.txt"},     // proportional type, columns made of blanks
         {"times-wide.pdf", "listing.txt"},    // widened word spacing, larger headings
+        {"justified.pdf", "listing.txt"},     // each line's blanks widened by its own amount
         {"groff-times.pdf", "listing.txt"},   // groff's Times
         {"rotate-90.pdf", "listing.txt"},     // the page turned by its /Rotate attribute
         {"rotate-180.pdf", "listing.txt"},

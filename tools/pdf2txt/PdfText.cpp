@@ -156,22 +156,25 @@ struct Grid {
     double size = 0;   // the type's size of the data lines
 };
 
-// The width of one blank: the gaps between the words of the data lines are whole numbers of
-// blanks. A fixed-pitch font's blank is a column; a proportional font's blank is narrower and
-// widened word spacing makes it wider, so the largest width that divides every gap is taken.
+// Whether every gap is a whole number (at least one) of blanks of this width.
+bool holdsWholeBlanks(const std::vector<double> &gaps, double unit)
+{
+    if (!(unit > 0))
+        return false;
+    for (double g : gaps) {
+        const double n = g / unit;
+        if (std::round(n) < 1 || std::abs(n - std::round(n)) > 0.25)
+            return false;
+    }
+    return true;
+}
+
+// The width of one blank: gaps between words are whole numbers of blanks, so it is the largest
+// width that divides every gap (a data line always has gaps of three and of two or four
+// blanks). A fixed-pitch font's blank is a column; a proportional font's blank is narrower,
+// widened word spacing makes it wider. 0 when no width of at least a quarter column fits.
 double blankWidth(const std::vector<double> &gaps, double pitch)
 {
-    const auto fits = [&gaps](double unit) {
-        for (double g : gaps) {
-            const double n = g / unit;
-            if (std::round(n) < 1 || std::abs(n - std::round(n)) > 0.25)
-                return false;
-        }
-        return true;
-    };
-    if (gaps.empty() || fits(pitch))
-        return pitch;
-    std::vector<double> candidates;
     std::vector<double> distinct = gaps;
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end(),
@@ -179,15 +182,16 @@ double blankWidth(const std::vector<double> &gaps, double pitch)
                    distinct.end());
     if (distinct.size() > 64)
         distinct.resize(64);
+    std::vector<double> candidates;
     for (double g : distinct)
         for (int k = 1; k <= 8; ++k)
             if (g / k >= pitch / 4)
                 candidates.push_back(g / k);
     std::sort(candidates.begin(), candidates.end(), std::greater<>());
     for (double unit : candidates)
-        if (fits(unit))
+        if (holdsWholeBlanks(gaps, unit))
             return unit;
-    return pitch;
+    return 0;
 }
 
 // Where most key fields start (the leftmost of equals): a line printed off the others moves
@@ -211,6 +215,19 @@ double commonStart(std::vector<double> starts, double pitch)
     return best;
 }
 
+// The gaps between the words of a line; words that touch (a change of type within a field)
+// hold no blank and are left out.
+std::vector<double> gapsOf(const Line &line, double pitch)
+{
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < line.words.size() && i <= 4096; ++i) {
+        const double g = line.words[i].x - (line.words[i - 1].x + line.words[i - 1].w);
+        if (g >= pitch / 8)
+            gaps.push_back(g);
+    }
+    return gaps;
+}
+
 Grid gridOf(const std::vector<Line> &lines)
 {
     std::vector<double> pitches, origins, sizes, gaps;
@@ -221,13 +238,15 @@ Grid gridOf(const std::vector<Line> &lines)
         pitches.push_back(key.w / double(key.text.size()));
         origins.push_back(key.x);
         sizes.push_back(l.size);
-        for (std::size_t i = 1; i < l.words.size() && gaps.size() < 4096; ++i)
-            gaps.push_back(l.words[i].x - (l.words[i - 1].x + l.words[i - 1].w));
     }
-    // Words that touch (a change of type within a field) hold no blank.
     if (!pitches.empty()) {
-        const double least = median(pitches) / 8;
-        gaps.erase(std::remove_if(gaps.begin(), gaps.end(), [least](double g) { return !(g >= least); }), gaps.end());
+        const double pitch = median(pitches);
+        for (const Line &l : lines) {
+            if (l.key && gaps.size() < 4096) {
+                const std::vector<double> g = gapsOf(l, pitch);
+                gaps.insert(gaps.end(), g.begin(), g.end());
+            }
+        }
     }
     Grid grid;
     if (pitches.empty()) {
@@ -249,7 +268,8 @@ Grid gridOf(const std::vector<Line> &lines)
         grid.pitch = 1;
     if (!origins.empty())
         grid.origin = commonStart(origins, grid.pitch);
-    grid.blank = blankWidth(gaps, grid.pitch);
+    // A page without data lines keeps a fixed-pitch font's blank.
+    grid.blank = origins.empty() ? grid.pitch : blankWidth(gaps, grid.pitch);
     grid.size = median(sizes);
     return grid;
 }
@@ -273,6 +293,13 @@ std::string layoutLine(const Line &line, const Grid &grid, const Options &option
     double blank = grid.blank;
     if (!line.key && grid.size > 0 && line.size > 0)
         blank *= line.size / grid.size;
+    // A line whose gaps are not whole blanks of the page (justified: widened by an amount of
+    // its own) is counted in blanks of its own.
+    const std::vector<double> gaps = gapsOf(line, grid.pitch);
+    if (!holdsWholeBlanks(gaps, blank)) {
+        const double own = blankWidth(gaps, grid.pitch);
+        blank = own > 0 ? own : blank > 0 ? blank : grid.pitch;
+    }
     std::string out(column, ' ');
     for (std::size_t i = 0; i < line.words.size(); ++i) {
         const Word &w = line.words[i];
