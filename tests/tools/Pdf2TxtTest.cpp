@@ -1,8 +1,9 @@
-// The pre-summary converter run as the module runs it, as a process: the sample PDFs give
-// their text lines back, and input it cannot read gives a message, a failing exit status and
-// no text file.
+// The pre-summary converter run as the module runs it, as a process: the sample PDF and PDFs
+// of other makers give their text lines back, and input it cannot read or that holds no
+// animal line gives a message, a failing exit status and no text file.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include "tests/support/FileContents.h"
@@ -33,6 +34,11 @@ QStringList moduleLine(const QString &pdf, const QString &txt)
     return {pdf, txt, QStringLiteral("S"), QStringLiteral("Animais"), QStringLiteral("1"), QStringLiteral("15")};
 }
 
+QString textOf(const QString &path)
+{
+    return QString::fromUtf8(zerva::test::fileContents(path));
+}
+
 TEST(Pdf2Txt, SamplePdfGivesItsPrintedLinesBack)
 {
     QTemporaryDir dir;
@@ -40,10 +46,102 @@ TEST(Pdf2Txt, SamplePdfGivesItsPrintedLinesBack)
     const Resultado r = pdf2txt(moduleLine(QStringLiteral(SAMPLES_DIR "/presumario.pdf"), txt));
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.isEmpty());
-    // Headings, leading blanks and the line of another length as printed, over two pages.
-    EXPECT_EQ(QString::fromUtf8(zerva::test::fileContents(txt)).toStdString(),
-              QString::fromUtf8(zerva::test::fileContents(QStringLiteral(FIXTURES_DIR "/presumario.txt"))).toStdString());
-    EXPECT_FALSE(QFile::exists(txt + QStringLiteral(".part")));
+    // Headings and the line of another length as printed, over two pages; the line the
+    // sample prints two columns right has its DIA at column 1 like the others.
+    EXPECT_EQ(textOf(txt).toStdString(), textOf(QStringLiteral(FIXTURES_DIR "/presumario-convertido.txt")).toStdString());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden),
+              QStringList{QStringLiteral("presumario.txt")});
+}
+
+// PDFs drawn by other makers (ghostscript from hand-written PostScript, groff): every one
+// gives the listing's lines in the columns the import reads, whatever its type or turn.
+TEST(Pdf2Txt, PdfsOfOtherMakersGiveTheLinesInTheImportsColumns)
+{
+    struct Case { const char *pdf; const char *expected; } cases[] = {
+        {"helvetica.pdf", "listing.txt"},     // proportional type, columns made of blanks
+        {"times-wide.pdf", "listing.txt"},    // widened word spacing, larger headings
+        {"justified.pdf", "listing.txt"},     // each line's blanks widened by its own amount
+        {"groff-times.pdf", "listing.txt"},   // groff's Times
+        {"rotate-90.pdf", "listing.txt"},     // the page turned by its /Rotate attribute
+        {"rotate-180.pdf", "listing.txt"},
+        {"rotate-270.pdf", "listing.txt"},
+        {"drawn-90.pdf", "listing.txt"},      // text drawn turned on a portrait page
+        {"drawn-270.pdf", "listing.txt"},
+        {"shifted.pdf", "shifted.txt"},       // lines and a page printed one or two columns right
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString txt = dir.filePath(QStringLiteral("saida.txt"));
+        const Resultado r = pdf2txt(moduleLine(QStringLiteral(PDF_FIXTURES_DIR "/") + QLatin1String(c.pdf), txt));
+        EXPECT_EQ(r.status, 0) << c.pdf << ": " << r.err.toStdString();
+        EXPECT_EQ(textOf(txt).toStdString(), textOf(QStringLiteral(PDF_FIXTURES_DIR "/") + QLatin1String(c.expected)).toStdString())
+            << c.pdf;
+    }
+}
+
+// KEYCOLUMN places the key fields, and the lines placed by them follow.
+TEST(Pdf2Txt, TheKeyFieldStandsAtTheKeyColumn)
+{
+    QTemporaryDir dir;
+    const QString txt = dir.filePath(QStringLiteral("coluna.txt"));
+    const Resultado r = pdf2txt({QStringLiteral(PDF_FIXTURES_DIR "/shifted.pdf"), txt, QStringLiteral("S"),
+                                 QStringLiteral("Animais"), QStringLiteral("3"), QStringLiteral("15")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    QStringList expected = textOf(QStringLiteral(PDF_FIXTURES_DIR "/shifted.txt")).split(QLatin1Char('\n'));
+    for (QString &line : expected)
+        if (!line.isEmpty())
+            line.prepend(QStringLiteral("  "));
+    EXPECT_EQ(textOf(txt).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+}
+
+// A PDF that gives no animal line must not pass for an empty pre-summary: a message, a
+// failing exit status, no text file, and an earlier one left as it was.
+TEST(Pdf2Txt, APdfWithoutAnimalLinesEndsWithAMessageAndNoTextFile)
+{
+    struct Case { const char *pdf; const char *keyWidth; const char *message; } cases[] = {
+        {"blank.pdf", "15", "the PDF has no text (blank or scanned pages)"},
+        {"scanned.pdf", "15", "the PDF has no text (blank or scanned pages)"},
+        {"helvetica.pdf", "14", "no line starts with a key field of 14 digits"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString pdf = QStringLiteral(PDF_FIXTURES_DIR "/") + QLatin1String(c.pdf);
+        const QString txt = dir.filePath(QStringLiteral("saida.txt"));
+        const Resultado r = pdf2txt({pdf, txt, QStringLiteral("S"), QStringLiteral("Animais"), QStringLiteral("1"),
+                                     QLatin1String(c.keyWidth)});
+        EXPECT_EQ(r.status, 1) << c.pdf;
+        EXPECT_EQ(r.err, QStringLiteral("Pdf2Txt.exe: %1: %2\n").arg(pdf, QLatin1String(c.message))) << c.pdf;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList()) << c.pdf;
+    }
+    QTemporaryDir dir;
+    const QString txt = dir.filePath(QStringLiteral("anterior.txt"));
+    zerva::test::writeFile(txt, QByteArrayLiteral("anterior\n"));
+    EXPECT_EQ(pdf2txt(moduleLine(QStringLiteral(PDF_FIXTURES_DIR "/blank.pdf"), txt)).status, 1);
+    EXPECT_EQ(zerva::test::fileContents(txt), QByteArrayLiteral("anterior\n"));
+}
+
+// Links planted in the text file's folder never turn the write onto another file: not at the
+// side file's name, and not at the text file's own name (which is replaced, not written through).
+TEST(Pdf2Txt, PlantedLinksDoNotRedirectTheWrite)
+{
+    QTemporaryDir dir;
+    QTemporaryDir other;
+    const QString victim = other.filePath(QStringLiteral("alheio.txt"));
+    zerva::test::writeFile(victim, QByteArrayLiteral("intocado\n"));
+    const QString txt = dir.filePath(QStringLiteral("presumario.txt"));
+    for (const QString &planted : {txt + QStringLiteral(".part"), txt}) {
+        SCOPED_TRACE(planted.toStdString());
+        QFile::remove(txt);
+        ASSERT_TRUE(QFile::link(victim, planted));
+        const Resultado r = pdf2txt(moduleLine(QStringLiteral(PDF_FIXTURES_DIR "/shifted.pdf"), txt));
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_EQ(zerva::test::fileContents(victim), QByteArrayLiteral("intocado\n"));
+        EXPECT_FALSE(QFileInfo(txt).isSymLink());
+        EXPECT_EQ(textOf(txt), textOf(QStringLiteral(PDF_FIXTURES_DIR "/shifted.txt")));
+        QFile::remove(txt + QStringLiteral(".part"));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList{QStringLiteral("presumario.txt")});
 }
 
 TEST(Pdf2Txt, WordsModeJoinsTheWordsWithOneBlank)
