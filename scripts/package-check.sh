@@ -94,8 +94,8 @@ echo "== the installed converter reads the installed sample pre-summary"
 [ -x /usr/lib/zerva/Pdf2Txt.exe ] && [ -f /usr/lib/zerva/PDFtext.dll ] || fail "the converter is not beside zerva-host"
 /usr/lib/zerva/Pdf2Txt.exe /usr/share/zerva/presumario/presumario.pdf "$work/presumario.txt" S Animais 1 15 \
   || fail "the installed converter failed on the installed sample"
-cmp -s "$work/presumario.txt" "$(dirname "$0")/../tests/fixtures/presumario/presumario.txt" \
-  || { diff "$work/presumario.txt" "$(dirname "$0")/../tests/fixtures/presumario/presumario.txt" | head -20
+cmp -s "$work/presumario.txt" "$(dirname "$0")/../tests/fixtures/presumario/presumario-convertido.txt" \
+  || { diff "$work/presumario.txt" "$(dirname "$0")/../tests/fixtures/presumario/presumario-convertido.txt" | head -20
        fail "the installed converter's text differs from the sample's lines"; }
 
 echo "== upgrade"
