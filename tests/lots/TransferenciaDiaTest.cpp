@@ -2,8 +2,13 @@
 // transfer dialog: what is ticked and shown, the slaughtered DIAs that hold everything
 // back, the two ways to a destination and their different conditions, the confirmation,
 // what another clerk changed while the dialog was open, and a database error in the update.
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSemaphore>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
 #include <QToolButton>
 #include <set>
 
@@ -161,6 +166,54 @@ protected:
 
     qint64 loteOrigem = 0;
     std::unique_ptr<data::Database> m_outro;
+};
+
+// Another clerk on PostgreSQL, on a connection of its own in its own thread: runs its
+// statements in one transaction, says so (gravou), and commits only once another
+// connection waits for one of its row locks, as the server's lock table shows.
+class OutroBalconistaPendente : public QThread {
+public:
+    OutroBalconistaPendente(QString url, QStringList comandos)
+        : m_url(std::move(url)), m_comandos(std::move(comandos)) {}
+    ~OutroBalconistaPendente() override { wait(); }
+    QSemaphore gravou;   // released once the statements ran, not yet committed
+    QString erro;        // read after wait()
+
+protected:
+    void run() override
+    {
+        const QString nome = QStringLiteral("outro_balconista_pendente");
+        {
+            QSqlDatabase con = data::openQtConnection(m_url, nome);
+            QSqlQuery q(con);
+            auto exec = [&](const QString &sql) {
+                if (!q.exec(sql) && erro.isEmpty())
+                    erro = q.lastError().text();
+            };
+            exec(QStringLiteral("BEGIN"));
+            for (const QString &comando : m_comandos)
+                exec(comando);
+            gravou.release();
+            // Bounded only so that a transfer that never waits fails the test instead of
+            // hanging it.
+            const QDeadlineTimer limite(60000);
+            bool esperado = false;
+            while (!esperado && !limite.hasExpired()) {
+                exec(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted"));
+                esperado = q.next() && q.value(0).toInt() > 0;
+                QThread::yieldCurrentThread();
+            }
+            if (!esperado && erro.isEmpty())
+                erro = QStringLiteral("the transfer never waited for this clerk's rows");
+            exec(QStringLiteral("COMMIT"));
+            q.finish();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    }
+
+private:
+    QString m_url;
+    QStringList m_comandos;
 };
 
 TEST_F(TransferFixture, MovesTheTickedShownDiasWithTheirOtherColumnsAndMotives)
@@ -497,6 +550,53 @@ TEST_F(TransferFixture, DiaAnotherClerkMovedOrDeletedMeanwhileStaysWhereItIsAndI
     EXPECT_EQ(diasDa(805), std::set<qint64>{2});
     EXPECT_EQ(diasDa(807), std::set<qint64>{1});
     EXPECT_EQ(diasDa(801), std::set<qint64>{});
+}
+
+// What another clerk writes while this clerk confirms is seen by the checks of the move:
+// the move waits for the rows it reads, and the other clerk commits once it does (the lot
+// disqualification of the destination, or the slaughter record of a ticked DIA). SQLite
+// has one writer at a time: the move's write transaction waits for the other's commit, and
+// the tests above cover what it then finds.
+TEST_F(TransferFixture, WriteOfAnotherClerkInFlightAtConfirmationIsSeenByTheChecks)
+{
+    if (!test::usingPostgres())
+        GTEST_SKIP() << "row locks: PostgreSQL only";
+    db->execute("INSERT INTO ZERVA_PEC.MOTIVO_DESCLASSIFICACAO (SIGLA, CODIGO, DESCRICAO) VALUES ('HEMA', 7, 'Hematoma')");
+    db->execute("INSERT INTO ZERVA_PEC.HISTORICO_ANOMALIA_DIA (ID_HISTORICO_ANOMALIA_DIA, ID_DIA, "
+                "RESULTADO_CLASSIFICACAO, MOTIVO_DESCLASSIFICACAO) VALUES (1, 1, 'EX', 'HEMA')");
+    struct Caso { const char *what; QStringList comandos; TMsgDlgType tipo; QString recusa; QString desfaz; };
+    const Caso casos[] = {
+        {"the destination disqualified as a lot",
+         {"UPDATE zerva_pec.gta SET desclassificado = 1 WHERE id_gta = 805",
+          "INSERT INTO zerva_pec.historico_anomalia_gta (id_historico_anomalia_gta, id_gta, "
+          "resultado_classificacao, motivo_desclassificacao) VALUES (1, 805, 'EX', 'HEMA')"},
+         mtError, destinoDesclassificado("50000000000001"),
+         "DELETE FROM ZERVA_PEC.HISTORICO_ANOMALIA_GTA"},
+        {"a ticked DIA slaughtered",
+         {QStringLiteral("INSERT INTO zerva_pec.registro_abate (id_registro_abate, id_lote_abate, id_dia, "
+                         "numero_brinco) VALUES (1, %1, 2, 'BR9001')").arg(loteOrigem)},
+         mtWarning, abatidos("BR9001"), "DELETE FROM ZERVA_PEC.REGISTRO_ABATE"},
+    };
+    ScriptedMessages boxes;
+    naPaginaDia(boxes, 801, [&] {
+        marca({1, 2});
+        transfere(boxes, [&](TF_LotesRastreadosTransferir &t) {
+            digita(t, "10002");
+            ASSERT_EQ(t.v_idGTA, 805);
+            for (const Caso &c : casos) {
+                SCOPED_TRACE(c.what);
+                OutroBalconistaPendente outro(suite->tdb().url(), c.comandos);
+                outro.start();
+                outro.gravou.acquire();
+                boxes.expect(c.tipo, c.recusa, mbOK, mrOk);
+                t.ui->B_CONFIRMA->click();
+                outro.wait();
+                EXPECT_TRUE(outro.erro.isEmpty()) << outro.erro.toStdString();
+                EXPECT_EQ(diasDa(801), (std::set<qint64>{1, 2, 3}));
+                db->execute(c.desfaz);
+            }
+        });
+    });
 }
 
 // "&Confirma" takes no focus: a receipt typed over the lookup's choice and not left yet is
