@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -155,6 +156,15 @@ protected:
         EXPECT_TRUE(pressKey(t.ui->edtRecebimento, Qt::Key_F3));
     }
 
+    // The DIA disqualified at DIA level, with the motive 'HEMA'.
+    void desclassificaDia(qint64 idDia)
+    {
+        db->execute("INSERT INTO ZERVA_PEC.MOTIVO_DESCLASSIFICACAO (SIGLA, CODIGO, DESCRICAO) VALUES ('HEMA', 7, 'Hematoma')");
+        db->execute("UPDATE ZERVA_PEC.DIA SET DESCLASSIFICADO = 1 WHERE ID_DIA = :I", {{"I", idDia}});
+        db->execute("INSERT INTO ZERVA_PEC.HISTORICO_ANOMALIA_DIA (ID_HISTORICO_ANOMALIA_DIA, ID_DIA, "
+                    "RESULTADO_CLASSIFICACAO, MOTIVO_DESCLASSIFICACAO) VALUES (:I, :I, 'EX', 'HEMA')",
+                    {{"I", idDia}});
+    }
     // Types over the receipt field as a clerk does, without leaving it.
     static void digitaSemSair(TF_LotesRastreadosTransferir &t, const QString &texto)
     {
@@ -183,32 +193,27 @@ protected:
     void run() override
     {
         const QString nome = QStringLiteral("outro_balconista_pendente");
-        {
-            QSqlDatabase con = data::openQtConnection(m_url, nome);
-            QSqlQuery q(con);
-            auto exec = [&](const QString &sql) {
-                if (!q.exec(sql) && erro.isEmpty())
-                    erro = q.lastError().text();
-            };
-            exec(QStringLiteral("BEGIN"));
-            for (const QString &comando : m_comandos)
-                exec(comando);
-            gravou.release();
-            // Bounded only so that a transfer that never waits fails the test instead of
-            // hanging it.
-            const QDeadlineTimer limite(60000);
-            bool esperado = false;
-            while (!esperado && !limite.hasExpired()) {
-                exec(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted"));
-                esperado = q.next() && q.value(0).toInt() > 0;
-                QThread::yieldCurrentThread();
-            }
-            if (!esperado && erro.isEmpty())
-                erro = QStringLiteral("the transfer never waited for this clerk's rows");
-            exec(QStringLiteral("COMMIT"));
-            q.finish();
+        const auto removeConexao = qScopeGuard([&] { QSqlDatabase::removeDatabase(nome); });
+        QSqlQuery q(data::openQtConnection(m_url, nome));
+        const auto exec = [&](const QString &sql) {
+            if (!q.exec(sql) && erro.isEmpty())
+                erro = q.lastError().text();
+        };
+        exec(QStringLiteral("BEGIN"));
+        for (const QString &comando : m_comandos)
+            exec(comando);
+        gravou.release();
+        // Bounded only so that a transfer that never waits fails the test instead of hanging it.
+        const QDeadlineTimer limite(60000);
+        bool esperado = false;
+        while (!esperado && !limite.hasExpired()) {
+            exec(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted"));
+            esperado = q.next() && q.value(0).toInt() > 0;
+            QThread::yieldCurrentThread();
         }
-        QSqlDatabase::removeDatabase(nome);
+        if (!esperado && erro.isEmpty())
+            erro = QStringLiteral("the transfer never waited for this clerk's rows");
+        exec(QStringLiteral("COMMIT"));
     }
 
 private:
@@ -487,10 +492,7 @@ TEST_F(TransferFixture, SlaughterRecordRefusesAtTheButtonAndAgainAtConfirmation)
 // the DIAs ticked with it stay too; DIAs without motives may move there.
 TEST_F(TransferFixture, DiaWithMotivesDoesNotMoveIntoALotDisqualifiedGta)
 {
-    db->execute("INSERT INTO ZERVA_PEC.MOTIVO_DESCLASSIFICACAO (SIGLA, CODIGO, DESCRICAO) VALUES ('HEMA', 7, 'Hematoma')");
-    db->execute("UPDATE ZERVA_PEC.DIA SET DESCLASSIFICADO = 1 WHERE ID_DIA = 1");
-    db->execute("INSERT INTO ZERVA_PEC.HISTORICO_ANOMALIA_DIA (ID_HISTORICO_ANOMALIA_DIA, ID_DIA, "
-                "RESULTADO_CLASSIFICACAO, MOTIVO_DESCLASSIFICACAO) VALUES (1, 1, 'EX', 'HEMA')");
+    desclassificaDia(1);
     ScriptedMessages boxes;
     naPaginaDia(boxes, 801, [&] {
         marca({1, 2});
@@ -561,9 +563,7 @@ TEST_F(TransferFixture, WriteOfAnotherClerkInFlightAtConfirmationIsSeenByTheChec
 {
     if (!test::usingPostgres())
         GTEST_SKIP() << "row locks: PostgreSQL only";
-    db->execute("INSERT INTO ZERVA_PEC.MOTIVO_DESCLASSIFICACAO (SIGLA, CODIGO, DESCRICAO) VALUES ('HEMA', 7, 'Hematoma')");
-    db->execute("INSERT INTO ZERVA_PEC.HISTORICO_ANOMALIA_DIA (ID_HISTORICO_ANOMALIA_DIA, ID_DIA, "
-                "RESULTADO_CLASSIFICACAO, MOTIVO_DESCLASSIFICACAO) VALUES (1, 1, 'EX', 'HEMA')");
+    desclassificaDia(1);
     struct Caso { const char *what; QStringList comandos; TMsgDlgType tipo; QString recusa; QString desfaz; };
     const Caso casos[] = {
         {"the destination disqualified as a lot",
