@@ -494,15 +494,15 @@ void PaginaDia::b_tranferirClick(QObject *)
         return;
     }
     // One slaughtered DIA holds back the whole transfer.
-    const QString abatidos = zerva::lots::brincosAbatidosMarcados();
-    if (!abatidos.trimmed().isEmpty()) {
+    const auto origem = zerva::lots::origemDaGta(gta());
+    if (const auto abatidos = zerva::lots::abatidosMarcados(origem.idGta)) {
         MessageDlg(tr("Atenção, Operação não permitida! D.I.A.(s) ( %1 ) já registrado(s) no Ponto de Controle #1")
-                       .arg(abatidos),
+                       .arg(*abatidos),
                    zerva::ui::mtWarning, mbOK);
         return;
     }
     TF_LotesRastreadosTransferir transferir(ui.TabSheet2->window());
-    transferir.setOrigem(zerva::lots::origemDaGta(gta()));
+    transferir.setOrigem(origem);
     transferir.Q_Dia = Q_Dia;
     zerva::ui::ShowModal(&transferir);
 }

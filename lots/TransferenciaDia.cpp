@@ -6,6 +6,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
+#include "platform/data/TransactionGuard.h"
 #include "db/U_ZERVA.h"
 #include "framework/FormStatements.h"
 
@@ -29,6 +30,20 @@ QString comOrigem(QString texto, const OrigemTransferencia &origem)
         .replace(QStringLiteral("{ORIGEM}"), QString::number(origem.idGta))
         .replace(QStringLiteral("{RECEBIMENTO}"), QString::number(origem.recebimento))
         .replace(QStringLiteral("{LOTE}"), QString::number(origem.idLoteAbate));
+}
+
+QString texto(const QString &component)
+{
+    return statement(component).join(QLatin1Char('\n'));
+}
+
+// Reads the rows of a statement so that they stay as read until the transaction ends: the
+// engine's row lock where it has one; elsewhere its write transaction keeps others out.
+void trava(data::Database &banco, QString sql, const data::Params &params)
+{
+    if (const char *clausula = banco.traits().rowLockClause)
+        sql += QLatin1String(clausula);
+    banco.select(sql, params);
 }
 
 // On one line: the lookup and BuscaRegistro place the text inside statements of their own.
@@ -68,12 +83,12 @@ OrigemTransferencia origemDaGta(const data::Query &gta)
     return origem;
 }
 
-QString brincosAbatidosMarcados()
+std::optional<QString> abatidosMarcados(int idGta)
 {
-    data::Query q;
-    q.setSql(statement(QStringLiteral("DiasAbatidos")));
-    q.open();
-    return q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("DIA_ABATE")).asString();
+    const auto linhas = db::dataBase().select(texto(QStringLiteral("DiasAbatidos")), {{QStringLiteral("ID_GTA"), idGta}});
+    if (linhas.isEmpty() || linhas.first().at(0).toLongLong() == 0)
+        return std::nullopt;
+    return linhas.first().at(1).toString();
 }
 
 QString pesquisaDestino(const OrigemTransferencia &origem)
@@ -113,11 +128,41 @@ std::optional<DestinoTransferencia> destinoPorRecebimento(const OrigemTransferen
                         origem, chave);
 }
 
-void transfereDiasMarcados(int idGtaDestino)
+ResultadoTransferencia transfereDiasMarcados(const OrigemTransferencia &origem, int idGtaDestino)
 {
-    // Outside any transaction of the module: the statement commits by itself.
-    db::dataBase().execute(statement(QStringLiteral("TransfereDias")).join(QLatin1Char('\n')),
-                           {{QStringLiteral("ID_GTA"), idGtaDestino}});
+    using Recusa = ResultadoTransferencia::Recusa;
+    data::Database &banco = db::dataBase();
+    const data::Params gtas{{QStringLiteral("ID_GTA_ORIGEM"), origem.idGta},
+                            {QStringLiteral("ID_GTA_DESTINO"), idGtaDestino}};
+    ResultadoTransferencia resultado;
+
+    // Outside any transaction of the module: this one is the transfer's own.
+    data::TransactionGuard transacao(banco);
+    // Until the commit nobody else changes the two GTAs (a lot disqualification) or the
+    // ticked DIAs (a slaughter record, a motive, another transfer). The GTAs go in key
+    // order, so two transfers between the same GTAs wait for each other, never deadlock.
+    trava(banco, texto(QStringLiteral("TravaGtas")), gtas);
+    trava(banco, texto(QStringLiteral("TravaDias")), {});
+
+    if (const auto abatidos = abatidosMarcados(origem.idGta)) {
+        resultado.recusa = Recusa::DiasAbatidos;
+        resultado.dias = *abatidos;
+        return resultado;
+    }
+    const auto desclassificados = banco.select(texto(QStringLiteral("DiasDesclassificadosParaDestinoDesclassificado")), gtas);
+    if (!desclassificados.isEmpty() && desclassificados.first().at(0).toLongLong() > 0) {
+        resultado.recusa = Recusa::DestinoDesclassificado;
+        resultado.dias = desclassificados.first().at(1).toString();
+        return resultado;
+    }
+    for (const auto &dia : banco.select(texto(QStringLiteral("NaoTransferidos")), gtas))
+        resultado.naoTransferidos << dia.first().toLongLong();
+    resultado.transferidos = int(banco.selectValue(texto(QStringLiteral("DiasMarcados"))).toLongLong())
+        - int(resultado.naoTransferidos.size());
+    // Only DIAs still in the origin: one that another clerk moved meanwhile stays where it is.
+    banco.execute(texto(QStringLiteral("TransfereDias")), gtas);
+    transacao.commit();
+    return resultado;
 }
 
 } // namespace zerva::lots

@@ -6,6 +6,7 @@
 // Two ways lead to a destination and they do not ask the same: the lookup offers every
 // other GTA of the purchase order (the origin's own receipt and lot included), while a
 // typed receipt number only finds a GTA of another receipt whose lot is not the origin's.
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -24,9 +25,10 @@ struct OrigemTransferencia {
 // The origin read from the current GTA record.
 OrigemTransferencia origemDaGta(const data::Query &gta);
 
-// The ear tags of the DIAs in key list 1 that already have a slaughter record, ascending
-// and comma-separated; empty when none has.
-QString brincosAbatidosMarcados();
+// When a DIA of key list 1 still in the GTA idGta has a slaughter record: their ear tags
+// (the DIA's number for a record without one), ascending and comma-separated. Nothing
+// when none has: it is the record that counts, not its ear tag.
+std::optional<QString> abatidosMarcados(int idGta);
 
 // The statement of the destination lookup: every GTA of the purchase order but the origin
 // itself. Its first column (chave) is the GTA's ID_GTA.
@@ -48,8 +50,29 @@ std::optional<DestinoTransferencia> destinoPorGta(const OrigemTransferencia &ori
 std::optional<DestinoTransferencia> destinoPorRecebimento(const OrigemTransferencia &origem,
                                                           const QString &recebimento);
 
-// Every DIA of key list 1 goes to the destination GTA in one statement: all move or, on a
-// database error, none does.
-void transfereDiasMarcados(int idGtaDestino);
+// What became of a transfer.
+struct ResultadoTransferencia {
+    enum class Recusa {
+        Nenhuma,
+        DiasAbatidos,            // dias: the ear tags, as abatidosMarcados gives them
+        DestinoDesclassificado   // dias: the numbers of the ticked DIAs with DIA-level motives
+    };
+    // Refused: nothing was written.
+    Recusa recusa = Recusa::Nenhuma;
+    QString dias;
+    // Ticked DIAs that are neither in the origin nor in the destination any more (another
+    // clerk moved them to a third GTA or deleted them meanwhile): not moved.
+    QList<qint64> naoTransferidos;
+    // Ticked DIAs that are in the destination now (some may have been there already).
+    int transferidos = 0;
+};
+
+// The DIAs of key list 1 that are still in the origin GTA go to the destination, in one
+// transaction that first locks both GTAs and the ticked DIAs and checks again what may have
+// changed since the DIAs were ticked: a slaughter record of one of them refuses the move,
+// and so do DIA-level motives of one of them when the destination has lot-level motives
+// (the two levels exclude each other in a GTA). A DIA that left the origin meanwhile stays
+// where it is. On a refusal or a database error nothing moves.
+ResultadoTransferencia transfereDiasMarcados(const OrigemTransferencia &origem, int idGtaDestino);
 
 } // namespace zerva::lots

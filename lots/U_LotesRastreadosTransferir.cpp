@@ -10,6 +10,7 @@
 
 #include "lots/TransferenciaDia.h"
 #include "platform/data/Errors.h"
+#include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "platform/ui/EnterKey.h"
@@ -69,6 +70,15 @@ void TF_LotesRastreadosTransferir::FormShow(QObject *Sender)
     TF_Single_Form5::FormShow(Sender);
     ui->Label2->setText(QString::number(v_OrdemCompra));
     semDestino();
+    // The DIAs as the clerk ticked them: the list is read again after a transfer, and a DIA
+    // another clerk deleted meanwhile is stored nowhere any more.
+    m_numerosDias.clear();
+    if (Q_Dia && Q_Dia->active()) {
+        const int id = Q_Dia->fieldByName(QStringLiteral("ID_DIA")).index();
+        const int numero = Q_Dia->fieldByName(QStringLiteral("NUMERO_DIA")).index();
+        for (int linha = 0; linha < Q_Dia->recordCount(); ++linha)
+            m_numerosDias.insert(Q_Dia->rowValue(linha, id).toLongLong(), Q_Dia->rowValue(linha, numero).toString());
+    }
 }
 
 void TF_LotesRastreadosTransferir::FormKeyPress(QObject *Sender, int &Key)
@@ -104,6 +114,8 @@ void TF_LotesRastreadosTransferir::b_recebimentoClick(QObject *)
 
 void TF_LotesRastreadosTransferir::edtRecebimentoExit(QObject *Sender)
 {
+    // Whatever comes of it, the text as it stands has been resolved.
+    ui->edtRecebimento->setModified(false);
     std::optional<zerva::lots::DestinoTransferencia> destino;
     if (Sender == ui->b_recebimento) {
         destino = zerva::lots::destinoPorGta(origem(), v_idGTA);
@@ -126,18 +138,52 @@ void TF_LotesRastreadosTransferir::edtRecebimentoExit(QObject *Sender)
 
 void TF_LotesRastreadosTransferir::B_CONFIRMAClick(QObject *)
 {
+    // Tool buttons take no focus: a receipt typed and not left yet is resolved first, as the
+    // record editor resolves its field before it saves.
+    if (ui->edtRecebimento->isModified())
+        edtRecebimentoExit(ui->edtRecebimento);
     if (v_idGTA == 0) {
         MessageDlg(tr("É necessário informar um Recebimento Válido!"), mtWarning, mbOK);
         ui->edtRecebimento->setFocus(Qt::OtherFocusReason);
         return;
     }
-    zerva::lots::transfereDiasMarcados(v_idGTA);
-    MessageDlg(tr("Transferência concluída!"), mtWarning, mbOK);
+    using Recusa = zerva::lots::ResultadoTransferencia::Recusa;
+    const auto resultado = zerva::lots::transfereDiasMarcados(origem(), v_idGTA);
+    switch (resultado.recusa) {
+    case Recusa::DiasAbatidos:
+        MessageDlg(tr("Atenção, Operação não permitida! D.I.A.(s) ( %1 ) já registrado(s) no Ponto de Controle #1")
+                       .arg(resultado.dias),
+                   mtWarning, mbOK);
+        return;
+    case Recusa::DestinoDesclassificado:
+        MessageDlg(tr("OPERAÇÃO NÃO PERMITIDA! A GTA de destino está desclassificada e os D.I.A.(s) ( %1 ) têm "
+                      "motivos de desclassificação. Por favor verifique!")
+                       .arg(resultado.dias),
+                   zerva::ui::mtError, mbOK);
+        return;
+    case Recusa::Nenhuma:
+        break;
+    }
+    QString mensagem = resultado.transferidos > 0 ? tr("Transferência concluída!") : tr("Nenhum D.I.A. transferido!");
+    if (!resultado.naoTransferidos.isEmpty())
+        mensagem += QLatin1Char('\n')
+            + tr("D.I.A.(s) ( %1 ) não transferido(s): já não pertence(m) à GTA de origem.")
+                  .arg(numerosDosDias(resultado.naoTransferidos));
+    MessageDlg(mensagem, mtWarning, mbOK);
     // Still on the origin GTA: the moved DIAs leave the list. The dialog stays open.
     if (Q_Dia) {
         Q_Dia->close();
         Q_Dia->open();
     }
+}
+
+QString TF_LotesRastreadosTransferir::numerosDosDias(const QList<qint64> &ids) const
+{
+    QStringList numeros;
+    for (qint64 idDia : ids)
+        numeros << m_numerosDias.value(idDia, QString::number(idDia));
+    numeros.sort();
+    return numeros.join(QLatin1Char(','));
 }
 
 bool TF_LotesRastreadosTransferir::eventFilter(QObject *watched, QEvent *event)

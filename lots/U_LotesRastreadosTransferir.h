@@ -3,6 +3,8 @@
 // picks the GTA that the ticked DIAs of the DIA page move to, by typing a receipt number
 // or through a lookup, and confirms. The DIA page sets the origin fields before showing it
 // and gives it the DIA list to read again after a transfer.
+#include <QHash>
+#include <QList>
 #include <memory>
 
 #include "framework/C_Form5.h"
@@ -49,4 +51,8 @@ protected:
 private:
     zerva::lots::OrigemTransferencia origem() const;
     void semDestino();
+    // The DIA numbers of these ids as the list showed them, sorted and comma-separated.
+    QString numerosDosDias(const QList<qint64> &ids) const;
+
+    QHash<qint64, QString> m_numerosDias;   // the DIA list's numbers by ID_DIA, on show
 };

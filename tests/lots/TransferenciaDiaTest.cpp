@@ -1,9 +1,15 @@
 // Moving ticked DIAs to a GTA of another receipt, through the real GTA editor and the
 // transfer dialog: what is ticked and shown, the slaughtered DIAs that hold everything
 // back, the two ways to a destination and their different conditions, the confirmation,
-// and a database error in the update.
+// what another clerk changed while the dialog was open, and a database error in the update.
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
 #include <QToolButton>
 #include <set>
 
@@ -30,6 +36,18 @@ const QString kNenhum = QString::fromUtf8("Não há D.I.A. selecionados para tra
 const QString kNaoLocalizado = QString::fromUtf8("ATENÇÃO! Recebimento não localizado. Por favor verifique.");
 const QString kInformar = QString::fromUtf8("É necessário informar um Recebimento Válido!");
 const QString kConcluida = QString::fromUtf8("Transferência concluída!");
+const QString kNenhumTransferido = QString::fromUtf8("Nenhum D.I.A. transferido!");
+
+QString naoTransferidos(const QString &numeros)
+{
+    return QString::fromUtf8("D.I.A.(s) ( ") + numeros
+        + QString::fromUtf8(" ) não transferido(s): já não pertence(m) à GTA de origem.");
+}
+QString destinoDesclassificado(const QString &numeros)
+{
+    return QString::fromUtf8("OPERAÇÃO NÃO PERMITIDA! A GTA de destino está desclassificada e os D.I.A.(s) ( ")
+        + numeros + QString::fromUtf8(" ) têm motivos de desclassificação. Por favor verifique!");
+}
 
 QString abatidos(const QString &brincos)
 {
@@ -70,6 +88,22 @@ protected:
         diaGravado(1, 801, "50000000000001");
         diaGravado(2, 801, "50000000000002");
         diaGravado(3, 801, "50000000000003");
+    }
+    void TearDown() override
+    {
+        window.reset();
+        m_outro.reset();
+        DiaFixture::TearDown();
+    }
+
+    // Another clerk, on a connection of its own: each statement commits at once.
+    data::Database &outro()
+    {
+        if (!m_outro) {
+            m_outro = std::make_unique<data::Database>(QStringLiteral("Outro_Balconista"));
+            m_outro->attach(suite->another().connectionName());
+        }
+        return *m_outro;
     }
 
     void marca(std::initializer_list<qint64> ids)
@@ -122,7 +156,69 @@ protected:
         EXPECT_TRUE(pressKey(t.ui->edtRecebimento, Qt::Key_F3));
     }
 
+    // The DIA disqualified at DIA level, with the motive 'HEMA'.
+    void desclassificaDia(qint64 idDia)
+    {
+        db->execute("INSERT INTO ZERVA_PEC.MOTIVO_DESCLASSIFICACAO (SIGLA, CODIGO, DESCRICAO) VALUES ('HEMA', 7, 'Hematoma')");
+        db->execute("UPDATE ZERVA_PEC.DIA SET DESCLASSIFICADO = 1 WHERE ID_DIA = :I", {{"I", idDia}});
+        db->execute("INSERT INTO ZERVA_PEC.HISTORICO_ANOMALIA_DIA (ID_HISTORICO_ANOMALIA_DIA, ID_DIA, "
+                    "RESULTADO_CLASSIFICACAO, MOTIVO_DESCLASSIFICACAO) VALUES (:I, :I, 'EX', 'HEMA')",
+                    {{"I", idDia}});
+    }
+    // Types over the receipt field as a clerk does, without leaving it.
+    static void digitaSemSair(TF_LotesRastreadosTransferir &t, const QString &texto)
+    {
+        t.ui->edtRecebimento->setFocus(Qt::OtherFocusReason);
+        t.ui->edtRecebimento->selectAll();
+        QTest::keyClicks(t.ui->edtRecebimento, texto);
+        ASSERT_EQ(t.focusWidget(), t.ui->edtRecebimento);
+    }
+
     qint64 loteOrigem = 0;
+    std::unique_ptr<data::Database> m_outro;
+};
+
+// Another clerk on PostgreSQL, on a connection of its own in its own thread: runs its
+// statements in one transaction, says so (gravou), and commits only once another
+// connection waits for one of its row locks, as the server's lock table shows.
+class OutroBalconistaPendente : public QThread {
+public:
+    OutroBalconistaPendente(QString url, QStringList comandos)
+        : m_url(std::move(url)), m_comandos(std::move(comandos)) {}
+    ~OutroBalconistaPendente() override { wait(); }
+    QSemaphore gravou;   // released once the statements ran, not yet committed
+    QString erro;        // read after wait()
+
+protected:
+    void run() override
+    {
+        const QString nome = QStringLiteral("outro_balconista_pendente");
+        const auto removeConexao = qScopeGuard([&] { QSqlDatabase::removeDatabase(nome); });
+        QSqlQuery q(data::openQtConnection(m_url, nome));
+        const auto exec = [&](const QString &sql) {
+            if (!q.exec(sql) && erro.isEmpty())
+                erro = q.lastError().text();
+        };
+        exec(QStringLiteral("BEGIN"));
+        for (const QString &comando : m_comandos)
+            exec(comando);
+        gravou.release();
+        // Bounded only so that a transfer that never waits fails the test instead of hanging it.
+        const QDeadlineTimer limite(60000);
+        bool esperado = false;
+        while (!esperado && !limite.hasExpired()) {
+            exec(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted"));
+            esperado = q.next() && q.value(0).toInt() > 0;
+            QThread::yieldCurrentThread();
+        }
+        if (!esperado && erro.isEmpty())
+            erro = QStringLiteral("the transfer never waited for this clerk's rows");
+        exec(QStringLiteral("COMMIT"));
+    }
+
+private:
+    QString m_url;
+    QStringList m_comandos;
 };
 
 TEST_F(TransferFixture, MovesTheTickedShownDiasWithTheirOtherColumnsAndMotives)
@@ -337,9 +433,7 @@ TEST_F(TransferFixture, DatabaseErrorInTheUpdateMovesNothingAndReachesTheErrorDi
             digita(t, "10002");
             ASSERT_EQ(t.v_idGTA, 805);
             // Another clerk removes the destination GTA meanwhile.
-            data::Database outro(QStringLiteral("Outro_Balconista"));
-            outro.attach(suite->another().connectionName());
-            outro.execute("DELETE FROM ZERVA_PEC.GTA WHERE ID_GTA = 805");
+            outro().execute("DELETE FROM ZERVA_PEC.GTA WHERE ID_GTA = 805");
             boxes.expectModal("TF_Erro", [&](QDialog *) { erro.accept(); });
             t.ui->B_CONFIRMA->click();
             EXPECT_EQ(diasNaLista(), (std::set<qint64>{1, 2, 3}));
@@ -348,6 +442,196 @@ TEST_F(TransferFixture, DatabaseErrorInTheUpdateMovesNothingAndReachesTheErrorDi
     setErrorHandler(anterior);
     EXPECT_FALSE(boxes.boxTexts().contains(kConcluida));
     EXPECT_EQ(diasDa(801), (std::set<qint64>{1, 2, 3}));
+}
+
+// A slaughter record refuses the transfer by its existence, also without an ear tag (the
+// DIA's number stands in its place in the list), and the record another clerk makes while
+// the dialog is open refuses the confirmation: nothing moves.
+TEST_F(TransferFixture, SlaughterRecordRefusesAtTheButtonAndAgainAtConfirmation)
+{
+    struct Caso { const char *what; bool dialogoAberto; QVariant brinco; QString lista; };
+    const Caso casos[] = {
+        {"a record without ear tag, before the button", false, QVariant(), "50000000000002"},
+        {"a record made while the dialog is open", true, "BR9001", "BR9001"},
+        {"a record without ear tag made while the dialog is open", true, QVariant(), "50000000000002"},
+    };
+    ScriptedMessages boxes;
+    naPaginaDia(boxes, 801, [&] {
+        marca({1, 2});
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.what);
+            const auto abate = [&] {
+                outro().execute("INSERT INTO ZERVA_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, ID_LOTE_ABATE, ID_DIA, "
+                                "NUMERO_BRINCO) VALUES (1, :L, 2, :B)",
+                                {{"L", loteOrigem}, {"B", c.brinco}});
+            };
+            if (!c.dialogoAberto) {
+                abate();
+                boxes.expect(mtWarning, abatidos(c.lista), mbOK, mrOk);
+                editor().ui->b_tranferir->click();
+            } else {
+                transfere(boxes, [&](TF_LotesRastreadosTransferir &t) {
+                    digita(t, "10002");
+                    ASSERT_EQ(t.v_idGTA, 805);
+                    abate();
+                    boxes.expect(mtWarning, abatidos(c.lista), mbOK, mrOk);
+                    t.ui->B_CONFIRMA->click();
+                    EXPECT_EQ(diasNaLista(), (std::set<qint64>{1, 2, 3}));
+                    EXPECT_TRUE(pressKey(t.ui->edtRecebimento, Qt::Key_Escape));
+                });
+            }
+            EXPECT_EQ(diasDa(801), (std::set<qint64>{1, 2, 3}));
+            outro().execute("DELETE FROM ZERVA_PEC.REGISTRO_ABATE");
+        }
+    });
+    EXPECT_FALSE(boxes.boxTexts().contains(kConcluida));
+}
+
+// The two disqualification levels exclude each other in a GTA: a DIA with motives does not
+// move into a GTA that another clerk disqualified as a lot while the dialog was open, and
+// the DIAs ticked with it stay too; DIAs without motives may move there.
+TEST_F(TransferFixture, DiaWithMotivesDoesNotMoveIntoALotDisqualifiedGta)
+{
+    desclassificaDia(1);
+    ScriptedMessages boxes;
+    naPaginaDia(boxes, 801, [&] {
+        marca({1, 2});
+        transfere(boxes, [&](TF_LotesRastreadosTransferir &t) {
+            digita(t, "10002");
+            ASSERT_EQ(t.v_idGTA, 805);
+            outro().execute("INSERT INTO ZERVA_PEC.HISTORICO_ANOMALIA_GTA (ID_HISTORICO_ANOMALIA_GTA, ID_GTA, "
+                            "RESULTADO_CLASSIFICACAO, MOTIVO_DESCLASSIFICACAO) VALUES (1, 805, 'EX', 'HEMA')");
+            outro().execute("UPDATE ZERVA_PEC.GTA SET DESCLASSIFICADO = 1 WHERE ID_GTA = 805");
+            boxes.expect(mtError, destinoDesclassificado("50000000000001"), mbOK, mrOk);
+            t.ui->B_CONFIRMA->click();
+            EXPECT_EQ(diasNaLista(), (std::set<qint64>{1, 2, 3}));
+            EXPECT_TRUE(pressKey(t.ui->edtRecebimento, Qt::Key_Escape));
+        });
+        EXPECT_EQ(diasDa(801), (std::set<qint64>{1, 2, 3}));
+
+        marca({1});   // DIA 2 alone has no motives
+        transfere(boxes, [&](TF_LotesRastreadosTransferir &t) {
+            digita(t, "10002");
+            boxes.expect(mtWarning, kConcluida, mbOK, mrOk);
+            t.ui->B_CONFIRMA->click();
+        });
+    });
+    EXPECT_EQ(diasDa(805), std::set<qint64>{2});
+    EXPECT_EQ(diasDa(801), (std::set<qint64>{1, 3}));
+    EXPECT_EQ(db->selectValue("SELECT COUNT(*) FROM ZERVA_PEC.HISTORICO_ANOMALIA_DIA").toInt(), 1);
+}
+
+// Only DIAs still in the origin move: one that another clerk moved to a third GTA while the
+// dialog was open stays there, one deleted stays deleted, and the clerk is told which.
+TEST_F(TransferFixture, DiaAnotherClerkMovedOrDeletedMeanwhileStaysWhereItIsAndIsReported)
+{
+    ScriptedMessages boxes;
+    naPaginaDia(boxes, 801, [&] {
+        marca({1});
+        transfere(boxes, [&](TF_LotesRastreadosTransferir &t) {
+            digita(t, "10002");
+            outro().execute("UPDATE ZERVA_PEC.DIA SET ID_GTA = 807 WHERE ID_DIA = 1");
+            boxes.expect(mtWarning, kNenhumTransferido + "\n" + naoTransferidos("50000000000001"), mbOK, mrOk);
+            t.ui->B_CONFIRMA->click();
+            EXPECT_EQ(diasNaLista(), (std::set<qint64>{2, 3}));
+        });
+        EXPECT_EQ(diasDa(807), std::set<qint64>{1});
+
+        marca({2, 3});
+        transfere(boxes, [&](TF_LotesRastreadosTransferir &t) {
+            digita(t, "10002");
+            outro().execute("DELETE FROM ZERVA_PEC.DIA WHERE ID_DIA = 3");
+            boxes.expect(mtWarning, kConcluida + "\n" + naoTransferidos("50000000000003"), mbOK, mrOk);
+            t.ui->B_CONFIRMA->click();
+            EXPECT_EQ(diasNaLista(), std::set<qint64>{});
+            // Confirming again: DIA 2 is where it should be, DIA 3 is still missing.
+            boxes.expect(mtWarning, kConcluida + "\n" + naoTransferidos("50000000000003"), mbOK, mrOk);
+            t.ui->B_CONFIRMA->click();
+        });
+    });
+    EXPECT_EQ(diasDa(805), std::set<qint64>{2});
+    EXPECT_EQ(diasDa(807), std::set<qint64>{1});
+    EXPECT_EQ(diasDa(801), std::set<qint64>{});
+}
+
+// What another clerk writes while this clerk confirms is seen by the checks of the move:
+// the move waits for the rows it reads, and the other clerk commits once it does (the lot
+// disqualification of the destination, or the slaughter record of a ticked DIA). SQLite
+// has one writer at a time: the move's write transaction waits for the other's commit, and
+// the tests above cover what it then finds.
+TEST_F(TransferFixture, WriteOfAnotherClerkInFlightAtConfirmationIsSeenByTheChecks)
+{
+    if (!test::usingPostgres())
+        GTEST_SKIP() << "row locks: PostgreSQL only";
+    desclassificaDia(1);
+    struct Caso { const char *what; QStringList comandos; TMsgDlgType tipo; QString recusa; QString desfaz; };
+    const Caso casos[] = {
+        {"the destination disqualified as a lot",
+         {"UPDATE zerva_pec.gta SET desclassificado = 1 WHERE id_gta = 805",
+          "INSERT INTO zerva_pec.historico_anomalia_gta (id_historico_anomalia_gta, id_gta, "
+          "resultado_classificacao, motivo_desclassificacao) VALUES (1, 805, 'EX', 'HEMA')"},
+         mtError, destinoDesclassificado("50000000000001"),
+         "DELETE FROM ZERVA_PEC.HISTORICO_ANOMALIA_GTA"},
+        {"a ticked DIA slaughtered",
+         {QStringLiteral("INSERT INTO zerva_pec.registro_abate (id_registro_abate, id_lote_abate, id_dia, "
+                         "numero_brinco) VALUES (1, %1, 2, 'BR9001')").arg(loteOrigem)},
+         mtWarning, abatidos("BR9001"), "DELETE FROM ZERVA_PEC.REGISTRO_ABATE"},
+    };
+    ScriptedMessages boxes;
+    naPaginaDia(boxes, 801, [&] {
+        marca({1, 2});
+        transfere(boxes, [&](TF_LotesRastreadosTransferir &t) {
+            digita(t, "10002");
+            ASSERT_EQ(t.v_idGTA, 805);
+            for (const Caso &c : casos) {
+                SCOPED_TRACE(c.what);
+                OutroBalconistaPendente outro(suite->tdb().url(), c.comandos);
+                outro.start();
+                outro.gravou.acquire();
+                boxes.expect(c.tipo, c.recusa, mbOK, mrOk);
+                t.ui->B_CONFIRMA->click();
+                outro.wait();
+                EXPECT_TRUE(outro.erro.isEmpty()) << outro.erro.toStdString();
+                EXPECT_EQ(diasDa(801), (std::set<qint64>{1, 2, 3}));
+                db->execute(c.desfaz);
+            }
+        });
+    });
+}
+
+// "&Confirma" takes no focus: a receipt typed over the lookup's choice and not left yet is
+// resolved before the transfer, while the lookup's choice itself, untouched, stands.
+TEST_F(TransferFixture, ConfirmationResolvesAReceiptTypedWithoutLeavingTheField)
+{
+    ScriptedMessages boxes;
+    naPaginaDia(boxes, 801, [&] {
+        marca({1});
+        transfere(boxes, [&](TF_LotesRastreadosTransferir &t) {
+            escolhe(boxes, t, 802);
+            ASSERT_EQ(t.v_idGTA, 802);
+            digitaSemSair(t, "10003");   // every GTA of it in the origin's lot
+            boxes.expect(mtWarning, kNaoLocalizado, mbOK, mrOk);
+            t.ui->B_CONFIRMA->click();
+            EXPECT_EQ(t.v_idGTA, 0);
+            EXPECT_EQ(diasDa(801), (std::set<qint64>{1, 2, 3}));
+
+            escolhe(boxes, t, 802);
+            digitaSemSair(t, "10002");
+            boxes.expect(mtWarning, kConcluida, mbOK, mrOk);
+            t.ui->B_CONFIRMA->click();
+            EXPECT_EQ(t.v_idGTA, 805);
+            EXPECT_EQ(t.ui->txtRecebimento->text(), "GTA: 100805 Seq.Lote: 12");
+        });
+        EXPECT_EQ(diasDa(805), std::set<qint64>{1});
+
+        marca({2});
+        transfere(boxes, [&](TF_LotesRastreadosTransferir &t) {
+            escolhe(boxes, t, 802);
+            boxes.expect(mtWarning, kConcluida, mbOK, mrOk);
+            t.ui->B_CONFIRMA->click();
+        });
+    });
+    EXPECT_EQ(diasDa(802), std::set<qint64>{2}) << "the lookup's choice, not the typed conditions";
 }
 
 // The dialog and the refusals of the transfer button follow the language, also when it
