@@ -194,23 +194,52 @@ void ExecutaEAguarda(const QString &commandLine)
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
 }
+
+bool PreparaProcesso(QProcess &process, const QString &commandLine)
+{
+    // The program is the first word (in double quotes or up to a blank); the rest goes to
+    // the program as it is, as CreateProcess would pass it.
+    const QString line = commandLine.trimmed();
+    if (line.isEmpty())
+        return false;
+    qsizetype end = 0;
+    QString program;
+    if (line.startsWith(QLatin1Char('"'))) {
+        end = line.indexOf(QLatin1Char('"'), 1);
+        if (end < 0)
+            end = line.size();
+        program = line.mid(1, end - 1);
+        ++end;
+    } else {
+        end = line.indexOf(QLatin1Char(' '));
+        if (end < 0)
+            end = line.size();
+        program = line.left(end);
+    }
+    process.setProgram(program);
+    process.setNativeArguments(line.mid(end).trimmed());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *args) {
+        args->flags |= CREATE_NEW_PROCESS_GROUP;
+    });
+    return true;
+}
 #else
-void ExecutaEAguarda(const QString &commandLine)
+bool PreparaProcesso(QProcess &process, const QString &commandLine)
 {
     // Split as a shell would split quotes and backslashes, but no shell runs: the text is
     // never interpreted further (no variables, globbing or command separators).
     const QStringList args = detail::splitCommandLine(commandLine);
     if (args.isEmpty())
-        return;
+        return false;
     const long maxFd = sysconf(_SC_OPEN_MAX);
-    QProcess process;
     process.setProgram(args.first());
     process.setArguments(args.mid(1));
-    // The child gets none of our descriptors: standard channels on the null device, and
-    // every other descriptor closed at exec.
+    // The child gets none of our descriptors: standard input and output on the null device,
+    // and every other descriptor closed at exec.
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
     process.setChildProcessModifier([maxFd] {
         // Runs in the child between fork and exec: only async-signal-safe calls.
         ::setpgid(0, 0);   // a process group of its own
@@ -227,6 +256,15 @@ void ExecutaEAguarda(const QString &commandLine)
             }
         }
     });
+    return true;
+}
+
+void ExecutaEAguarda(const QString &commandLine)
+{
+    QProcess process;
+    if (!PreparaProcesso(process, commandLine))
+        return;
+    process.setStandardErrorFile(QProcess::nullDevice());
     process.start();
     if (!process.waitForStarted(-1))
         return;   // not started: nothing to wait for, and nothing reported

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include "platform/data/Field.h"
 
+class QProcess;
 class QWidget;
 
 namespace zerva::data { class Query; }
@@ -28,6 +29,12 @@ data::Database &dataBase();
 // process gets a group of its own and none of our descriptors. A process that cannot start
 // returns at once, unreported.
 void ExecutaEAguarda(const QString &commandLine);
+
+// Sets the process up to run the command line as ExecutaEAguarda runs it, for a caller that
+// waits for it in its own way: no shell, a process group of its own, none of our descriptors,
+// standard input and output on the null device (standard error is the caller's). False for
+// an empty command line.
+bool PreparaProcesso(QProcess &process, const QString &commandLine);
 
 // Company name in upper case; "<Todas>" for a code of 0 or less; empty for an unknown one.
 QString NomeEmpresa(double codigoEmpresa);

@@ -30,6 +30,10 @@
         <source>Documentos de Texto (*.txt)</source>
         <translation>Text Documents (*.txt)</translation>
     </message>
+    <message>
+        <source>Importação cancelada: a conversão do arquivo (%1) foi interrompida. Nenhum DIA foi importado.</source>
+        <translation>Import cancelled: the conversion of the file (%1) was stopped. No DIA was imported.</translation>
+    </message>
 </context>
 <context>
     <name>DesclassificacaoLote</name>
@@ -190,12 +194,39 @@
         <source>OPERAÇÃO CANCELADA! Falha na geração do Arquivo (%1) ou Arquivo inexistente.</source>
         <translation>OPERATION CANCELLED! Failure generating the File (%1) or File does not exist.</translation>
     </message>
+    <message>
+        <source>Não foi possível executar %1: %2</source>
+        <translation>Could not run %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>zerva::lots::ImportacaoPreSumario</name>
     <message>
         <source>Não foi possível abrir o arquivo %1: %2</source>
         <translation>Could not open the file %1: %2</translation>
+    </message>
+    <message>
+        <source>linha %1 (%2)</source>
+        <translation>line %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>zerva::lots::ProgressoPreSumario</name>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Importar Pré-Sumário</source>
+        <translation>Import Pre-Summary</translation>
+    </message>
+    <message>
+        <source>Convertendo o arquivo %1...</source>
+        <translation>Converting the file %1...</translation>
+    </message>
+    <message>
+        <source>Gravando os DIA&apos;s...</source>
+        <translation>Storing the DIAs...</translation>
     </message>
 </context>
 <context>
@@ -215,6 +246,30 @@
     <message>
         <source>DIA&apos;s impotados com sucesso!</source>
         <translation>DIAs imported successfully!</translation>
+    </message>
+    <message>
+        <source>Importação cancelada. DIA&apos;s gravados até o cancelamento: %1</source>
+        <translation>Import cancelled. DIAs stored before the cancellation: %1</translation>
+    </message>
+    <message>
+        <source>nenhum</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Linhas recusadas porque o número do DIA não está nas posições 1 a 15 (linha deslocada): %1</source>
+        <translation>Lines refused because the DIA number is not in positions 1 to 15 (shifted line): %1</translation>
+    </message>
+    <message>
+        <source>Nenhum DIA foi importado: os DIA&apos;s do arquivo já estão cadastrados.</source>
+        <translation>No DIA was imported: the DIAs of the file are already registered.</translation>
+    </message>
+    <message>
+        <source>Nenhum DIA foi importado: o arquivo não tem linhas de animais.</source>
+        <translation>No DIA was imported: the file has no animal lines.</translation>
+    </message>
+    <message>
+        <source>Importados: %1. Recusados: %2. Já cadastrados: %3.</source>
+        <translation>Imported: %1. Refused: %2. Already registered: %3.</translation>
     </message>
 </context>
 </TS>

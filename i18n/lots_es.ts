@@ -30,6 +30,10 @@
         <source>Documentos de Texto (*.txt)</source>
         <translation>Documentos de Texto (*.txt)</translation>
     </message>
+    <message>
+        <source>Importação cancelada: a conversão do arquivo (%1) foi interrompida. Nenhum DIA foi importado.</source>
+        <translation>Importación cancelada: la conversión del archivo (%1) fue interrumpida. No se importó ningún DIA.</translation>
+    </message>
 </context>
 <context>
     <name>DesclassificacaoLote</name>
@@ -190,12 +194,39 @@
         <source>OPERAÇÃO CANCELADA! Falha na geração do Arquivo (%1) ou Arquivo inexistente.</source>
         <translation>¡OPERACIÓN CANCELADA! Falla en la generación del Archivo (%1) o Archivo inexistente.</translation>
     </message>
+    <message>
+        <source>Não foi possível executar %1: %2</source>
+        <translation>No fue posible ejecutar %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>zerva::lots::ImportacaoPreSumario</name>
     <message>
         <source>Não foi possível abrir o arquivo %1: %2</source>
         <translation>No se pudo abrir el archivo %1: %2</translation>
+    </message>
+    <message>
+        <source>linha %1 (%2)</source>
+        <translation>línea %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>zerva::lots::ProgressoPreSumario</name>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Importar Pré-Sumário</source>
+        <translation>Importar Pre-Sumario</translation>
+    </message>
+    <message>
+        <source>Convertendo o arquivo %1...</source>
+        <translation>Convirtiendo el archivo %1...</translation>
+    </message>
+    <message>
+        <source>Gravando os DIA&apos;s...</source>
+        <translation>Grabando los DIA...</translation>
     </message>
 </context>
 <context>
@@ -215,6 +246,30 @@
     <message>
         <source>DIA&apos;s impotados com sucesso!</source>
         <translation>¡DIA importados con éxito!</translation>
+    </message>
+    <message>
+        <source>Importação cancelada. DIA&apos;s gravados até o cancelamento: %1</source>
+        <translation>Importación cancelada. DIA grabados hasta la cancelación: %1</translation>
+    </message>
+    <message>
+        <source>nenhum</source>
+        <translation>ninguno</translation>
+    </message>
+    <message>
+        <source>Linhas recusadas porque o número do DIA não está nas posições 1 a 15 (linha deslocada): %1</source>
+        <translation>Líneas rechazadas porque el número del DIA no está en las posiciones 1 a 15 (línea desplazada): %1</translation>
+    </message>
+    <message>
+        <source>Nenhum DIA foi importado: os DIA&apos;s do arquivo já estão cadastrados.</source>
+        <translation>No se importó ningún DIA: los DIA del archivo ya están registrados.</translation>
+    </message>
+    <message>
+        <source>Nenhum DIA foi importado: o arquivo não tem linhas de animais.</source>
+        <translation>No se importó ningún DIA: el archivo no tiene líneas de animales.</translation>
+    </message>
+    <message>
+        <source>Importados: %1. Recusados: %2. Já cadastrados: %3.</source>
+        <translation>Importados: %1. Rechazados: %2. Ya registrados: %3.</translation>
     </message>
 </context>
 </TS>

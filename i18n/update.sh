@@ -32,7 +32,8 @@ declare -A sources=(
             lots/ImportacaoPreSumario.h lots/ImportacaoPreSumario.cpp
             lots/ConversaoPreSumario.h lots/ConversaoPreSumario.cpp
             lots/BotaoDesclassificaLote.h lots/BotaoDesclassificaLote.cpp
-            lots/BotaoImportaPreSumario.h lots/BotaoImportaPreSumario.cpp"
+            lots/BotaoImportaPreSumario.h lots/BotaoImportaPreSumario.cpp
+            lots/ProgressoPreSumario.h lots/ProgressoPreSumario.cpp"
     [PesquisaComBusca]="framework/PesquisaComBusca.h framework/PesquisaComBusca.cpp"
     [PesquisaPorPalavra]="framework/PesquisaPorPalavra.h framework/PesquisaPorPalavra.cpp"
 )

@@ -2,11 +2,13 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QProcess>
 
 #include "lots/ConversaoPreSumario.h"
 #include "lots/EditorHelpers.h"
 #include "lots/ImportacaoPreSumario.h"
 #include "lots/PaginaDia.h"
+#include "lots/ProgressoPreSumario.h"
 #include "lots/RegistroMotivosDia.h"
 #include "lots/U_LotesRastreadosD7.h"
 #include "lots/U_LotesRastreadosD7Detalhe.h"
@@ -67,10 +69,13 @@ void BotaoImportaPreSumario::executa()
     if (!escolhido.isEmpty()) {
         const ConversaoPreSumario conversao(m_pastaHost, escolhido);
         conversao.verificaConversor();
-        if (conversao.precisaConverter())
-            converte(conversao);
+        ProgressoPreSumario progresso(&m_editor);
+        if (conversao.precisaConverter() && !converte(conversao, progresso)) {
+            m_editor.paginaDia->AbreDias();
+            return;
+        }
         if (QFileInfo::exists(conversao.arquivoTexto())) {
-            importa(conversao.arquivoTexto());
+            importa(conversao.arquivoTexto(), progresso);
             return;
         }
         ui::MessageDlg(conversao.mensagemSemArquivo(), ui::mtError, ui::mbOK);
@@ -78,26 +83,43 @@ void BotaoImportaPreSumario::executa()
     m_editor.paginaDia->AbreDias();
 }
 
-void BotaoImportaPreSumario::converte(const ConversaoPreSumario &conversao)
+bool BotaoImportaPreSumario::converte(const ConversaoPreSumario &conversao, ProgressoPreSumario &progresso)
 {
+    std::unique_ptr<QProcess> conversor;
     try {
-        conversao.converte();
+        conversor = conversao.iniciaConversor();
     } catch (const Exception &e) {
         ui::MessageDlg(conversao.mensagemFalhaLeitura(e.message()), ui::mtError, ui::mbOK);
         throw;
     }
+    const bool terminou = progresso.aguardaConversao(*conversor, conversao.arquivoEscolhido());
+    progresso.hide();
+    if (!terminou) {
+        ui::MessageDlg(tr("Importação cancelada: a conversão do arquivo (%1) foi interrompida. Nenhum DIA foi importado.")
+                           .arg(QFileInfo(conversao.arquivoEscolhido()).fileName()),
+                       ui::mtInformation, ui::mbOK);
+        return false;
+    }
+    // A converter that failed may still have left a text file: it is not read.
+    if (!conversao.conversaoGerouTexto(*conversor)) {
+        ui::MessageDlg(conversao.mensagemConversaoFalhou(*conversor), ui::mtError, ui::mbOK);
+        return false;
+    }
+    return true;
 }
 
-void BotaoImportaPreSumario::importa(const QString &arquivoTexto)
+void BotaoImportaPreSumario::importa(const QString &arquivoTexto, ProgressoPreSumario &progresso)
 {
     RegistroMotivosDiaNoBanco registro;
     ImportacaoPreSumario importacao({valorGta(m_editor, "ID_GTA"), valorGta(m_editor, "ID_ORDEM_COMPRA_GADO"),
                                      valorGta(m_editor, "ID_RECEBIMENTO_GADO"), empresaAtual()},
                                     &registro);
-    const ResultadoImportacao resultado = importacao.importa(arquivoTexto);
+    const ResultadoImportacao resultado = importacao.importa(arquivoTexto, &progresso);
+    progresso.hide();
     // The list shows what was written, under the closing message as well.
     m_editor.paginaDia->AbreDias();
-    ui::MessageDlg(resultado.mensagem(), resultado.sucesso() ? ui::mtInformation : ui::mtError, ui::mbOK);
+    ui::MessageDlg(resultado.mensagem(), resultado.sucesso() || resultado.cancelado ? ui::mtInformation : ui::mtError,
+                   ui::mbOK);
 }
 
 } // namespace zerva::lots

@@ -8,18 +8,26 @@ ColocacaoDias::ColocacaoDias(std::vector<GtaCandidata> candidatas)
     for (const GtaCandidata &c : m_candidatas)
         if (!m_diasPorGta.contains(c.idGta))
             m_diasPorGta.insert(c.idGta, c.quantidadeDia);
-    if (!m_candidatas.empty())
+    if (!m_candidatas.empty()) {
+        entraNaLinha();
         m_contagem = m_candidatas.front().quantidadeDia;
+    }
+}
+
+void ColocacaoDias::entraNaLinha()
+{
+    const GtaCandidata &c = m_candidatas[m_atual];
+    m_contagem = m_diasPorGta.value(c.idGta) + 1;
+    m_limite = c.totalDoLote ? (m_totalDosLotes[c.idGta] += c.totalRecebido) : c.totalRecebido;
 }
 
 std::optional<qint64> ColocacaoDias::gtaParaDia()
 {
     while (m_atual < m_candidatas.size()) {
-        const GtaCandidata &c = m_candidatas[m_atual];
-        if (double(m_contagem) <= c.totalRecebido)
-            return c.idGta;
+        if (double(m_contagem) <= m_limite)
+            return m_candidatas[m_atual].idGta;
         if (++m_atual < m_candidatas.size())
-            m_contagem = m_diasPorGta.value(m_candidatas[m_atual].idGta) + 1;
+            entraNaLinha();
     }
     return std::nullopt;
 }

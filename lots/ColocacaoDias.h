@@ -2,6 +2,11 @@
 // Where the DIAs of an import go: the candidate GTAs of the purchase order, in the order the
 // candidate query gives them (the editor's GTA first, then the others by lot sequence), each
 // filled up to the head it received before the next one takes any.
+//
+// A GTA without a slaughter lot is listed once per lot of the order. Where the company
+// registers GTAs per receipt each listing carries the receipt's whole head, so the GTA takes
+// that head once; where it registers them per lot each listing carries the head the receipt
+// has in that lot, so the GTA takes each lot's share in turn, its whole head in the end.
 #include <optional>
 #include <vector>
 #include <QHash>
@@ -13,6 +18,7 @@ struct GtaCandidata {
     qint64 idGta = 0;
     double totalRecebido = 0;   // TOTAL_GERAL_RECEBIDO
     qint64 quantidadeDia = 0;   // DIAs the GTA held when the list was read
+    bool totalDoLote = false;   // totalRecebido is the head of this listing's lot only
 };
 
 class ColocacaoDias {
@@ -33,11 +39,17 @@ public:
 
 private:
     std::vector<GtaCandidata> m_candidatas;
+    // Makes the row at m_atual the current one: its limit and the count it starts from.
+    void entraNaLinha();
+
     // DIAs each GTA holds now: what it held when read plus what this import wrote into it. A
     // GTA listed once per lot is never filled past what it received by its second listing.
     QHash<qint64, qint64> m_diasPorGta;
+    // Head of the lots of a GTA's listings reached so far, for the rows that hold one lot's share.
+    QHash<qint64, double> m_totalDosLotes;
     size_t m_atual = 0;
     qint64 m_contagem = 0;
+    double m_limite = 0;   // the head the current row's GTA may hold
 };
 
 } // namespace zerva::lots

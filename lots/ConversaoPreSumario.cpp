@@ -3,6 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+
+#if defined(Q_OS_UNIX)
+#include <csignal>
+#endif
 
 #include "db/U_ZERVA.h"
 #include "platform/data/Errors.h"
@@ -36,7 +41,8 @@ ConversaoPreSumario::ConversaoPreSumario(const QString &pastaHost, const QString
       m_escolhido(arquivoEscolhido)
 {
     const QFileInfo f(arquivoEscolhido);
-    m_texto = QDir(f.path()).filePath(f.completeBaseName() + QStringLiteral(".txt"));
+    m_texto = precisaConverter() ? QDir(f.path()).filePath(f.completeBaseName() + QStringLiteral(".txt"))
+                                 : arquivoEscolhido;
     m_conversor = m_pastaHost + QStringLiteral("Pdf2Txt.exe");
 }
 
@@ -59,11 +65,40 @@ QString ConversaoPreSumario::linhaDeComando() const
            + entreAspas(m_texto) + QStringLiteral(" S Animais 1 15");
 }
 
-void ConversaoPreSumario::converte() const
+void ConversaoPreSumario::apagaTextoAnterior() const
 {
     if (QFileInfo::exists(m_texto) && !QFile::remove(m_texto))
         throw Exception(tr("Não foi possível apagar o arquivo %1").arg(QDir::toNativeSeparators(m_texto)));
-    db::ExecutaEAguarda(linhaDeComando());
+}
+
+std::unique_ptr<QProcess> ConversaoPreSumario::iniciaConversor() const
+{
+    apagaTextoAnterior();
+    auto processo = std::make_unique<QProcess>();
+    db::PreparaProcesso(*processo, linhaDeComando());
+    processo->start();
+    if (!processo->waitForStarted(-1))
+        throw Exception(tr("Não foi possível executar %1: %2").arg(m_conversor, processo->errorString()));
+    return processo;
+}
+
+void ConversaoPreSumario::interrompe(QProcess &processo)
+{
+    if (processo.state() == QProcess::NotRunning)
+        return;
+#if defined(Q_OS_UNIX)
+    // The converter leads a process group of its own: whatever it started ends with it.
+    if (processo.processId() > 0)
+        ::kill(-pid_t(processo.processId()), SIGKILL);
+#endif
+    processo.kill();
+    processo.waitForFinished(-1);
+}
+
+bool ConversaoPreSumario::conversaoGerouTexto(const QProcess &processo) const
+{
+    return processo.exitStatus() == QProcess::NormalExit && processo.exitCode() == 0
+           && QFileInfo::exists(m_texto);
 }
 
 QString ConversaoPreSumario::mensagemFalhaLeitura(const QString &erro) const
@@ -77,6 +112,12 @@ QString ConversaoPreSumario::mensagemSemArquivo() const
            + QDir::toNativeSeparators(m_texto) + QLatin1Char('\r')
            + tr("OPERAÇÃO CANCELADA! Falha na geração do Arquivo (%1) ou Arquivo inexistente.")
                  .arg(QFileInfo(m_texto).fileName());
+}
+
+QString ConversaoPreSumario::mensagemConversaoFalhou(QProcess &processo) const
+{
+    const QString erro = QString::fromLocal8Bit(processo.readAllStandardError()).trimmed();
+    return erro.isEmpty() ? mensagemSemArquivo() : mensagemSemArquivo() + QStringLiteral("\r\n") + erro;
 }
 
 } // namespace zerva::lots

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTextStream>
 
 #include "lots/ColocacaoDias.h"
 #include "lots/LinhaPreSumario.h"
@@ -89,9 +88,11 @@ std::vector<GtaCandidata> candidatas(const GtaDaImportacao &gta)
     const qsizetype idGta = colunas.indexOf(QStringLiteral("ID_GTA"));
     const qsizetype total = colunas.indexOf(QStringLiteral("TOTAL_GERAL_RECEBIDO"));
     const qsizetype quantidade = colunas.indexOf(QStringLiteral("QUANTIDADE_DIA"));
+    // A company that registers GTAs per lot gives each listing the head of that lot only.
+    const qsizetype porLote = colunas.indexOf(QStringLiteral("CADASTRAR_GTA_LOTE_ABATE"));
     std::vector<GtaCandidata> lista;
     for (const auto &l : linhas)
-        lista.push_back({l[idGta].toLongLong(), l[total].toDouble(), l[quantidade].toLongLong()});
+        lista.push_back({l[idGta].toLongLong(), l[total].toDouble(), l[quantidade].toLongLong(), l[porLote].toInt() == 1});
     return lista;
 }
 
@@ -102,15 +103,28 @@ QString ResultadoImportacao::mensagem() const
     if (semLotes)
         return tr("Nenhum DIA foi importado: a ordem de compra desta GTA não tem lotes de abate.");
     QStringList partes;
+    if (cancelado)
+        partes << tr("Importação cancelada. DIA's gravados até o cancelamento: %1")
+                      .arg(gravados.isEmpty() ? tr("nenhum") : gravados.join(QStringLiteral(", ")));
     if (falhou)
         partes << tr("Alguns DIA's não foram importados. Por favor verifique se o arquivo está correto.")
                       + QStringLiteral("\r\n") + ultimoErro;
+    if (!chavesDeslocadas.isEmpty())
+        partes << tr("Linhas recusadas porque o número do DIA não está nas posições 1 a 15 (linha deslocada): %1")
+                      .arg(chavesDeslocadas.join(QStringLiteral(", ")));
     if (!naoColocados.isEmpty())
         partes << tr("%1 DIA's não foram importados porque as GTAs da ordem de compra não têm mais vagas: %2")
                       .arg(naoColocados.size())
                       .arg(naoColocados.join(QStringLiteral(", ")));
-    if (partes.isEmpty())
-        return tr("DIA's impotados com sucesso!");
+    if (partes.isEmpty()) {
+        if (inseridos > 0)
+            partes << tr("DIA's impotados com sucesso!");
+        else if (jaCadastrados > 0)
+            partes << tr("Nenhum DIA foi importado: os DIA's do arquivo já estão cadastrados.");
+        else
+            partes << tr("Nenhum DIA foi importado: o arquivo não tem linhas de animais.");
+    }
+    partes << tr("Importados: %1. Recusados: %2. Já cadastrados: %3.").arg(inseridos).arg(recusados()).arg(jaCadastrados);
     return partes.join(QStringLiteral("\r\n"));
 }
 
@@ -138,13 +152,14 @@ QString ImportacaoPreSumario::buscaMotivoSumario(const QString &linha) const
     return {};
 }
 
-ResultadoImportacao ImportacaoPreSumario::importa(const QString &fileName)
+ResultadoImportacao ImportacaoPreSumario::importa(const QString &fileName, AndamentoImportacao *andamento)
 {
     QFile arquivo(fileName);
-    if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!arquivo.open(QIODevice::ReadOnly))
         throw Exception(tr("Não foi possível abrir o arquivo %1: %2")
                             .arg(QFileInfo(fileName).fileName(), arquivo.errorString()));
-    QTextStream entrada(&arquivo);
+    const QStringList linhas = linhasDoTexto(decodificaTexto(arquivo.readAll()));
+    arquivo.close();
 
     ResultadoImportacao r;
     ColocacaoDias colocacao(candidatas(m_gta));
@@ -158,8 +173,13 @@ ResultadoImportacao ImportacaoPreSumario::importa(const QString &fileName)
     Comando insereDia(QStringLiteral("InsereDia"));
     QString motivo;
     const QString numeroDia = QStringLiteral("NUMERO_DIA");
-    QString linha;
-    while (entrada.readLineInto(&linha)) {
+    const int total = int(linhas.size());
+    for (int n = 1; n <= total; ++n) {
+        if (andamento && !andamento->continua(n, total)) {
+            r.cancelado = true;
+            break;
+        }
+        const QString &linha = linhas[n - 1];
         if (ehCabecalhoMotivo(linha)) {
             db::LimpaClausulaIn(kChaveMotivos);
             motivo = buscaMotivoSumario(aparaLinha(linha));
@@ -167,10 +187,21 @@ ResultadoImportacao ImportacaoPreSumario::importa(const QString &fileName)
         }
         if (!ehLinhaAnimal(linha))
             continue;
-        const QString numero = numeroDiaLinha(linha);
-        if (verificaDia.executa({{numeroDia, numero}}))
+        if (!chaveEhNumeroDia(linha)) {
+            // The animal is in the receipt all the same: its place is kept for it, as for a
+            // line that does not convert.
+            colocacao.contaLinha();
+            const QString texto = aparaLinha(linha);
+            r.chavesDeslocadas << tr("linha %1 (%2)").arg(n).arg(texto.left(texto.indexOf(QLatin1Char(' '))));
             continue;
+        }
+        const QString numero = numeroDiaLinha(linha);
+        if (verificaDia.executa({{numeroDia, numero}})) {
+            ++r.jaCadastrados;
+            continue;
+        }
         colocacao.contaLinha();
+        bool gravado = false;
         try {
             const QVariant idDia = db::ProximoSequencial(QStringLiteral("ZERVA_PEC.SQ_DIA"));
             const AnimalPreSumario animal = converteLinhaAnimal(linha);
@@ -188,11 +219,15 @@ ResultadoImportacao ImportacaoPreSumario::importa(const QString &fileName)
                                {QStringLiteral("IDADE_MESES"), animal.idadeMeses},
                                {QStringLiteral("MOTIVO_DESCLASSIFICACAO"), motivo}});
             colocacao.registraDia(*gta);
+            gravado = true;
             ++r.inseridos;
+            r.gravados << animal.numeroDia;
             if (!motivo.isEmpty() && m_registro)
                 m_registro->registraMotivosDia(m_gta.idRecebimentoGado, idDia);
         } catch (const Exception &e) {
             r.falhou = true;
+            if (!gravado)   // a DIA whose motive could not be recorded is written all the same
+                ++r.comErro;
             r.ultimoErro = e.message();
         }
     }

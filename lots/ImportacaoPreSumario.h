@@ -25,15 +25,34 @@ struct ResultadoImportacao {
     Q_DECLARE_TR_FUNCTIONS(zerva::lots::ResultadoImportacao)
 public:
     bool semLotes = false;        // the order has no slaughter lot: nothing was read
+    bool cancelado = false;       // the clerk stopped the import; what was written stays
     int inseridos = 0;
+    int jaCadastrados = 0;        // animal lines skipped because their DIA is registered already
+    int comErro = 0;              // animal lines that raised an error
     bool falhou = false;          // some animal line raised an error
     QString ultimoErro;           // the message of the last one
     QStringList naoColocados;     // DIA numbers no GTA had room for
+    QStringList chavesDeslocadas; // "line (number)" of the lines whose DIA number is out of its place
+    QStringList gravados;         // DIA numbers written, in the order of the file
 
-    // True when every animal line was written or skipped as already registered.
-    bool sucesso() const { return !semLotes && !falhou && naoColocados.isEmpty(); }
-    // The closing message: an error text when some line was left out, else the success text.
+    // Animal lines left out: with an error, out of place, or without room.
+    int recusados() const { return comErro + int(chavesDeslocadas.size()) + int(naoColocados.size()); }
+    // True when some animal line was read and every one was written or skipped as already
+    // registered.
+    bool sucesso() const
+    {
+        return !semLotes && !cancelado && recusados() == 0 && inseridos + jaCadastrados > 0;
+    }
+    // The closing message: what went wrong or the success text, then the counts.
     QString mensagem() const;
+};
+
+// What the import reports while it stores the lines, and where the clerk may stop it.
+class AndamentoImportacao {
+public:
+    virtual ~AndamentoImportacao() = default;
+    // Before line `linha` (from 1) of `total`: false stops the import there.
+    virtual bool continua(int linha, int total) = 0;
 };
 
 class ImportacaoPreSumario {
@@ -43,8 +62,9 @@ public:
     ImportacaoPreSumario(GtaDaImportacao gta, RegistroMotivosDia *registro);
 
     // ImportaPreSumario: errors of the headings, of the DIA look-up and of the file itself
-    // propagate; the errors of one animal line are kept in the result.
-    ResultadoImportacao importa(const QString &fileName);
+    // propagate; the errors of one animal line are kept in the result. The file is read as
+    // UTF-8, or as Windows-1252 when it is not valid UTF-8.
+    ResultadoImportacao importa(const QString &fileName, AndamentoImportacao *andamento = nullptr);
 
     // BuscaMotivoSumario: the motive code of a heading line, or empty.
     QString buscaMotivoSumario(const QString &linha) const;

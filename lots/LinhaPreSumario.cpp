@@ -1,6 +1,7 @@
 #include "lots/LinhaPreSumario.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include "platform/data/Errors.h"
@@ -81,6 +82,56 @@ QString campoLinha(const QString &linha, int inicio, int tamanho)
 QString numeroDiaLinha(const QString &linha)
 {
     return campoLinha(linha, 1, 15);
+}
+
+bool chaveEhNumeroDia(const QString &linha)
+{
+    // The number runs from position 1 up to the first blank, within the field.
+    qsizetype fim = 0;
+    while (fim < linha.size() && fim < 15 && !branco(linha[fim]))
+        ++fim;
+    if (fim < 14)
+        return false;   // a blank first, a blank inside, or too short
+    // The rest of the field and position 16 are blank: the number does not run on.
+    for (qsizetype i = fim; i < linha.size() && i < 16; ++i)
+        if (!branco(linha[i]))
+            return false;
+    return true;
+}
+
+QString decodificaTexto(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texto = utf8.decode(bytes);
+    if (!utf8.hasError()) {
+        if (texto.startsWith(QChar(0xFEFF)))
+            texto.remove(0, 1);
+        return texto;
+    }
+    // Windows-1252 is Latin-1 but for 0x80 to 0x9F; the five codes it leaves undefined stay
+    // the control characters Latin-1 gives them.
+    static const char16_t k80a9F[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    texto.resize(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        texto[i] = b >= 0x80 && b <= 0x9F ? QChar(k80a9F[b - 0x80]) : QChar(b);
+    }
+    return texto;
+}
+
+QStringList linhasDoTexto(const QString &texto)
+{
+    QStringList linhas = texto.split(QLatin1Char('\n'));
+    // The line end of the last line opens no further line.
+    if (!linhas.isEmpty() && linhas.last().isEmpty())
+        linhas.removeLast();
+    for (QString &l : linhas)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    return linhas;
 }
 
 double converteDecimal(const QString &texto)

@@ -1,8 +1,10 @@
 #pragma once
 // The lines of a pre-summary text file: motive headings and animal lines, and the fields of
 // an animal line. No database and no window: the import and its fuzz target use it alike.
+#include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace zerva::lots {
 
@@ -23,6 +25,17 @@ bool ehLinhaAnimal(const QString &linha);
 QString campoLinha(const QString &linha, int inicio, int tamanho);
 // The DIA number of an animal line (positions 1 to 15).
 QString numeroDiaLinha(const QString &linha);
+// Whether positions 1 to 15 hold a DIA number as the converter places it: starting at
+// position 1, without blanks inside, 14 or 15 characters long, and not running on into
+// position 16. A line printed further right has a blank first and its other fields shifted
+// too, so it is never stored.
+bool chaveEhNumeroDia(const QString &linha);
+
+// The text of a pre-summary file: UTF-8 (a byte order mark dropped) when its bytes are valid
+// UTF-8, else Windows-1252, the code page the file was saved in on Windows.
+QString decodificaTexto(const QByteArray &bytes);
+// The lines of that text, each without its line end (LF, CR LF or CR).
+QStringList linhasDoTexto(const QString &texto);
 
 struct AnimalPreSumario {
     QString numeroDia;

@@ -117,10 +117,14 @@ protected:
 
     QString arquivo(const QStringList &linhas)
     {
+        return arquivoBytes((linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    }
+    QString arquivoBytes(const QByteArray &bytes)
+    {
         const QString path = dir.filePath(QStringLiteral("presumario%1.txt").arg(++arquivos));
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write((linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        f.write(bytes);
         return path;
     }
 
@@ -152,7 +156,7 @@ TEST_F(ImportacaoPreSumarioTest, FillsTheEditorsGtaFirstThenTheOthersByLotSequen
     const ResultadoImportacao r = importa(700, 10, 100, 1, linhas(6));
     EXPECT_TRUE(r.sucesso());
     EXPECT_EQ(r.inseridos, 6);
-    EXPECT_EQ(r.mensagem(), QStringLiteral("DIA's impotados com sucesso!"));
+    EXPECT_EQ(r.mensagem(), QStringLiteral("DIA's impotados com sucesso!\r\nImportados: 6. Recusados: 0. Já cadastrados: 0."));
     // 700 had one of its three, so it takes two; then 702 (lot 1), then 701 (lot 2).
     EXPECT_EQ(dias(), (QStringList{"700:01", "700:02", "702:03", "702:04", "701:05", "701:06"}));
     const auto row = db->select(QStringLiteral(
@@ -223,7 +227,10 @@ TEST_F(ImportacaoPreSumarioTest, TheSameFileTwiceInsertsNothingTheSecondTime)
     EXPECT_EQ(importa(700, 10, 100, 1, l).inseridos, 2);
     const ResultadoImportacao segunda = importa(700, 10, 100, 1, l);
     EXPECT_EQ(segunda.inseridos, 0);
-    EXPECT_EQ(segunda.mensagem(), QStringLiteral("DIA's impotados com sucesso!"));
+    // Nothing went wrong, but nothing was imported either: not the success text.
+    EXPECT_TRUE(segunda.sucesso());
+    EXPECT_EQ(segunda.mensagem(), QStringLiteral("Nenhum DIA foi importado: os DIA's do arquivo já estão cadastrados.\r\n"
+                                                 "Importados: 0. Recusados: 0. Já cadastrados: 2."));
     EXPECT_EQ(dias(), (QStringList{"700:01", "700:02"}));
 }
 
@@ -234,7 +241,8 @@ TEST_F(ImportacaoPreSumarioTest, AnimalsBeyondThePlacesAreNamedAndNoGtaOverflows
     EXPECT_EQ(r.inseridos, 6);
     EXPECT_EQ(r.naoColocados, (QStringList{dia(7), dia(8), dia(9)}));
     EXPECT_EQ(r.mensagem(), QStringLiteral("3 DIA's não foram importados porque as GTAs da ordem de compra não têm "
-                                           "mais vagas: %1, %2, %3").arg(dia(7), dia(8), dia(9)));
+                                           "mais vagas: %1, %2, %3\r\nImportados: 6. Recusados: 3. Já cadastrados: 0.")
+                               .arg(dia(7), dia(8), dia(9)));
     for (const auto &row : db->select(QStringLiteral(
              "SELECT G.ID_GTA, COUNT(D.ID_DIA), (SELECT SUM(I.QUANTIDADE) FROM ZERVA_PEC.ITEM_RECEBIMENTO_GADO I "
              "WHERE I.ID_RECEBIMENTO_GADO = G.ID_RECEBIMENTO_GADO) FROM ZERVA_PEC.GTA G JOIN ZERVA_PEC.DIA D ON D.ID_GTA = G.ID_GTA "
@@ -256,6 +264,127 @@ TEST_F(ImportacaoPreSumarioTest, AGtaPerLotTakesTheHeadOfItsPens)
     EXPECT_EQ(r.naoColocados, QStringList{dia(4)});
 }
 
+TEST_F(ImportacaoPreSumarioTest, AGtaWithoutLotOfACompanyThatRegistersPerLotTakesTheHeadOfAllItsLots)
+{
+    // Order 50 of company 2: a receipt of 4 head split 2 + 2 over two lots, its GTA without lot.
+    for (const char *sql : {
+             "INSERT INTO ZERVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA) VALUES (50, 2)",
+             "INSERT INTO ZERVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, SEQUENCIA, DATA) VALUES (81, 50, 1, '2026-03-10 00:00:00')",
+             "INSERT INTO ZERVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, SEQUENCIA, DATA) VALUES (82, 50, 2, '2026-03-10 00:00:00')",
+             "INSERT INTO ZERVA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO) VALUES (500, 50)",
+             "INSERT INTO ZERVA_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO, ID_RECEBIMENTO_GADO, QUANTIDADE) VALUES (5000, 500, 4)",
+             "INSERT INTO ZERVA_PEC.LOTE_ABATE_CURRAL (ID_LOTE_ABATE_CURRAL, ID_LOTE_ABATE, ID_ITEM_RECEBIMENTO_GADO, QUANTIDADE) VALUES (11, 81, 5000, 2)",
+             "INSERT INTO ZERVA_PEC.LOTE_ABATE_CURRAL (ID_LOTE_ABATE_CURRAL, ID_LOTE_ABATE, ID_ITEM_RECEBIMENTO_GADO, QUANTIDADE) VALUES (12, 82, 5000, 2)",
+             "INSERT INTO ZERVA_PEC.GTA (ID_GTA, CODIGO_EMPRESA, ID_RECEBIMENTO_GADO) VALUES (950, 2, 500)",
+         })
+        db->execute(QString::fromUtf8(sql));
+    const ResultadoImportacao r = importa(950, 50, 500, 2, linhas(5));
+    EXPECT_EQ(dias(), (QStringList{"950:01", "950:02", "950:03", "950:04"}));
+    EXPECT_EQ(r.naoColocados, QStringList{dia(5)});
+}
+
+TEST_F(ImportacaoPreSumarioTest, AClosedGtaTakesNoImport)
+{
+    db->execute(QStringLiteral("UPDATE ZERVA_PEC.GTA SET FECHADO = 1 WHERE ID_GTA = 702"));
+    const ResultadoImportacao r = importa(700, 10, 100, 1, linhas(6));
+    EXPECT_EQ(dias(), (QStringList{"700:01", "700:02", "701:03", "701:04"}));
+    EXPECT_EQ(r.naoColocados, (QStringList{dia(5), dia(6)}));
+}
+
+TEST_F(ImportacaoPreSumarioTest, ALineShiftedOneColumnRightIsRefusedNotStored)
+{
+    // One blank before it: its trimmed length is still that of an animal line, but every
+    // field would be read one place off (a DIA of 14 digits, age 2, no sex, born in 2002).
+    const ResultadoImportacao r = importa(700, 10, 100, 1, {linha(dia(1)), QStringLiteral(" ") + linha(dia(2))});
+    EXPECT_EQ(dias(), QStringList{"700:01"});
+    EXPECT_FALSE(r.sucesso());
+    EXPECT_EQ(r.mensagem(), QStringLiteral("Linhas recusadas porque o número do DIA não está nas posições 1 a 15 "
+                                           "(linha deslocada): linha 2 (%1)\r\nImportados: 1. Recusados: 1. "
+                                           "Já cadastrados: 0.").arg(dia(2)));
+}
+
+TEST_F(ImportacaoPreSumarioTest, AFileSavedInTheWindowsCodePageKeepsItsMotives)
+{
+    db->execute(QString::fromUtf8("INSERT INTO ZERVA_PEC.PARAMETROS_SUMARIO (ID_PARAMETROS_SUMARIO, CODIGO_EMPRESA, "
+                                  "MOTIVO_SUMARIO_TAG, MOTIVO_SUMARIO_DESCRICAO, MOTIVO_SIGLA_CORVENDA) "
+                                  "VALUES (5, 1, 'Animais', 'com lesão', 'LST')"));
+    const QString cabecalho = QStringLiteral("Animais com lesão\r\n");
+    const struct {
+        const char *codificacao;
+        QByteArray bytes;
+    } casos[] = {
+        {"UTF-8", cabecalho.toUtf8()},
+        {"Windows-1252", cabecalho.toLatin1()},
+    };
+    int n = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.codificacao);
+        ++n;
+        ImportacaoPreSumario imp(GtaDaImportacao{700, 10, 100, 1}, &registro);
+        imp.importa(arquivoBytes(c.bytes + (linha(dia(n)) + QStringLiteral("\r\n")).toLatin1()));
+        EXPECT_EQ(dias().value(n - 1), QStringLiteral("700:0%1:LST").arg(n));
+    }
+}
+
+TEST_F(ImportacaoPreSumarioTest, ClosingMessageWhenNothingWasImported)
+{
+    db->execute(QStringLiteral("INSERT INTO ZERVA_PEC.DIA (ID_DIA, ID_GTA, NUMERO_DIA) VALUES (900001, 701, :N)"),
+                {{QStringLiteral("N"), dia(1)}});
+    const struct {
+        const char *caso;
+        QStringList linhas;
+        bool sucesso;
+        QString mensagem;
+    } casos[] = {
+        {"no animal line", {QStringLiteral("Relação de Animais"), QStringLiteral("Animais conformes")}, false,
+         QStringLiteral("Nenhum DIA foi importado: o arquivo não tem linhas de animais.\r\n"
+                        "Importados: 0. Recusados: 0. Já cadastrados: 0.")},
+        {"empty file", {}, false,
+         QStringLiteral("Nenhum DIA foi importado: o arquivo não tem linhas de animais.\r\n"
+                        "Importados: 0. Recusados: 0. Já cadastrados: 0.")},
+        {"registered already", {linha(dia(1))}, true,
+         QStringLiteral("Nenhum DIA foi importado: os DIA's do arquivo já estão cadastrados.\r\n"
+                        "Importados: 0. Recusados: 0. Já cadastrados: 1.")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const ResultadoImportacao r = importa(700, 10, 100, 1, c.linhas);
+        EXPECT_EQ(r.sucesso(), c.sucesso);
+        EXPECT_EQ(r.mensagem(), c.mensagem);
+    }
+}
+
+// Cancels before the line given, and remembers the lines it was shown.
+class CancelaNaLinha : public lots::AndamentoImportacao {
+public:
+    explicit CancelaNaLinha(int linha) : m_linha(linha) {}
+    bool continua(int linha, int total) override
+    {
+        vistas << QStringLiteral("%1/%2").arg(linha).arg(total);
+        return linha < m_linha;
+    }
+    QStringList vistas;
+
+private:
+    int m_linha;
+};
+
+TEST_F(ImportacaoPreSumarioTest, ACancelStopsBeforeTheNextLineAndListsWhatWasStored)
+{
+    CancelaNaLinha cancela(4);
+    ImportacaoPreSumario imp(GtaDaImportacao{700, 10, 100, 1}, &registro);
+    const ResultadoImportacao r = imp.importa(
+        arquivo({linha(dia(1)), QStringLiteral("Animais sem brinco"), linha(dia(2)), linha(dia(3)), linha(dia(4))}),
+        &cancela);
+    EXPECT_EQ(cancela.vistas, (QStringList{"1/5", "2/5", "3/5", "4/5"}));
+    EXPECT_TRUE(r.cancelado);
+    EXPECT_FALSE(r.sucesso());
+    EXPECT_EQ(dias(), (QStringList{"700:01", "700:02:SBR"}));
+    EXPECT_EQ(registro.vistos.size(), 1);   // the motive of the animal stored under the heading
+    EXPECT_EQ(r.mensagem(), QStringLiteral("Importação cancelada. DIA's gravados até o cancelamento: %1, %2\r\n"
+                                           "Importados: 2. Recusados: 0. Já cadastrados: 0.").arg(dia(1), dia(2)));
+}
+
 TEST_F(ImportacaoPreSumarioTest, AnOrderWithoutSlaughterLotsImportsNothingAndSaysSo)
 {
     const ResultadoImportacao r = importa(1000, 40, 400, 1, {linha(dia(1))});
@@ -271,14 +400,17 @@ TEST_F(ImportacaoPreSumarioTest, AFailingLineIsReportedAndTheOthersStay)
         linha(dia(1)),
         linha(dia(2), "24", "M", "31/02/21"),
         linha(dia(3), "xx"),
-        QStringLiteral("  ") + linha(dia(4)),   // shifted: the age is read from the blanks before it
+        QStringLiteral("  ") + linha(dia(4)),   // shifted: its DIA number is not at its place
         linha(dia(5)),
         linha(QStringLiteral("105599999999999")),        // registered already: skipped silently
     });
     EXPECT_TRUE(r.falhou);
-    // The last error wins.
+    // The last error wins; the shifted line is named apart, with its reason.
     EXPECT_EQ(r.mensagem(), QStringLiteral("Alguns DIA's não foram importados. Por favor verifique se o arquivo está "
-                                           "correto.\r\n'' is not a valid floating point value"));
+                                           "correto.\r\n'xx' is not a valid floating point value\r\n"
+                                           "Linhas recusadas porque o número do DIA não está nas posições 1 a 15 "
+                                           "(linha deslocada): linha 4 (%1)\r\n"
+                                           "Importados: 2. Recusados: 3. Já cadastrados: 1.").arg(dia(4)));
     // A failing line uses up a place of the current GTA: 700 had room for two, the first
     // good line took one and the bad date the other, so the next good line goes to 702.
     EXPECT_EQ(dias(), (QStringList{"700:01", "702:05"}));
@@ -300,8 +432,11 @@ TEST_F(ImportacaoPreSumarioTest, TheSamplePreSummary)
     // a bad date, a line of another length (ignored) and one more that finds no place left.
     EXPECT_EQ(dias(), (QStringList{"700:11", "700:29", "702:37", "702:45:SBR", "701:61:LST"}));
     EXPECT_EQ(r.mensagem(), QStringLiteral("Alguns DIA's não foram importados. Por favor verifique se o arquivo está "
-                                           "correto.\r\n'31/02/24' is not a valid date\r\n1 DIA's não foram importados "
-                                           "porque as GTAs da ordem de compra não têm mais vagas: 105509000000094"));
+                                           "correto.\r\n'31/02/24' is not a valid date\r\n"
+                                           "Linhas recusadas porque o número do DIA não está nas posições 1 a 15 "
+                                           "(linha deslocada): linha 10 (105509000000053)\r\n1 DIA's não foram importados "
+                                           "porque as GTAs da ordem de compra não têm mais vagas: 105509000000094\r\n"
+                                           "Importados: 5. Recusados: 3. Já cadastrados: 1."));
 }
 
 } // namespace

@@ -50,6 +50,41 @@ TEST(LinhaPreSumario, FieldsByPosition)
     EXPECT_EQ(campoLinha(QStringLiteral("abc"), 28, 8), QString());
 }
 
+TEST(LinhaPreSumario, TheKeyMustBeTheDiaNumberAtItsPlace)
+{
+    const QString animal = linha("105500000000017", "24", "M", "15/03/21");
+    struct Case { QString linha; bool chave; } cases[] = {
+        {animal, true},
+        {linha("10550000000001", "24", "M", "15/03/21"), true},   // 14 characters, a blank after
+        // One character to the right: a blank first, every field shifted.
+        {QStringLiteral(" ") + animal.left(47), false},
+        {QStringLiteral("  ") + animal, false},
+        {QStringLiteral("\t") + animal.mid(1), false},
+        {QStringLiteral("1055000000 0017 ") + animal.mid(16), false},   // a blank inside
+        {QStringLiteral("1055000000000178") + animal.mid(16), false},   // runs on into position 16
+        {linha("1055000000001", "24", "M", "15/03/21"), false},    // 13 characters
+        {QStringLiteral("Animais com DIA fora da Lista Trace de Nelore MS"), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(chaveEhNumeroDia(c.linha), c.chave) << c.linha.toStdString();
+}
+
+TEST(LinhaPreSumario, TextIsUtf8ElseWindows1252)
+{
+    struct Case { QByteArray bytes; QStringList linhas; } cases[] = {
+        {"Animais com les\xc3\xa3o\r\nx\r\n", {QStringLiteral("Animais com lesão"), QStringLiteral("x")}},
+        {"\xef\xbb\xbf" "Animais\n", {QStringLiteral("Animais")}},   // byte order mark dropped
+        // Saved in the Windows code page: not valid UTF-8.
+        {"Animais com les\xe3o\r\n", {QStringLiteral("Animais com lesão")}},
+        {"\x80 \x93" "a\x94 \x8a\x9f\n", {QString::fromUtf8("€ “a” ŠŸ")}},
+        {"a\nb", {QStringLiteral("a"), QStringLiteral("b")}},
+        {"a\n\nb\n", {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+        {"", {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(linhasDoTexto(decodificaTexto(c.bytes)), c.linhas) << c.bytes.toStdString();
+}
+
 TEST(LinhaPreSumario, LeadingBlanksShiftTheFields)
 {
     // Two leading blanks: the DIA loses its last two digits to the gap, the age reads the
@@ -123,8 +158,15 @@ TEST(ColocacaoDias, FillsEachGtaUpToWhatItReceived)
     EXPECT_EQ(coloca({{1, 1, 1}, {2, 2, 2}, {3, 1, 1}, {4, 2, 0}}, 3), (V{4, 4, 0}));
     // Once used up, the list stays used up: the last GTA is not filled past its total.
     EXPECT_EQ(coloca({{1, 1, 0}}, 4), (V{1, 0, 0, 0}));
-    // A GTA listed once per lot counts what it got under its first listing.
+    // A GTA without lot is listed once per lot. Registered per receipt, every listing
+    // carries its whole head: it takes that head once.
     EXPECT_EQ(coloca({{7, 2, 0}, {8, 1, 0}, {7, 2, 0}}, 4), (V{7, 7, 8, 0}));
+    // Registered per lot, each listing carries that lot's share: it takes each share in
+    // turn, its whole head in the end and no more.
+    EXPECT_EQ(coloca({{7, 2, 0, true}, {8, 1, 0, true}, {7, 2, 0, true}}, 6), (V{7, 7, 8, 7, 7, 0}));
+    EXPECT_EQ(coloca({{7, 2, 0, true}, {7, 2, 0, true}}, 5), (V{7, 7, 7, 7, 0}));
+    // What it held already counts against the shares of all its lots.
+    EXPECT_EQ(coloca({{7, 2, 3, true}, {7, 2, 3, true}}, 2), (V{7, 0}));
     // A line that fails uses up its place in the current GTA.
     EXPECT_EQ(coloca({{1, 2, 0}, {2, 2, 0}}, 4, {0}), (V{-1, 1, 2, 2}));
     EXPECT_TRUE(ColocacaoDias({}).semCandidatas());

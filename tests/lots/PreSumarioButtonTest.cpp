@@ -5,9 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
+#include "lots/ProgressoPreSumario.h"
+#include "tests/lots/ConversorFalso.h"
 #include "tests/lots/LotsFixture.h"
 #include "tests/support/FileContents.h"
 #include "ui_U_LotesRastreadosD7Detalhe.h"
@@ -24,11 +29,41 @@ using ui::mtError;
 using ui::mtInformation;
 
 const QString kConversor = QStringLiteral(CONVERTER_DIR);
-const QString kSucesso = QStringLiteral("DIA's impotados com sucesso!");
-// The sample's line of 31 February is the last of its lines that do not convert.
-const QString kFalhaAmostra = QString::fromUtf8(
-    "Alguns DIA's não foram importados. Por favor verifique se o arquivo está correto.\r\n"
-    "'31/02/24' is not a valid date");
+// The sample's line of 31 February does not convert; its line 10 is printed two places to
+// the right. The first import writes six DIAs, a second one finds them all.
+QString falhaAmostra(int importados, int jaCadastrados)
+{
+    return QString::fromUtf8("Alguns DIA's não foram importados. Por favor verifique se o arquivo está correto.\r\n"
+                             "'31/02/24' is not a valid date\r\n"
+                             "Linhas recusadas porque o número do DIA não está nas posições 1 a 15 (linha deslocada): "
+                             "linha 10 (105509000000053)\r\n"
+                             "Importados: %1. Recusados: 2. Já cadastrados: %2.")
+        .arg(importados)
+        .arg(jaCadastrados);
+}
+
+// Runs `acao` on the progress window when it shows.
+class AoMostrarProgresso : public QObject {
+public:
+    explicit AoMostrarProgresso(std::function<void(lots::ProgressoPreSumario *)> acao) : m_acao(std::move(acao))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~AoMostrarProgresso() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto *p = qobject_cast<lots::ProgressoPreSumario *>(o)) {
+                ++vezes;
+                m_acao(p);
+            }
+        return false;
+    }
+    int vezes = 0;
+
+private:
+    std::function<void(lots::ProgressoPreSumario *)> m_acao;
+};
 
 // The editor's GTA 11 (receipt of 4 head, one DIA already) in an order with two more
 // receipts: GTA 12 (lot sequence 13, 10 head) and GTA 13 (lot sequence 12, 2 head). The
@@ -160,7 +195,7 @@ TEST_F(PreSumarioButton, TheSamplePdfFillsTheGtasOfTheOrderAndDisqualifiesUnderA
     ScriptedMessages boxes;
     importa(boxes, kConversor, [&] {
         escolhe(boxes, pdf);
-        boxes.expect(mtError, kFalhaAmostra, mbOK, mrOk);
+        boxes.expect(mtError, falhaAmostra(6, 1), mbOK, mrOk);
         editor().ui->B_ImportarPreSumario->click();
         EXPECT_EQ(lista(), (QStringList{"001", "011", "029", "037"}));
     });
@@ -177,7 +212,7 @@ TEST_F(PreSumarioButton, TheSameFileTwiceInsertsNothingTheSecondTime)
         ScriptedMessages boxes;
         importa(boxes, kConversor, [&] {
             escolhe(boxes, txt);
-            boxes.expect(mtError, kFalhaAmostra, mbOK, mrOk);
+            boxes.expect(mtError, vez == 1 ? falhaAmostra(6, 1) : falhaAmostra(0, 7), mbOK, mrOk);
             editor().ui->B_ImportarPreSumario->click();
         });
         EXPECT_EQ(dias(), kDiasAmostra);
@@ -185,20 +220,118 @@ TEST_F(PreSumarioButton, TheSameFileTwiceInsertsNothingTheSecondTime)
     }
 }
 
-TEST_F(PreSumarioButton, AFileWhoseLinesAllConvertEndsWithTheSuccessMessageAndTheNewDiasListed)
+const QByteArray kDoisAnimais = "Animais conformes\r\n"
+                                "105509000000011  24    M   15/03/24  NELORE - MS\r\n"
+                                "105509000000029  30    F   02/01/24  NELORE - MS\r\n";
+
+TEST_F(PreSumarioButton, TheClosingBoxSaysWhatWasImported)
 {
-    const QString txt = pasta.filePath(QStringLiteral("bom.txt"));
-    writeFile(txt, "Animais conformes\r\n"
-                   "105509000000011  24    M   15/03/24  NELORE - MS\r\n"
-                   "105509000000029  30    F   02/01/24  NELORE - MS\r\n");
+    const struct {
+        const char *arquivo;
+        QByteArray conteudo;
+        ui::TMsgDlgType tipo;
+        QString mensagem;
+        QStringList lista;
+    } casos[] = {
+        {"bom.txt", kDoisAnimais, mtInformation,
+         QString::fromUtf8("DIA's impotados com sucesso!\r\nImportados: 2. Recusados: 0. Já cadastrados: 0."),
+         {"001", "011", "029"}},
+        // The name as the clerk picked it, upper case and all.
+        {"LISTA.TXT", QByteArray(kDoisAnimais).replace("011  24", "037  24").replace("029  30", "045  30"),
+         mtInformation,
+         QString::fromUtf8("DIA's impotados com sucesso!\r\nImportados: 2. Recusados: 0. Já cadastrados: 0."),
+         {"001", "011", "029", "037"}},
+        {"vazio.txt", "Animais conformes\r\nAnimais sem brinco\r\n", mtError,
+         QString::fromUtf8("Nenhum DIA foi importado: o arquivo não tem linhas de animais.\r\n"
+                           "Importados: 0. Recusados: 0. Já cadastrados: 0."),
+         {"001", "011", "029", "037"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        const QString txt = pasta.filePath(QString::fromUtf8(c.arquivo));
+        writeFile(txt, c.conteudo);
+        ScriptedMessages boxes;
+        importa(boxes, kConversor, [&] {
+            escolhe(boxes, txt);
+            boxes.expect(c.tipo, c.mensagem, mbOK, mrOk);
+            editor().ui->B_ImportarPreSumario->click();
+            EXPECT_EQ(lista(), c.lista);
+        });
+    }
+    EXPECT_EQ(dias(), (QStringList{"11:001", "11:011", "11:029", "11:037", "13:045"}));
+}
+
+TEST_F(PreSumarioButton, AConverterThatEndsWithAnErrorShowsTheFailureBoxAndNothingIsImported)
+{
+    // It leaves a text file all the same: it is not read.
+    const ConversorFalso conversor("printf '%s\\r\\n' '105509000000011  24    M   15/03/24  NELORE - MS' > \"$2\"\n"
+                                   "echo 'Pdf2Txt.exe: nenhuma linha de animal' >&2\n"
+                                   "exit 1");
+    const QString pdf = pasta.filePath(QStringLiteral("lista.pdf"));
+    writeFile(pdf, "%PDF");
+    ScriptedMessages boxes;
+    importa(boxes, conversor.pasta(), [&] {
+        escolhe(boxes, pdf);
+        boxes.expect(mtError,
+                     conversor.pasta() + QStringLiteral("Pdf2Txt.exe\r") + pdf + QLatin1Char('\r')
+                         + pasta.filePath(QStringLiteral("lista.txt"))
+                         + QString::fromUtf8("\rOPERAÇÃO CANCELADA! Falha na geração do Arquivo (lista.txt) ou Arquivo "
+                                             "inexistente.\r\nPdf2Txt.exe: nenhuma linha de animal"),
+                     mbOK, mrOk);
+        editor().ui->B_ImportarPreSumario->click();
+        EXPECT_EQ(lista(), (QStringList{"001"}));
+    });
+    EXPECT_EQ(dias(), (QStringList{"11:001"}));
+}
+
+TEST_F(PreSumarioButton, CancelWhileTheConverterRunsKillsItAndImportsNothing)
+{
+    const ConversorFalso conversor("echo x > \"$2.comecou\"; exec sleep infinity");
+    const QString pdf = pasta.filePath(QStringLiteral("lista.pdf"));
+    writeFile(pdf, "%PDF");
+    AoMostrarProgresso cancela([](lots::ProgressoPreSumario *p) {
+        // Once the window waits for the converter, the clerk presses Cancel.
+        QTimer::singleShot(0, p, [p] { p->botaoCancela()->click(); });
+    });
+    ScriptedMessages boxes;
+    importa(boxes, conversor.pasta(), [&] {
+        escolhe(boxes, pdf);
+        boxes.expect(mtInformation,
+                     QString::fromUtf8("Importação cancelada: a conversão do arquivo (lista.pdf) foi interrompida. "
+                                       "Nenhum DIA foi importado."),
+                     mbOK, mrOk);
+        editor().ui->B_ImportarPreSumario->click();
+        EXPECT_EQ(lista(), (QStringList{"001"}));
+    });
+    EXPECT_EQ(cancela.vezes, 1);
+    EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("lista.txt.comecou"))));
+    EXPECT_EQ(dias(), (QStringList{"11:001"}));
+}
+
+TEST_F(PreSumarioButton, CancelWhileTheLinesAreStoredKeepsWhatWasStoredAndListsIt)
+{
+    const QString txt = pasta.filePath(QStringLiteral("lista.txt"));
+    writeFile(txt, kDoisAnimais + "105509000000037  18    M   10/09/24  NELORE - MS\r\n");
+    AoMostrarProgresso cancela([](lots::ProgressoPreSumario *p) {
+        // The clerk presses Cancel while line 3 (the second animal) is being stored.
+        QObject::connect(p, &lots::ProgressoPreSumario::andamento, p, [p](int linha, int total) {
+            EXPECT_EQ(total, 4);
+            if (linha == 3)
+                p->botaoCancela()->click();
+        });
+    });
     ScriptedMessages boxes;
     importa(boxes, kConversor, [&] {
         escolhe(boxes, txt);
-        boxes.expect(mtInformation, kSucesso, mbOK, mrOk);
+        boxes.expect(mtInformation,
+                     QString::fromUtf8("Importação cancelada. DIA's gravados até o cancelamento: 105509000000011\r\n"
+                                       "Importados: 1. Recusados: 0. Já cadastrados: 0."),
+                     mbOK, mrOk);
         editor().ui->B_ImportarPreSumario->click();
-        EXPECT_EQ(lista(), (QStringList{"001", "011", "029"}));
+        EXPECT_EQ(lista(), (QStringList{"001", "011"}));
     });
-    EXPECT_EQ(dias(), (QStringList{"11:001", "11:011", "11:029"}));
+    EXPECT_EQ(cancela.vezes, 1);
+    EXPECT_EQ(dias(), (QStringList{"11:001", "11:011"}));
 }
 
 TEST_F(PreSumarioButton, AnOrderWithoutSlaughterLotsImportsNothingAndSaysWhy)
@@ -265,12 +398,19 @@ TEST_F(PreSumarioButton, NoTextFileAfterTheConversionCancelsWithItsBox)
     const QString pdf = pasta.filePath(QStringLiteral("ruim.pdf"));
     writeFile(pdf, "não é um PDF");
     const QString txt = pasta.filePath(QStringLiteral("ruim.txt"));
+    // What the converter says about this file, run here by hand, ends the box.
+    QProcess porMao;
+    porMao.start(kConversor + QStringLiteral("/Pdf2Txt.exe"), {pdf, txt, "S", "Animais", "1", "15"});
+    ASSERT_TRUE(porMao.waitForFinished(-1));
+    const QString motivo = QString::fromLocal8Bit(porMao.readAllStandardError()).trimmed();
+    ASSERT_FALSE(motivo.isEmpty());
     ScriptedMessages boxes;
     importa(boxes, kConversor, [&] {
         escolhe(boxes, pdf);
         boxes.expect(mtError,
                      kConversor + QStringLiteral("/Pdf2Txt.exe\r") + pdf + QLatin1Char('\r') + txt
-                         + QString::fromUtf8("\rOPERAÇÃO CANCELADA! Falha na geração do Arquivo (ruim.txt) ou Arquivo inexistente."),
+                         + QString::fromUtf8("\rOPERAÇÃO CANCELADA! Falha na geração do Arquivo (ruim.txt) ou Arquivo inexistente.\r\n")
+                         + motivo,
                      mbOK, mrOk);
         editor().ui->B_ImportarPreSumario->click();
     });
