@@ -94,7 +94,7 @@ TEST(ConversaoPreSumario, RunsTheConverterBesideTheHost)
     ASSERT_NO_THROW(c.verificaConversor());
     test::writeFile(c.arquivoTexto(), "de antes\n");
     EXPECT_TRUE(c.conversaoGerouTexto(*converte(c)));
-    EXPECT_EQ(test::fileContents(c.arquivoTexto()), test::fileContents(QStringLiteral(FIXTURES_DIR "/presumario.txt")));
+    EXPECT_EQ(test::fileContents(c.arquivoTexto()), test::fileContents(QStringLiteral(FIXTURES_DIR "/presumario-convertido.txt")));
 
     // A PDF the converter cannot read leaves no text file, not the one from before.
     test::writeFile(pdf, "não é um PDF");

@@ -42,6 +42,15 @@ QString falhaAmostra(int importados, int jaCadastrados)
         .arg(jaCadastrados);
 }
 
+// The converter writes the line printed two columns right with its DIA at column 1, so from
+// the PDF only the bad date is refused.
+QString falhaAmostraPdf()
+{
+    return QString::fromUtf8("Alguns DIA's não foram importados. Por favor verifique se o arquivo está correto.\r\n"
+                             "'31/02/24' is not a valid date\r\n"
+                             "Importados: 7. Recusados: 1. Já cadastrados: 1.");
+}
+
 // Runs `acao` on the progress window when it shows.
 class AoMostrarProgresso : public QObject {
 public:
@@ -195,12 +204,14 @@ TEST_F(PreSumarioButton, TheSamplePdfFillsTheGtasOfTheOrderAndDisqualifiesUnderA
     ScriptedMessages boxes;
     importa(boxes, kConversor, [&] {
         escolhe(boxes, pdf);
-        boxes.expect(mtError, falhaAmostra(6, 1), mbOK, mrOk);
+        boxes.expect(mtError, falhaAmostraPdf(), mbOK, mrOk);
         editor().ui->B_ImportarPreSumario->click();
         EXPECT_EQ(lista(), (QStringList{"001", "011", "029", "037"}));
     });
-    EXPECT_EQ(dias(), kDiasAmostra);
-    EXPECT_EQ(motivosDias(), (QStringList{"045:SBR", "061:LST", "094:LST"}));
+    QStringList esperados = kDiasAmostra;
+    esperados.insert(esperados.indexOf(QStringLiteral("13:045:SBR")) + 1, QStringLiteral("13:053:SBR"));
+    EXPECT_EQ(dias(), esperados);
+    EXPECT_EQ(motivosDias(), (QStringList{"045:SBR", "053:SBR", "061:LST", "094:LST"}));
     EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("pré sumário.txt"))));
 }
 
