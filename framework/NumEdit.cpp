@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
 
+#include "platform/data/Field.h"
 #include "platform/ui/Guard.h"
 
 using zerva::numedit::EditState;
@@ -25,10 +25,12 @@ TNumEdit::~TNumEdit() = default;
 
 Format TNumEdit::format() const
 {
-    const QLocale locale;
+    // The module's separators, whatever the system's language: the clerk reads and types
+    // numbers the same way in every window.
+    const zerva::data::FormatSettings &settings = zerva::data::FormatSettings::current();
     Format f;
-    f.decimalSeparator = locale.decimalPoint().at(0);
-    f.thousandSeparator = locale.groupSeparator().isEmpty() ? QChar() : locale.groupSeparator().at(0);
+    f.decimalSeparator = settings.decimalSeparator;
+    f.thousandSeparator = settings.thousandSeparator;
     f.decimals = m_decimals;
     return f;
 }

@@ -2,8 +2,8 @@
 // TNumEdit: an edit for numbers. It keeps a fixed number of decimals, filters what is typed
 // (NumEditRules), shows the number with thousands separators and its alignment while it
 // does not have the focus, shows it plain while it has, and can check a range when the
-// focus leaves it. The value lives only in the text. The format's separators are those of
-// the default locale.
+// focus leaves it. The value lives only in the text. The separators are the module's
+// (zerva::data::FormatSettings), not the system locale's.
 #include <QLineEdit>
 #include <functional>
 

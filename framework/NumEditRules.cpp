@@ -137,13 +137,12 @@ KeyOutcome typeCharacter(EditState &s, QChar key, const Format &f)
         typeIntoEdit(s, key);
         return KeyOutcome::Typed;
     }
-    // The decimal limit: with the decimals full, a digit typed inside them pushes the last
-    // one out, and at the end nothing more goes in.
+    // The decimal limit: with the decimals full, a key pressed inside them (a digit or
+    // Backspace) first drops the last decimal, and at the end nothing more goes in.
     const qsizetype at = s.text.indexOf(f.decimalSeparator);
     if (at >= 0 && s.selStart > at && s.selLength == 0 && s.text.size() - at - 1 >= f.decimals) {
         if (s.selStart < s.text.size()) {
-            if (isDigit(key))
-                s.text.chop(1);
+            s.text.chop(1);
         } else if (key != QChar(kBackspace)) {
             return KeyOutcome::Refused;
         }

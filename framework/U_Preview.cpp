@@ -164,6 +164,9 @@ void TF_Preview::NumEdit1Enter(QObject *)
 void TF_Preview::NumEdit1Exit(QObject *)
 {
     ui->ppViewer1->gotoPage(int(ui->NumEdit1->Value()));
+    // A number past the last page (or below the first) leaves the viewer where it was, and
+    // it reports no page change: the field shows the page on screen again all the same.
+    ui->NumEdit1->setValue(ui->ppViewer1->absolutePageNo());
 }
 
 void TF_Preview::ppViewer1PageChange(QObject *)

@@ -41,7 +41,7 @@
     </message>
     <message>
         <source>&amp;Pesquisa</source>
-        <translation>&amp;Pesquisa</translation>
+        <translation>&amp;Search</translation>
     </message>
     <message>
         <source>Filtra os dados</source>

@@ -41,7 +41,7 @@
     </message>
     <message>
         <source>&amp;Pesquisa</source>
-        <translation>&amp;Pesquisa</translation>
+        <translation>B&amp;usca</translation>
     </message>
     <message>
         <source>Filtra os dados</source>

@@ -536,7 +536,7 @@ public:
                 const QString diaMotive = i < gp.diaMotives.size() ? gp.diaMotives[i] : QString();
                 const auto [dia, number] = writeDia(gta, uf, male, diaMotive, plan.slaughtered);
                 if (plan.slaughtered) {
-                    const qint64 targetLot = gp.lot >= 0 ? lots[gp.lot] : lots.first();
+                    const qint64 targetLot = gp.lot >= 0 ? lots[gp.lot] : lotOfHead(plan, lots, i);
                     writeSlaughter(targetLot, dia, number, ++slaughterSequence, diaMotive.isEmpty() && !lotDisqualified,
                                    diaMotive.isEmpty() ? gp.lotMotive : diaMotive, plan.destination);
                 }
@@ -545,6 +545,19 @@ public:
     }
 
 private:
+    // The lot that slaughters the receipt's head number `head` (from 0): the lots in turn,
+    // each taking as many head as it received.
+    static qint64 lotOfHead(const ReceiptPlan &plan, const QVector<qint64> &lots, int head)
+    {
+        int upTo = 0;
+        for (qsizetype k = 0; k < lots.size(); ++k) {
+            upTo += plan.lots[k].head;
+            if (head < upTo)
+                return lots[k];
+        }
+        return lots.last();
+    }
+
     std::array<int, 4> bands(int head)
     {
         // Most slaughter cattle are 13 to 36 months old.
@@ -708,11 +721,17 @@ QVector<ReceiptPlan> demoPlans()
     // Company 4 (not granted to the demo user), tomorrow.
     add(4, 1, 10, {lot(19)}, {gta(19)});
     // Company 3, today, slaughtered with the schedule open: one purchase order (destination 3,
-    // where only sanitary motives disqualify) with two receipts, the first with two lots and
-    // two GTAs, the second with one. Lots can be disqualified with and without a destination
-    // result, and DIAs with their slaughter records and ear tags moved between the receipts.
-    add(3, 0, 12, {lot(10), lot(8)}, {gta(10), gta(8)}, 3);
+    // where only sanitary motives disqualify) with two receipts, the first with two lots, the
+    // second with one, each with its GTA. The company registers GTAs per receipt, so each GTA
+    // counts its whole receipt: it can be saved, and its lot disqualified with and without a
+    // destination result. Its DIAs have slaughter records with ear tags: a transfer between
+    // the two receipts is refused.
+    add(3, 0, 12, {lot(10), lot(8)}, {gta(18)}, 3);
     add(3, 0, 12, {lot(12)}, {gta(12)}, 3).sameOrder = true;
+    // Company 3, tomorrow: one purchase order with two receipts not slaughtered yet, each with
+    // its GTA and DIAs, so DIAs can be moved from one receipt's GTA to the other's.
+    add(3, 1, 15, {lot(6)}, {gta(6)}, 3);
+    add(3, 1, 15, {lot(4)}, {gta(4)}, 3).sameOrder = true;
     return plans;
 }
 

@@ -624,11 +624,12 @@ TEST_F(EntryGrid5, TextsFollowTheLanguage)
     TF_Itens derived;
     EXPECT_EQ(base.windowTitle(), "EntryGrid5");
     EXPECT_EQ(base.B_Print->toolTip(), QString::fromUtf8("Imprime relatório de conferência"));
-    struct Case { zerva::i18n::Language lang; QStringList captions; QString listing; };
+    struct Case { zerva::i18n::Language lang; QStringList captions; QString listing; QString pesquisa; };
     const Case cases[] = {
-        {zerva::i18n::Spanish, {"&Nuevo", "&Edita", "&Borra", "En&contra", "&Filtro", "&Imprime", "&Salir"}, "Listado"},
-        {zerva::i18n::English, {"&New", "&Edit", "&Delete", "&Find", "&Filter", "&Print", "E&xit"}, "Report"},
-        {zerva::i18n::Portuguese, {"&Novo", "&Altera", "&Exclui", "&Localiza", "&Filtro", "&Imprime", "&Sair"}, "Listagem "},
+        {zerva::i18n::Spanish, {"&Nuevo", "&Edita", "&Borra", "En&contra", "&Filtro", "&Imprime", "&Salir"}, "Listado", "B&usca"},
+        {zerva::i18n::English, {"&New", "&Edit", "&Delete", "&Find", "&Filter", "&Print", "E&xit"}, "Report", "&Search"},
+        {zerva::i18n::Portuguese, {"&Novo", "&Altera", "&Exclui", "&Localiza", "&Filtro", "&Imprime", "&Sair"}, "Listagem ",
+         "&Pesquisa"},
     };
     for (const Case &c : cases) {
         dispatcher.setActiveLanguage(c.lang);
@@ -636,6 +637,9 @@ TEST_F(EntryGrid5, TextsFollowTheLanguage)
                                      base.B_Localiza->text(), base.B_Filtro->text(), base.B_Print->text(),
                                      base.B_Sair->text()};
         EXPECT_EQ(buttons, c.captions);
+        // The hidden search button: it stayed Portuguese in every language.
+        EXPECT_EQ(base.ui->B_Pesquisa_Principal->text(), c.pesquisa);
+        EXPECT_EQ(derived.ui->B_Pesquisa_Principal->text(), c.pesquisa);
         const QStringList items = {base.Novo1->text(), base.Altera1->text(), base.Exclui1->text(),
                                    base.Filtro1->text(), base.Imprime1->text(), base.Sair1->text()};
         EXPECT_EQ(items, QStringList({c.captions[0], c.captions[1], c.captions[2], c.captions[4],

@@ -89,7 +89,9 @@ TEST(NumEditRules, KeySequences)
         // the decimal limit
         {"12,34|", 2, "5", "12,34|", 1},       // at the end: refused
         {"12,|34", 2, "5", "12,5|3", 0},       // inside: the last digit drops out
-        {"12,3|4", 2, "\b", "12,|4", 0},       // Backspace inside the full decimals removes one
+        {"12,3|4", 2, "\b", "12,|", 0},        // Backspace inside the full decimals: the last drops out too
+        {"1,2|34", 3, "\b", "1,|3", 0},
+        {"12,3|", 2, "\b", "12,|", 0},         // decimals not full: Backspace alone
         {"12,34|", 2, "\b", "12,3|", 0},
         {"1|2,34", 2, "5", "15|2,34", 0},      // before the separator: no limit
         // the sign
@@ -207,4 +209,30 @@ TEST_F(NumEditWidget, LeavingOutOfRangeKeepsTheFocusWithTheTextSelected)
     QTest::qWait(10);
     EXPECT_EQ(edit->beepCount(), beeps + 1);
     EXPECT_TRUE(edit->hasFocus());
+}
+
+TEST_F(NumEditWidget, SeparatorsAreTheModulesWhateverTheSystemLanguage)
+{
+    // The page field of the preview showed "1,234" on an English system.
+    for (const QLocale &system : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale::c(),
+                                  QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Portuguese, QLocale::Brazil)}) {
+        SCOPED_TRACE(system.name().toStdString());
+        QLocale::setDefault(system);
+        edit->setDecimals(2);
+        edit->setValue(1234.5);
+        EXPECT_EQ(edit->text(), "1234,50");
+        other->setFocus();
+        EXPECT_EQ(edit->paintedText(), "1.234,50");
+        edit->setDecimals(0);
+        edit->setValue(1234);
+        EXPECT_EQ(edit->paintedText(), "1.234");
+
+        edit->setDecimals(2);
+        edit->setText(QStringLiteral("1.234,56"));
+        EXPECT_DOUBLE_EQ(edit->Value(), 1234.56);
+        edit->setFocus();
+        QTest::keyClicks(edit, "7.25");
+        EXPECT_EQ(edit->text(), "7,25") << "a typed point is the module's decimal separator";
+        EXPECT_DOUBLE_EQ(edit->Value(), 7.25);
+    }
 }

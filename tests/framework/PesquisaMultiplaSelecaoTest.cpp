@@ -137,6 +137,28 @@ TEST_F(PesquisaMultiplaSelecao, DesignOfTheDialog)
         EXPECT_TRUE(d.UpdateSQL1->sql(kind).isEmpty());
 }
 
+// The tick buttons sat partly under the grid's heading: the panel of the search row had no
+// room for them below the case choices.
+TEST_F(PesquisaMultiplaSelecao, TheTickButtonsSitWhollyInTheirPanelClearOfTheGridsHeading)
+{
+    abrir([](TF_PesquisaMultiplaSelecao &d) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        auto naJanela = [&d](const QWidget *w) { return QRect(w->mapTo(&d, QPoint(0, 0)), w->size()); };
+        const QRect painel = naJanela(d.ui->Panel1);
+        const QRect cabecalho = naJanela(d.ui->cxGrid1->horizontalHeader());
+        const QRect busca = naJanela(d.Word_Search);
+        for (const QToolButton *botao : {d.ui->b_SelecionarTodos, d.ui->b_DesmarcarTodos, d.ui->b_InverterSelecao}) {
+            SCOPED_TRACE(botao->objectName().toStdString());
+            const QRect r = naJanela(botao);
+            EXPECT_TRUE(painel.contains(r)) << "panel " << painel.top() << ".." << painel.bottom() << ", button "
+                                            << r.top() << ".." << r.bottom();
+            EXPECT_FALSE(r.intersects(cabecalho));
+            EXPECT_GE(r.top(), busca.bottom()) << "under the search row";
+            EXPECT_LT(r.right(), busca.left()) << "at the left";
+        }
+    });
+}
+
 TEST_F(PesquisaMultiplaSelecao, OpenBuildsTheListTextAndBindsTheColumnsInOrder)
 {
     const QString nove = "SELECT ID AS C1, NOME AS C2, CIDADE AS C3, ID AS C4, NOME AS C5, CIDADE AS C6, "

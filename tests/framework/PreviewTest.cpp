@@ -149,6 +149,31 @@ TEST(Preview, ButtonsPageFieldAndKeysTurnThePages)
     });
 }
 
+TEST(Preview, APageNumberOutsideTheReportLeavesThePageOnScreenInTheField)
+{
+    int generations = 0;
+    Report report = threePageReport(generations);
+    preview(report, [&](TF_Preview &w) {
+        ReportViewer &v = *w.ui->ppViewer1;
+        // From the last page past it, from the first before it; and from the middle past it.
+        struct Case { int from; const char *typed; int page; };
+        for (const Case &c : {Case{3, "9", 3}, Case{1, "0", 1}, Case{2, "12", 3}}) {
+            SCOPED_TRACE(c.typed);
+            v.gotoPage(c.from);
+            w.ui->NumEdit1->setFocus();
+            QTest::keyClicks(w.ui->NumEdit1, c.typed);
+            QTest::keyClick(w.ui->NumEdit1, Qt::Key_Return);
+            EXPECT_EQ(v.absolutePageNo(), c.page);
+            EXPECT_EQ(w.ui->NumEdit1->text(), QString::number(c.page));
+            // Leaving the field does the same.
+            QTest::keyClicks(w.ui->NumEdit1, c.typed);
+            w.ui->AdrockComboBox1->setFocus();
+            EXPECT_EQ(v.absolutePageNo(), c.page);
+            EXPECT_EQ(w.ui->NumEdit1->text(), QString::number(c.page));
+        }
+    });
+}
+
 TEST(Preview, ZoomItemsSetTheViewerAndGiveTheFocusBack)
 {
     int generations = 0;
