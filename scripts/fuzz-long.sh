@@ -11,7 +11,7 @@
 # ZERVA_FUZZ_LONG_BUILD_DIR chooses the build folder (build-fuzz-long), ZERVA_FUZZ_JOBS the
 # build's parallel jobs (all processors). The exit status is 1 when any target had a finding.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 root=$(pwd)
 
 seconds=${1:-600}
