@@ -310,17 +310,12 @@ int run(const Options &o)
     return status;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// What the command line asks for. Read before any application object exists: --help,
+// --version and a wrong usage must answer on a machine without a display (over ssh, say),
+// where creating the QApplication aborts. Returns the exit status when the program ends
+// here, nothing when it goes on.
+std::optional<int> parseCommandLine(const QStringList &args, Options &o)
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("Zerva"));
-    QCoreApplication::setApplicationName(QStringLiteral("zerva-host"));
-    zerva::ui::GuardedApplication app(argc, argv);
-
-    Options o;
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         auto value = [&](QString *out) {
@@ -358,6 +353,26 @@ int main(int argc, char **argv)
             return usageError(QStringLiteral("unknown option \"%1\"").arg(a));
         }
     }
+    if (o.modeless && o.cycles > 0)
+        return usageError(QStringLiteral("--cycles opens the window itself; it takes no --modeless"));
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Options o;
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (const std::optional<int> status = parseCommandLine(args, o))
+        return *status;
+
+    QCoreApplication::setOrganizationName(QStringLiteral("Zerva"));
+    QCoreApplication::setApplicationName(QStringLiteral("zerva-host"));
+    zerva::ui::GuardedApplication app(argc, argv);
+
     if (o.url.isEmpty()) {
         o.url = configuredDatabaseUrl();
         // The value itself is not repeated: it may carry what should stay out of logs.
@@ -366,8 +381,6 @@ int main(int argc, char **argv)
     }
     if (o.url.isEmpty())
         o.url = demoDatabaseUrl();
-    if (o.modeless && o.cycles > 0)
-        return usageError(QStringLiteral("--cycles opens the window itself; it takes no --modeless"));
 
     int status = 1;
     const QString error = errorOf([&] { status = run(o); });

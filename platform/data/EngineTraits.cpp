@@ -1,6 +1,7 @@
 #include "platform/data/EngineTraits.h"
 
 #include <algorithm>
+#include <QDeadlineTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <sqlite3.h>
@@ -86,14 +87,34 @@ void sqliteConcat(ConcatChain &chain)
     out += QLatin1String(",'')");
 }
 
+// How long a connection waits for another one's lock on the file.
+constexpr int kSqliteBusyTimeoutMs = 10000;
+
+// A file not yet in WAL mode (a new one) is switched under its write lock, taken while the
+// switching connection holds its read lock; SQLite does not wait there (waiting could
+// deadlock) but answers "database is locked" at once. Two programs opening a new database at
+// the same moment both switch it, and one of them failed to start. The switch is tried
+// again until it goes through or the busy timeout has passed; a file already in WAL mode
+// passes at the first try.
+void switchSqliteToWal(sqlite3 *h)
+{
+    const char *const sql = "PRAGMA journal_mode=WAL";
+    QDeadlineTimer deadline(kSqliteBusyTimeoutMs);
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_exec(h, sql, nullptr, nullptr, nullptr) & 0xff) == SQLITE_BUSY && !deadline.hasExpired())
+        sqlite3_sleep(2);
+    if (rc != SQLITE_OK)
+        throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(h)), QString::fromLatin1(sql), QString::number(rc));
+}
+
 void prepareSqlite(QSqlDatabase &db)
 {
-    execSetupStatement(db, QStringLiteral("PRAGMA journal_mode=WAL"));
+    sqlite3 *h = sqliteHandle(db);
+    switchSqliteToWal(h);
     execSetupStatement(db, QStringLiteral("PRAGMA synchronous=FULL"));
     execSetupStatement(db, QStringLiteral("PRAGMA foreign_keys=ON"));
-    execSetupStatement(db, QStringLiteral("PRAGMA busy_timeout=10000"));
+    execSetupStatement(db, QStringLiteral("PRAGMA busy_timeout=%1").arg(kSqliteBusyTimeoutMs));
     execSetupStatement(db, QStringLiteral("PRAGMA case_sensitive_like=ON"));
-    sqlite3 *h = sqliteHandle(db);
     // As on Oracle, a double-quoted word in a statement is a name and never a text, so
     // an unknown column is refused instead of read as a string.
     sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, static_cast<int *>(nullptr));

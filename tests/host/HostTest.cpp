@@ -26,9 +26,9 @@ struct HostRun {
     QString err;
 };
 
-HostRun runHost(const QStringList &args, const QString &home = {}, const QString &program = QStringLiteral(ZERVA_HOST))
+// The environment of a user's session, with the offscreen display and the unattended switch.
+QProcessEnvironment hostEnvironment(const QString &home = {})
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("ZERVA_HOST_CLOSE_AFTER_MS", "300");
@@ -36,6 +36,12 @@ HostRun runHost(const QStringList &args, const QString &home = {}, const QString
         env.insert("HOME", home);
         env.insert("XDG_DATA_HOME", home + "/data");
     }
+    return env;
+}
+
+HostRun runHostIn(const QProcessEnvironment &env, const QStringList &args, const QString &program = QStringLiteral(ZERVA_HOST))
+{
+    QProcess p;
     p.setProcessEnvironment(env);
     p.start(program, args);
     HostRun r;
@@ -47,6 +53,11 @@ HostRun runHost(const QStringList &args, const QString &home = {}, const QString
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+HostRun runHost(const QStringList &args, const QString &home = {}, const QString &program = QStringLiteral(ZERVA_HOST))
+{
+    return runHostIn(hostEnvironment(home), args, program);
 }
 
 struct HostDb : ::testing::Test {
@@ -190,6 +201,39 @@ TEST(Host, AnswersHelpAndVersionWithoutADatabase)
     const HostRun version = runHost({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, QStringLiteral("zerva-host " ZERVA_VERSION "\n"));
+}
+
+// As a new user tries it over ssh: no display and no platform chosen, where a window
+// system cannot start. What needs no window must still answer.
+TEST(Host, AnswersTheCommandLineWithoutADisplay)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "ZERVA_HOST_CLOSE_AFTER_MS"})
+        env.remove(QString::fromLatin1(name));
+    struct Case {
+        QStringList args;
+        int exitCode;
+        QString out;    // how stdout starts
+        QString err;    // the first line of stderr
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, QStringLiteral("usage: zerva-host [--database URL] [--language N] [--company N] [--modeless]\n"), {}},
+        {{"--version"}, 0, QStringLiteral("zerva-host " ZERVA_VERSION "\n"), {}},
+        {{"--cycles", "0"}, 2, {}, QStringLiteral("zerva-host: --cycles needs a number of cycles, 1 or more")},
+        {{"--cycles", "2", "--modeless"}, 2, {},
+         QStringLiteral("zerva-host: --cycles opens the window itself; it takes no --modeless")},
+        {{"--frobnicate"}, 2, {}, QStringLiteral("zerva-host: unknown option \"--frobnicate\"")},
+    };
+    for (const Case &c : cases) {
+        const HostRun r = runHostIn(env, c.args);
+        const QString what = c.args.join(' ');
+        EXPECT_EQ(r.exitCode, c.exitCode) << what.toStdString() << ": " << r.err.toStdString();
+        if (c.exitCode == 0)
+            EXPECT_TRUE(r.out.startsWith(c.out)) << what.toStdString() << ": " << r.out.toStdString();
+        else
+            EXPECT_EQ(r.out, QString()) << what.toStdString();
+        EXPECT_EQ(r.err.section('\n', 0, 0), c.err) << what.toStdString();
+    }
 }
 
 } // namespace

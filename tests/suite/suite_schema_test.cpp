@@ -1,10 +1,16 @@
 // The suite schema: creation from empty, upgrade in place, keys and constraints.
+#include <barrier>
+#include <cstring>
+#include <future>
+#include <mutex>
 #include <thread>
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QThread>
 #include "tests/suite/SuiteTestSupport.h"
 #include "platform/data/Database.h"
+#include "platform/data/EngineSetup.h"
 
 namespace zerva::test {
 namespace {
@@ -174,15 +180,19 @@ TEST(SuiteSchema, ASecondProgramFindsTheWorkDone)
         EXPECT_EQ(rows[i].first().toInt(), i + 1);
 }
 
+// Two workstations started at once on a fresh database, each on a connection of its own:
+// both bring the schema up to date, and the database ends with every version once.
 TEST(SuiteSchema, TwoProgramsCreatingAFreshDatabaseAtOnce)
 {
     TestDatabase tdb;
     const QString url = tdb.url();
     QString errors[2];
+    std::barrier start(2);
     auto program = [&](int i) {
         const QString name = QStringLiteral("suite_concurrent_%1").arg(i);
         try {
             QSqlDatabase db = data::openQtConnection(url, name);
+            start.arrive_and_wait();
             SuiteDb::prepare(db);
             suite::createOrUpgrade(db, testDialect());
             db.close();
@@ -202,6 +212,53 @@ TEST(SuiteSchema, TwoProgramsCreatingAFreshDatabaseAtOnce)
               suite::latestSchemaVersion());
     EXPECT_EQ(mustRun(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(usingPostgres() ? QStringLiteral("public.dual") : QStringLiteral("DUAL")))
                   .first().first().toInt(), 1);
+}
+
+// Where two programs starting at once on a new SQLite file collided: the first one to
+// prepare its connection switches the file's journal under the file's write lock, and SQLite
+// does not wait for that lock there, so the second one, switching too, failed with
+// "database is locked". The moment lasts microseconds; here the first program is held in it
+// (a connection holding the new file's write lock) until the second one has met the lock.
+TEST(SuiteSchema, ASecondProgramWaitsWhileTheFirstSwitchesANewFile)
+{
+    if (usingPostgres())
+        GTEST_SKIP() << "the journal of a database file";
+    TestDatabase tdb;
+    sqlite3 *first = data::sqliteHandle(tdb.qt());
+    ASSERT_EQ(sqlite3_exec(first, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    // Told when the second program has tried the switch once (or has ended).
+    struct Handshake {
+        std::promise<void> tried;
+        std::once_flag once;
+        void tell() { std::call_once(once, [this] { tried.set_value(); }); }
+    } handshake;
+    auto traced = [](unsigned, void *context, void *statement, void *) {
+        const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
+        if (sql && std::strstr(sql, "journal_mode"))
+            static_cast<Handshake *>(context)->tell();
+        return 0;
+    };
+    QString error, mode;
+    std::thread second([&] {
+        const QString name = QStringLiteral("suite_second_program");
+        try {
+            QSqlDatabase db = data::openQtConnection(tdb.url(), name);
+            sqlite3_trace_v2(data::sqliteHandle(db), SQLITE_TRACE_PROFILE, traced, &handshake);
+            SuiteDb::prepare(db);
+            mode = mustRun(db, QStringLiteral("PRAGMA journal_mode")).value(0).value(0).toString();
+            db.close();
+        } catch (const Exception &e) {
+            error = e.message();
+        }
+        handshake.tell();
+        QSqlDatabase::removeDatabase(name);
+    });
+    handshake.tried.get_future().wait();
+    EXPECT_EQ(sqlite3_exec(first, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    second.join();
+    EXPECT_EQ(error, QString());
+    EXPECT_EQ(mode, QStringLiteral("wal"));
 }
 
 TEST(SuiteSchema, DiaNumberIsUniqueAndTheErrorReadsCleanly)
