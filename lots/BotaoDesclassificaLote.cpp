@@ -5,6 +5,7 @@
 #include "lots/DesclassificacaoLote.h"
 #include "lots/PaginaDia.h"
 #include "lots/U_LotesRastreadosD7Detalhe.h"
+#include "lots/VerificacoesDesclassificacao.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
@@ -27,6 +28,11 @@ bool perguntaSim(const QString &pergunta)
 {
     return ui::MessageDlg(pergunta, ui::mtWarning, ui::mbYesNo) == ui::mrYes;
 }
+
+// The GTA's columns that both paths set.
+constexpr const char *kColunasDesclassificacao[] = {"DESCLASSIFICADO", "DATA_DESCLASSIFICACAO",
+                                                    "USUARIO_DESCLASSIFICACAO", "MOTIVO_DESCLASSIFICACAO",
+                                                    "JUSTIFICATIVA"};
 
 } // namespace
 
@@ -72,12 +78,19 @@ void BotaoDesclassificaLote::desclassifica()
         return;
     }
 
-    numaTransacao([&] {
-        DesclassificacaoLote().InsereAnomalia(idRecebimento, idGta);
-        campo(m_editor, "DESCLASSIFICADO").setAsInteger(1);
-        campo(m_editor, "DATA_DESCLASSIFICACAO").setAsDateTime(db::DataServidor());
-        campo(m_editor, "USUARIO_DESCLASSIFICACAO").setAsString(db::UsuarioBanco());
-    });
+    try {
+        numaTransacao([&] {
+            DesclassificacaoLote().InsereAnomalia(idRecebimento, idGta);
+            campo(m_editor, "DESCLASSIFICADO").setAsInteger(1);
+            campo(m_editor, "DATA_DESCLASSIFICACAO").setAsDateTime(db::DataServidor());
+            campo(m_editor, "USUARIO_DESCLASSIFICACAO").setAsString(db::UsuarioBanco());
+        });
+    } catch (const ERecusaDesclassificacao &recusa) {
+        // Another clerk disqualified a DIA of the GTA while the choice was open: refused
+        // as the check before the choice refuses.
+        ui::MessageDlg(recusa.message(), ui::mtError, ui::mbOK);
+        Abort();
+    }
     m_editor.mostraLoteDesclassificado(true);
 }
 
@@ -101,9 +114,14 @@ void BotaoDesclassificaLote::classifica()
 void BotaoDesclassificaLote::numaTransacao(const std::function<void()> &passos)
 {
     data::Database &conexao = db::dataBase();
+    // The columns as saved, to put back when the path fails: the record must not keep a
+    // state that caption, banner and the stored motives do not have.
+    QVariantList salvas;
     try {
         m_editor.Grava();
         m_editor.Altera();
+        for (const char *coluna : kColunasDesclassificacao)
+            salvas << campo(m_editor, coluna).value();
         if (!conexao.inTransaction())
             conexao.startTransaction();
         passos();
@@ -115,7 +133,23 @@ void BotaoDesclassificaLote::numaTransacao(const std::function<void()> &passos)
     } catch (...) {
         if (conexao.inTransaction())
             conexao.rollback();
+        if (!salvas.isEmpty())
+            restaura(salvas);
         throw;
+    }
+}
+
+void BotaoDesclassificaLote::restaura(const QVariantList &salvas)
+{
+    // The error being reported is the path's, not one of this step.
+    try {
+        Query &gta = *m_editor.MainTable;
+        if (gta.state() != DataSetState::Edit && gta.state() != DataSetState::Insert)
+            m_editor.Altera();
+        int i = 0;
+        for (const char *coluna : kColunasDesclassificacao)
+            campo(m_editor, coluna).setValue(salvas.at(i++));
+    } catch (...) {
     }
 }
 

@@ -3,9 +3,11 @@
 // the motives the clerk chooses, or cancels that disqualification, as the GTA's state
 // says. Both paths save the GTA's pending edits first and then record the motives and the
 // GTA's new columns in one transaction that the editor's save commits; a failure rolls it
-// all back and leaves the GTA in edit state with what was set so far.
+// all back and leaves the GTA in edit state with its columns as they were saved. A DIA of
+// the GTA disqualified meanwhile by another clerk refuses the disqualification.
 #include <QCoreApplication>
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
 #include <optional>
 
@@ -27,8 +29,10 @@ private:
     void desclassifica();
     void classifica();
     // Saves the GTA, runs the steps in a transaction, saves the GTA again (committing the
-    // steps with it); rolls back what is open on failure.
+    // steps with it); on failure rolls back what is open and gives the record back the
+    // disqualification columns it had when saved.
     void numaTransacao(const std::function<void()> &passos);
+    void restaura(const QVariantList &salvas);
 
     TF_LotesRastreadosD7Detalhe &m_editor;
     EscolhaMotivos m_escolha;

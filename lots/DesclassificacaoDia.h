@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace zerva::data { class Database; }
+
 namespace zerva::lots::desclassificacao_dia {
 
 // The key list that holds the motive codes chosen for DIAs.
@@ -19,7 +21,12 @@ QString escolhaMotivos(qint64 idDia);
 // Records, for the DIA, each motive of key list 11 it does not have yet, and copies it to
 // the DIA's slaughter records that do not have it. The result code is the one the
 // destination of the receipt's purchase order gives the motive, "EX" when it gives none.
+// The DIA's GTA is locked first and checked again: while it has lot-level motives nothing is
+// written (ERecusaDesclassificacao). A transaction open on the connection becomes the block's
+// own: the block commits it, and a refusal or failure rolls it back.
 void insereAnomalias(const QVariant &idRecebimentoGado, const QVariant &idDia);
+// The same on the connection given (another clerk's).
+void insereAnomalias(const QVariant &idRecebimentoGado, const QVariant &idDia, data::Database &db);
 
 // Removes the DIA's motives, and those same motives from the DIA's slaughter records.
 void apagaAnomalias(const QVariant &idDia);

@@ -9,6 +9,10 @@ select m.sigla "Motivo",
                      from zerva_pec.historico_anomalia_dia h
                     where h.id_dia = {ID_DIA}
                       and h.motivo_desclassificacao = m.sigla)
+-- [GtaDoDia]
+SELECT ID_GTA
+  FROM ZERVA_PEC.DIA
+ WHERE ID_DIA = :ID_DIA
 -- [Q_InseriAnomaliaDIA]
 BEGIN
 INSERT INTO /*PRG# 7387*/ ZERVA_PEC.HISTORICO_ANOMALIA_DIA

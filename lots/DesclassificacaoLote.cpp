@@ -1,6 +1,7 @@
 #include "lots/DesclassificacaoLote.h"
 
 #include "lots/LotsForms.h"
+#include "lots/VerificacoesDesclassificacao.h"
 #include "platform/data/Database.h"
 #include "platform/data/Errors.h"
 #include "db/U_ZERVA.h"
@@ -49,9 +50,10 @@ void DesclassificacaoLote::InsereAnomalia(const QVariant &idRecebimento, const Q
                               {QStringLiteral("ID_GTA"), id(idGta)}};
     const data::Params gta{{QStringLiteral("ID_GTA"), id(idGta)}};
     m_db.runAtomically([&] {
-        // Two clerks may have been offered the same motives; the second to get here waits
-        // for the first one's commit and then finds its motives recorded.
-        m_db.execute(statement("TravaGta"), gta);
+        // Two clerks may have been offered the same motives, or another may have recorded
+        // DIA motives while this one chose; the second to get here waits for the first
+        // one's commit and then finds what it recorded.
+        TravaGtaSemDIAsDesclassificados(m_db, idGta);
         if (m_db.selectValue(statement("MotivosJaGravados"), gta).toLongLong() > 0)
             throw Exception(tr("Esta GTA foi desclassificada por outro usuário com algum dos motivos escolhidos. "
                                "Nada foi gravado: feche a GTA e abra-a novamente para ver os motivos registrados."));

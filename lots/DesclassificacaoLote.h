@@ -29,8 +29,9 @@ public:
     // Records each motive of key list 10 once for the GTA and once for every slaughter record
     // of the receipt that lacks it; the result comes from the purchase order's destination,
     // "EX" where it lists none. The GTA's row is locked first, so a second clerk recording
-    // the same GTA waits for the first; when any chosen motive is by then recorded for the
-    // GTA, nothing is written and the clerk is told why (Exception).
+    // either level of the same GTA waits for the first. Nothing is written, and the clerk is
+    // told why, when some DIA of the GTA has motives by then (ERecusaDesclassificacao) or
+    // any chosen motive is by then recorded for the GTA (Exception).
     void InsereAnomalia(const QVariant &idRecebimento, const QVariant &idGta);
     // Removes the GTA's motives from the receipt's slaughter records, then all of the GTA's
     // motive rows. Carcass motives not recorded for the GTA stay.

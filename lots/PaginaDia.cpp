@@ -1,13 +1,16 @@
 #include "lots/PaginaDia.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QToolButton>
+#include <functional>
 
 #include "lots/EditorHelpers.h"
 #include "lots/DesclassificacaoDia.h"
 #include "lots/Features.h"
 #include "lots/LotsForms.h"
 #include "lots/TransferenciaDia.h"
+#include "lots/VerificacoesDesclassificacao.h"
 #include "lots/U_LotesRastreadosTransferir.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Errors.h"
@@ -51,6 +54,30 @@ struct SemEventosDia {
     explicit SemEventosDia(bool &flag) : m_flag(flag) { m_flag = true; }
     ~SemEventosDia() { m_flag = false; }
     bool &m_flag;
+};
+
+// F3 on a DIA row of the grid: the grid clicks a button only on its focused column, and the
+// "Código" column is hidden. acao returns false to leave the key to the grid.
+class TeclaF3 : public QObject {
+public:
+    TeclaF3(QWidget *grade, std::function<bool()> acao) : QObject(grade), m_acao(std::move(acao))
+    {
+        grade->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_F3
+            || static_cast<QKeyEvent *>(event)->modifiers() != Qt::NoModifier)
+            return QObject::eventFilter(watched, event);
+        bool tratada = false;
+        zerva::ui::guarded([&] { tratada = m_acao(); }, watched);
+        return tratada;
+    }
+
+private:
+    std::function<bool()> m_acao;
 };
 
 } // namespace
@@ -127,7 +154,9 @@ void PaginaDia::criaColunas()
     auto &desclassificado = ui.cxGrid3->addColumn(QStringLiteral("DESCLASSIFICADO"), QString(), 105);
     desclassificado.name = QStringLiteral("DTVDiaColumn2");
     desclassificado.editor = ColumnEditor::CheckBox;
-    desclassificado.immediatePost = true;
+    // Not posted by the grid: the handler posts the tick once it is accepted and its motives
+    // recorded, so that a refused or cancelled tick never reaches the stored row.
+    desclassificado.immediatePost = false;
     desclassificado.editing = zerva::lots::features::kDesclassificacaoDia;
     desclassificado.onChange = [this](zerva::ui::DataGridColumn &) {
         zerva::ui::guarded([this] { DTVDiaColumn2PropertiesChange(ui.cxGrid3); }, ui.cxGrid3);
@@ -141,6 +170,14 @@ void PaginaDia::criaColunas()
     codigo.onButtonClick = [this](zerva::ui::DataGridColumn &, int) {
         zerva::ui::guarded([this] { DTVDiaColumn3PropertiesButtonClick(ui.cxGrid3, 0); }, ui.cxGrid3);
     };
+    // Its button key works on the row, wherever the focus is in it, while the column may be
+    // edited (a disqualified DIA of an open GTA).
+    new TeclaF3(ui.cxGrid3, [this] {
+        if (!ui.cxGrid3->editable() || !colunaDia("DTVDiaColumn3")->editing || !Q_Dia->active() || Q_Dia->isEmpty())
+            return false;
+        DTVDiaColumn3PropertiesButtonClick(ui.cxGrid3, 0);
+        return true;
+    });
     auto &motivo = ui.cxGrid3->addColumn(QStringLiteral("MOTIVOS_DESCLAS"), QString(), 140);
     motivo.name = QStringLiteral("DTVDiaColumn4");
     motivo.editor = ColumnEditor::Memo;
@@ -572,7 +609,7 @@ bool PaginaDia::GravaDIAsMarcados()
 void PaginaDia::DTVDiaColumn2PropertiesChange(QObject *)
 {
     Field &desclassificado = Q_Dia->fieldByName(QStringLiteral("DESCLASSIFICADO"));
-    // The grid has already posted the new value: what the box held before is the other one.
+    // The row holds the box's new value, not posted yet: what the box held before is the other one.
     const int marcado = desclassificado.asInteger() == 1 ? 1 : 0;
     if (!m_dono.VerificaDesclassificacaoDia()) {
         if (!inEditing(Q_Dia))
@@ -587,7 +624,10 @@ void PaginaDia::DTVDiaColumn2PropertiesChange(QObject *)
         DTVDiaColumn3PropertiesButtonClick(ui.cxGrid3, 0);
         return;
     }
-    // Cleared: the DIA loses its motives at once; the row is written when next posted.
+    // Cleared: the box is written at once, and the DIA loses its motives at once; the other
+    // cleared columns are written when the row is next posted.
+    Q_Dia->post();
+    Q_Dia->edit();
     colunaDia("DTVDiaColumn3")->editing = false;
     for (const char *campo : {"CODIGO", "DESCRICAO", "MOTIVO_DESCLASSIFICACAO", "MOTIVOS_DESCLAS"})
         Q_Dia->fieldByName(QString::fromLatin1(campo)).clear();
@@ -603,16 +643,34 @@ void PaginaDia::DTVDiaColumn3PropertiesButtonClick(QObject *Sender, int)
     zerva::db::LimpaClausulaIn(dd::kChaveMotivosDia);
     if (colunaDia("DTVDiaColumn3")->readOnly)
         return;
+    // The box was ticked just now and is not posted yet; otherwise F3 on a disqualified DIA.
+    Field &desclassificado = Q_Dia->fieldByName(QStringLiteral("DESCLASSIFICADO"));
+    const bool marcaPendente =
+        inEditing(Q_Dia) && desclassificado.asInteger() == 1 && desclassificado.oldValue().toInt() != 1;
+    // Nothing is recorded for the DIA: a tick not posted yet goes back, the stored row stays.
+    auto desfazMarca = [&] {
+        if (!marcaPendente)
+            return;
+        // Locating another row would post this one: only when a walk has moved away.
+        if (Q_Dia->fieldByName(QStringLiteral("ID_DIA")).value().toDouble() != idDia.toDouble())
+            Q_Dia->locate(QStringLiteral("ID_DIA"), idDia);
+        if (!inEditing(Q_Dia))
+            Q_Dia->edit();
+        desclassificado.setAsInteger(0);
+    };
 
     const std::optional<QStringList> motivos = [&] {
-        TF_PesquisaMultiplaSelecao escolha;
+        // Owned by the editor, so that it opens over it.
+        TF_PesquisaMultiplaSelecao escolha(ui.TabSheet2->window());
         return escolha.Open(dd::escolhaMotivos(idDia.toLongLong()), 1, 2, 3, QString());
     }();
     if (!motivos) {
-        // No motive: the box is cleared again, and with it whatever the DIA had.
-        if (!inEditing(Q_Dia))
-            Q_Dia->edit();
-        Q_Dia->fieldByName(QStringLiteral("DESCLASSIFICADO")).setAsInteger(0);
+        // F3 on a disqualified DIA: cancelling changes nothing.
+        if (!marcaPendente)
+            return;
+        // No motive for the DIA just ticked: the box is cleared again, and with it whatever
+        // the DIA had.
+        desclassificado.setAsInteger(0);
         DTVDiaColumn2PropertiesChange(Sender);
         return;
     }
@@ -622,26 +680,39 @@ void PaginaDia::DTVDiaColumn3PropertiesButtonClick(QObject *Sender, int)
     }
     const QVariant recebimento = gta().fieldByName(QStringLiteral("ID_RECEBIMENTO_GADO")).value();
 
-    if (VariosDIAsMarcados()) {
-        if (MessageDlg(tr("Deseja Inserir os motivos (") + texto + tr("), para todos registros selecionados?"),
-                       zerva::ui::mtConfirmation, zerva::ui::mbYes | zerva::ui::mbNo) != zerva::ui::mrYes)
+    try {
+        if (VariosDIAsMarcados()) {
+            const bool todos = MessageDlg(tr("Deseja Inserir os motivos (") + texto
+                                              + tr("), para todos registros selecionados?"),
+                                          zerva::ui::mtConfirmation, zerva::ui::mbYes | zerva::ui::mbNo)
+                == zerva::ui::mrYes;
+            // The walk below writes the ticked rows; the focused one only when it is ticked.
+            desfazMarca();
+            if (!todos)
+                return;
+            for (Q_Dia->first(); !Q_Dia->eof(); Q_Dia->next()) {
+                const Field &transferir = Q_Dia->fieldByName(QStringLiteral("TRANSFERIR"));
+                if (transferir.isNull() || transferir.asFloat() != 1)
+                    continue;
+                dd::insereAnomalias(recebimento, Q_Dia->fieldByName(QStringLiteral("ID_DIA")).value());
+                if (!inEditing(Q_Dia))
+                    Q_Dia->edit();
+                desclassificado.setAsInteger(1);
+                Q_Dia->fieldByName(QStringLiteral("MOTIVOS_DESCLAS")).setAsString(texto);
+                Q_Dia->post();
+            }
+            Q_Dia->locate(QStringLiteral("ID_DIA"), idDia);
             return;
-        for (Q_Dia->first(); !Q_Dia->eof(); Q_Dia->next()) {
-            const Field &transferir = Q_Dia->fieldByName(QStringLiteral("TRANSFERIR"));
-            if (transferir.isNull() || transferir.asFloat() != 1)
-                continue;
-            dd::insereAnomalias(recebimento, Q_Dia->fieldByName(QStringLiteral("ID_DIA")).value());
-            if (!inEditing(Q_Dia))
-                Q_Dia->edit();
-            Q_Dia->fieldByName(QStringLiteral("DESCLASSIFICADO")).setAsInteger(1);
-            Q_Dia->fieldByName(QStringLiteral("MOTIVOS_DESCLAS")).setAsString(texto);
-            Q_Dia->post();
         }
-        Q_Dia->locate(QStringLiteral("ID_DIA"), idDia);
+        dd::insereAnomalias(recebimento, idDia);
+    } catch (const zerva::lots::ERecusaDesclassificacao &recusa) {
+        // The GTA was disqualified at lot level by another clerk while the choice was open.
+        MessageDlg(recusa.message(), zerva::ui::mtError, mbOK);
+        desfazMarca();
         return;
     }
+    // The motives are recorded: the tick is written now (locating posts the row).
     Q_Dia->locate(QStringLiteral("ID_DIA"), idDia);
-    dd::insereAnomalias(recebimento, idDia);
     if (!inEditing(Q_Dia))
         Q_Dia->edit();
     Q_Dia->fieldByName(QStringLiteral("MOTIVOS_DESCLAS")).setAsString(texto);

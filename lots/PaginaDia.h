@@ -103,9 +103,11 @@ public:
     virtual void b_SelecionarTodosClick(QObject *Sender);
     virtual void b_DesmarcarTodosClick(QObject *Sender);
     virtual void b_InverterSelecaoClick(QObject *Sender);
-    // The "Desclassificado" box of the focused row changed (the grid has posted it).
+    // The "Desclassificado" box of the focused row changed (not posted yet: the handler posts
+    // a tick once it is accepted and its motives recorded, a cleared box once it is accepted).
     virtual void DTVDiaColumn2PropertiesChange(QObject *Sender);
-    // The "Código" button (F3): the motive choice for the focused DIA or the ticked ones.
+    // The "Código" button (F3 anywhere on the row): the motive choice for the focused DIA or
+    // the ticked ones.
     virtual void DTVDiaColumn3PropertiesButtonClick(QObject *Sender, int AButtonIndex);
 
     // ---- Routines ----

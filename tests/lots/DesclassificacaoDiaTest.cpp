@@ -8,6 +8,9 @@
 
 #include "tests/support/DataBaseFixture.h"
 #include "lots/DesclassificacaoDia.h"
+#include "lots/VerificacoesDesclassificacao.h"
+#include "tests/lots/DesclassificacaoOutroBalconista.h"
+#include "tests/lots/DesclassificacaoTextos.h"
 #include "db/U_ZERVA.h"
 #include "platform/data/Database.h"
 #include "platform/data/Errors.h"
@@ -223,6 +226,54 @@ TEST_F(DesclassificacaoDiaTest, ChoiceOffersActiveMotivesOfThePensLessThoseTheDi
     // Inactive (ATIVO 0) and hidden (VISIB_CURRAL 0) never; a null ATIVO counts as active.
     EXPECT_EQ(oferecidos(kDia), (QSet<QString>{"IDA", "DOC"}));
     EXPECT_EQ(oferecidos(kOutroDia), (QSet<QString>{"HEM", "DOC"}));
+}
+
+TEST_F(DesclassificacaoDiaTest, AnotherClerksOpenWriteOnTheGtaIsWaitedForAndThenSeen)
+{
+    // The other clerk holds the GTA with its rows written and not committed when this clerk
+    // records HEM for the DIA: recorded once, or refused when the GTA got lot motives.
+    struct Caso {
+        const char *nome;
+        QString escrita;
+        QString recusa;
+        QStringList motivosDoDia;
+        qint64 carcacas;
+    };
+    const Caso casos[] = {
+        {"the same motive for the same DIA",
+         QStringLiteral("INSERT INTO %1 (ID_HISTORICO_ANOMALIA_DIA, ID_DIA, RESULTADO_CLASSIFICACAO, "
+                        "MOTIVO_DESCLASSIFICACAO) VALUES (9901, 701, 'EX', 'HEM')")
+             .arg(desclassificacao::tabelaPec("HISTORICO_ANOMALIA_DIA")),
+         QString(), {"HEM=EX"}, 2},
+        {"a lot motive for the DIA's GTA",
+         QStringLiteral("INSERT INTO %1 (ID_HISTORICO_ANOMALIA_GTA, ID_GTA, RESULTADO_CLASSIFICACAO, "
+                        "MOTIVO_DESCLASSIFICACAO) VALUES (9902, 401, 'EX', 'IDA')")
+             .arg(desclassificacao::tabelaPec("HISTORICO_ANOMALIA_GTA")),
+         desclassificacao::kGtaDesclassificada, {}, 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TearDown();
+        SetUp();
+        escolhe({"HEM"});
+        desclassificacao::OutroBalconista outro(suite->tdb().url(), 401, {c.escrita});
+        outro.start();
+        outro.gravou.acquire();
+        QString recusa;
+        try {
+            dd::insereAnomalias(kRecebimento, kDia);
+        } catch (const lots::ERecusaDesclassificacao &e) {
+            recusa = e.message();
+        }
+        outro.terminou();
+        outro.wait();
+        EXPECT_TRUE(outro.erro.isEmpty()) << outro.erro.toStdString();
+        EXPECT_EQ(outro.viuEspera, test::usingPostgres()) << "this clerk waited for the other's commit";
+        EXPECT_EQ(recusa, c.recusa);
+        EXPECT_EQ(motivosDoDia(kDia), c.motivosDoDia);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM ZERVA_PEC.HISTORICO_ANOMALIA"), c.carcacas);
+        EXPECT_FALSE(db->inTransaction());
+    }
 }
 
 } // namespace

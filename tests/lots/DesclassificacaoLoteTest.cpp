@@ -8,6 +8,7 @@
 
 #include "tests/support/DataBaseFixture.h"
 #include "lots/DesclassificacaoLote.h"
+#include "tests/lots/DesclassificacaoOutroBalconista.h"
 #include "tests/lots/DesclassificacaoTextos.h"
 #include "tests/support/GuiTestSupport.h"
 #include "lots/VerificacoesDesclassificacao.h"
@@ -233,6 +234,35 @@ TEST_F(DesclassificacaoLoteTest, ASecondClerkRecordingMotivesAlreadyRecordedIsTo
     DesclassificacaoLote(outro).InsereAnomalia(100, 7);
     outro.commit();
     EXPECT_EQ(motivosGta(7), (QStringList{"HEM=RX", "SEM=EX"}));
+}
+
+TEST_F(DesclassificacaoLoteTest, ADiaMotiveOfTheGtaBeingWrittenByAnotherClerkRefusesTheLotOnceCommitted)
+{
+    // The check before the choice saw no DIA motive; another clerk is recording one for a
+    // DIA of the GTA, not committed yet, when this clerk's lot motives are written.
+    db->execute("INSERT INTO ZERVA_PEC.DIA (ID_DIA, ID_GTA, NUMERO_DIA) VALUES (70, 7, '105510000000017')");
+    escolhe({"HEM"});
+    OutroBalconista outro(suite->tdb().url(), 7,
+                          {QStringLiteral("INSERT INTO %1 (ID_HISTORICO_ANOMALIA_DIA, ID_DIA, RESULTADO_CLASSIFICACAO, "
+                                          "MOTIVO_DESCLASSIFICACAO) VALUES (9901, 70, 'EX', 'IDA')")
+                               .arg(tabelaPec("HISTORICO_ANOMALIA_DIA"))});
+    outro.start();
+    outro.gravou.acquire();
+    QString recusa;
+    db->startTransaction();
+    try {
+        DesclassificacaoLote().InsereAnomalia(100, 7);
+    } catch (const lots::ERecusaDesclassificacao &e) {
+        recusa = e.message();
+    }
+    db->rollback();
+    outro.terminou();
+    outro.wait();
+    EXPECT_TRUE(outro.erro.isEmpty()) << outro.erro.toStdString();
+    EXPECT_EQ(outro.viuEspera, usingPostgres()) << "this clerk waited for the other's commit";
+    EXPECT_EQ(recusa, kDiasDesclassificados);
+    EXPECT_TRUE(motivosGta(7).isEmpty());
+    EXPECT_TRUE(carcacas().isEmpty());
 }
 
 TEST_F(DesclassificacaoLoteTest, ChecksRefuseWithTheirMessages)

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "tests/lots/LotsFixture.h"
+#include "lots/DesclassificacaoLote.h"
 #include "framework/C_PesquisaMultiplaSelecao.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/data/DataGrid.h"
@@ -81,9 +82,10 @@ protected:
     void escolha(ScriptedMessages &boxes, const QStringList &oferecidos, const QStringList &escolhe,
                  TModalResult fecha = mrOk)
     {
-        boxes.expectModal(kEscolha, [=](QDialog *d) {
+        boxes.expectModal(kEscolha, [=, this](QDialog *d) {
             auto *dlg = qobject_cast<TF_PesquisaMultiplaSelecao *>(d);
             ASSERT_TRUE(dlg);
+            EXPECT_EQ(dlg->parentWidget(), &editor()) << "owned by the editor, it opens over it";
             data::Query &q = *dlg->QueryConsulta;
             QStringList lista;
             for (q.first(); !q.eof(); q.next())
@@ -154,6 +156,7 @@ TEST_F(DiaDesclassificacao, RefusedTickSetsTheBoxBackAndRecordsNothing)
             boxes.expect(mtError, c.mensagem, mbOK, mrOk);
             clicaDesclassificado(1);
             EXPECT_EQ(valorDia("DESCLASSIFICADO").toInt(), 0) << "the box is set back";
+            EXPECT_EQ(colunaGravada(1, "DESCLASSIFICADO").toInt(), 0) << "the refused tick is never written";
             EXPECT_EQ(qdia().state(), DataSetState::Edit);
             // The next post writes the box as it shows.
             qdia().post();
@@ -197,6 +200,7 @@ TEST_F(DiaDesclassificacao, CancellingTheChoiceClearsTheBoxAndRemovesTheDiasMoti
         escolha(boxes, {"DOC", "IDA"}, {}, mrCancel);
         clicaDesclassificado(1);
         EXPECT_EQ(valorDia("DESCLASSIFICADO").toInt(), 0);
+        EXPECT_EQ(colunaGravada(1, "DESCLASSIFICADO").toInt(), 0) << "the cancelled tick is never written";
         EXPECT_TRUE(valorDia("MOTIVO_DESCLASSIFICACAO").isNull());
         EXPECT_TRUE(valorDia("MOTIVOS_DESCLAS").isNull());
         EXPECT_TRUE(motivosGravados(1).isEmpty()) << "removed at once";
@@ -228,6 +232,9 @@ TEST_F(DiaDesclassificacao, SeveralTickedDiasGetTheMotivesOnYesAndTheFocusedOneO
                          mbYes | mbNo, resposta);
             clicaDesclassificado(1);
             EXPECT_EQ(valorDia("ID_DIA").toInt(), 1) << "back on the focused DIA";
+            // The focused DIA gets no motive: its tick goes back, unwritten.
+            EXPECT_EQ(valorDia("DESCLASSIFICADO").toInt(), 0);
+            EXPECT_EQ(colunaGravada(1, "DESCLASSIFICADO").toInt(), 0);
             if (resposta == mrNo) {
                 for (qint64 id : {1, 2})
                     EXPECT_TRUE(motivosGravados(id).isEmpty()) << id;
@@ -245,6 +252,82 @@ TEST_F(DiaDesclassificacao, SeveralTickedDiasGetTheMotivesOnYesAndTheFocusedOneO
             }
         });
     }
+}
+
+TEST_F(DiaDesclassificacao, ALotDisqualifiedByAnotherClerkWhileTheChoiceIsOpenRefusesTheDiasAndWritesNothing)
+{
+    for (const bool varios : {false, true}) {
+        SCOPED_TRACE(varios ? "several DIAs ticked" : "the focused DIA");
+        TearDown();
+        SetUp();
+        data::Database outro(QStringLiteral("Segundo_Caixa"));
+        outro.attach(suite->tdb().openAnotherConnection());
+        ScriptedMessages boxes;
+        naPaginaDia(boxes, [&] {
+            if (varios) {
+                marcaTransferir(2);
+                marcaTransferir(3);
+            }
+            // The check before the choice has passed; the other clerk now disqualifies the
+            // lot and commits, and this clerk confirms DOC.
+            boxes.expectModal(kEscolha, [&](QDialog *d) {
+                outro.execute("INSERT INTO ZERVA.CLAUSULA_IN (CHAVE, CARACTER) VALUES (10, 'IDA')");
+                outro.startTransaction();
+                lots::DesclassificacaoLote(outro).InsereAnomalia(r.recebimento, 801);
+                outro.commit();
+                auto &dlg = static_cast<TF_PesquisaMultiplaSelecao &>(*d);
+                ASSERT_TRUE(dlg.QueryConsulta->locate("Motivo", "DOC"));
+                dlg.ui->cxGrid1->toggleCheck(dlg.QueryConsulta->recNo() - 1, 0);
+            }, mrOk);
+            if (varios)
+                boxes.expect(mtConfirmation,
+                             QStringLiteral("Deseja Inserir os motivos (DOC), para todos registros selecionados?"),
+                             mbYes | mbNo, mrYes);
+            boxes.expect(mtError, kGtaDesclassificada, mbOK, mrOk);
+            clicaDesclassificado(1);
+            EXPECT_EQ(valorDia("ID_DIA").toInt(), 1);
+            EXPECT_EQ(valorDia("DESCLASSIFICADO").toInt(), 0) << "the box is set back";
+            for (qint64 id : {1, 2, 3}) {
+                SCOPED_TRACE(id);
+                EXPECT_TRUE(motivosGravados(id).isEmpty());
+                EXPECT_EQ(colunaGravada(id, "DESCLASSIFICADO").toInt(), 0);
+            }
+            EXPECT_FALSE(db->inTransaction());
+        });
+        EXPECT_EQ(boxes.boxTexts().size(), varios ? 2 : 1) << "one message for the refusal, no error report";
+    }
+}
+
+TEST_F(DiaDesclassificacao, F3OnTheRowOfADisqualifiedDiaOpensItsChoiceAndCancellingItChangesNothing)
+{
+    motivoGravado(9001, 2, "HEM");
+    db->execute("UPDATE ZERVA_PEC.DIA SET DESCLASSIFICADO = 1 WHERE ID_DIA = 2");
+    ScriptedMessages boxes;
+    naPaginaDia(boxes, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor()));
+        ASSERT_TRUE(grade().columnByName("DTVDiaColumn3")->visible == false);
+        // Focus on a visible column of the row; the "Código" column is hidden.
+        linhaDe(2);
+        grade().setFocusedColumn(coluna("DTVDiaColumn1"));
+        escolha(boxes, {"DOC", "IDA"}, {}, mrCancel);
+        ASSERT_TRUE(test::pressKey(&grade(), Qt::Key_F3));
+        EXPECT_EQ(motivosGravados(2), QStringList{"HEM=EX"}) << "cancelling F3's choice keeps the motives";
+        EXPECT_EQ(valorDia("DESCLASSIFICADO").toInt(), 1);
+        EXPECT_EQ(colunaGravada(2, "DESCLASSIFICADO").toInt(), 1);
+
+        escolha(boxes, {"DOC", "IDA"}, {"IDA"});
+        ASSERT_TRUE(test::pressKey(&grade(), Qt::Key_F3));
+        EXPECT_EQ(motivosGravados(2), (QStringList{"HEM=EX", "IDA=EX"}));
+        EXPECT_EQ(valorDia("ID_DIA").toInt(), 2);
+        EXPECT_EQ(valorDia("DESCLASSIFICADO").toInt(), 1);
+
+        // A DIA that is not disqualified has no motive button: F3 does nothing.
+        linhaDe(1);
+        grade().setFocusedColumn(coluna("DTVDiaColumn1"));
+        ASSERT_TRUE(test::pressKey(&grade(), Qt::Key_F3));
+        EXPECT_TRUE(motivosGravados(1).isEmpty());
+    });
+    EXPECT_TRUE(boxes.boxTexts().isEmpty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "tests/lots/LotsFixture.h"
+#include "lots/DesclassificacaoDia.h"
 #include "lots/DesclassificacaoLote.h"
 #include "tests/lots/DesclassificacaoTextos.h"
 #include "framework/C_PesquisaMultiplaSelecao.h"
@@ -34,6 +35,8 @@ const QString kCancelar = QString::fromUtf8("Deseja realmente cancelar a desclas
 const QString kSemMotivo = QString::fromUtf8("É Necessário selecionar um motivo!");
 const QString kDesclassificar = QStringLiteral("&Desclassificar Lote");
 const QString kClassificar = QStringLiteral("&Classificar Lote");
+const QString kSomatoria =
+    QString::fromUtf8("A somatória da quantidade de Machos e Fêmeas está diferente do Total Recebido! ");
 
 // Receipt 1's order goes to destination 1, where HEM disqualifies with result RX; IDA and
 // SEM are recorded "EX". GTA 11 is receipt 1's.
@@ -371,6 +374,92 @@ TEST_F(LotDisqualification, TwoClerksDisqualifyingTheSameGtaRecordEachMotiveOnce
     EXPECT_EQ(motivosGta(), QStringList{"HEM=RX"});
     EXPECT_EQ(carcacas(), 2);
     ui::setErrorHandler(anterior);
+}
+
+TEST_F(LotDisqualification, ADiaDisqualifiedByAnotherClerkWhileTheChoiceIsOpenRefusesTheLotAndWritesNothing)
+{
+    abatidos(2);
+    diaGravado(70, 11, QStringLiteral("105510000000017"));
+    data::Database outro(QStringLiteral("Segundo_Caixa"));
+    outro.attach(suite->tdb().openAnotherConnection());
+    ScriptedMessages boxes;
+    edita(boxes, [&](TF_LotesRastreadosD7Detalhe &e) {
+        boxes.expect(mtWarning, kCarcacas, mbYesNo, mrYes);
+        // The check before the choice has passed; the other clerk now gives a DIA of this
+        // GTA a motive and commits, and this clerk confirms.
+        escolha(boxes, nullptr, [&](TF_PesquisaMultiplaSelecao &d) {
+            outro.execute("INSERT INTO ZERVA.CLAUSULA_IN (CHAVE, CARACTER) VALUES (11, 'IDA')");
+            lots::desclassificacao_dia::insereAnomalias(r.recebimento, 70, outro);
+            marca(d, {"HEM"});
+            d.B_OK->click();
+        });
+        boxes.expect(mtError, kDiasDesclassificados, mbOK, mrOk);
+        e.ui->b_Desclassifica->click();
+        EXPECT_EQ(e.ui->b_Desclassifica->text(), kDesclassificar);
+        EXPECT_FALSE(e.ui->Panel4->isVisible());
+        EXPECT_FALSE(abaMotivos(e));
+        EXPECT_EQ(mt().state(), DataSetState::Edit);
+        EXPECT_EQ(mt().fieldByName("DESCLASSIFICADO").asInteger(), 0);
+        EXPECT_TRUE(mt().fieldByName("DATA_DESCLASSIFICACAO").isNull());
+        EXPECT_FALSE(db->inTransaction());
+    });
+    EXPECT_EQ(boxes.boxTexts().size(), 2) << "one message for the refusal, no error report";
+    EXPECT_TRUE(motivosGta().isEmpty());
+    EXPECT_EQ(carcacas(), 0);
+    EXPECT_EQ(gtaValor(11, "DESCLASSIFICADO").toInt(), 0);
+    EXPECT_EQ(db->selectValue("SELECT COUNT(*) FROM ZERVA_PEC.HISTORICO_ANOMALIA_DIA WHERE ID_DIA = 70").toInt(), 1);
+}
+
+TEST_F(LotDisqualification, ARefusedSecondSaveGivesTheRecordBackTheColumnsItHadSoCaptionBannerAndRecordAgree)
+{
+    // The receipt's head count was corrected after the GTA was stored: the GTA's own columns
+    // saved unchanged pass, the save of its new state is refused by the head-count check.
+    const QDateTime quando(today, QTime(8, 30));
+    struct Caso {
+        const char *nome;
+        bool desclassificada;
+        QString pergunta;
+    };
+    const Caso casos[] = {{"disqualifying", false, kLote}, {"cancelling", true, kCancelar}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TearDown();
+        SetUp();
+        db->execute("UPDATE ZERVA_PEC.ITEM_RECEBIMENTO_GADO SET QUANTIDADE = 11 WHERE ID_RECEBIMENTO_GADO = :r",
+                    {{"R", r.recebimento}});
+        if (c.desclassificada) {
+            db->execute("INSERT INTO ZERVA_PEC.HISTORICO_ANOMALIA_GTA (ID_HISTORICO_ANOMALIA_GTA, ID_GTA, "
+                        "RESULTADO_CLASSIFICACAO, MOTIVO_DESCLASSIFICACAO) VALUES (900001, 11, 'EX', 'IDA')");
+            db->execute("UPDATE ZERVA_PEC.GTA SET DESCLASSIFICADO = 1, MOTIVO_DESCLASSIFICACAO = 'IDA', "
+                        "JUSTIFICATIVA = 'Idade', DATA_DESCLASSIFICACAO = :d, USUARIO_DESCLASSIFICACAO = 'ANA' "
+                        "WHERE ID_GTA = 11", {{"D", quando}});
+        }
+        ScriptedMessages boxes;
+        edita(boxes, [&](TF_LotesRastreadosD7Detalhe &e) {
+            boxes.expect(mtWarning, c.pergunta, mbYesNo, mrYes);
+            if (!c.desclassificada)
+                escolha(boxes, nullptr, ok({"HEM"}));
+            boxes.expect(ui::mtInformation, kSomatoria, mbOK, mrOk);
+            e.ui->b_Desclassifica->click();
+            EXPECT_EQ(mt().state(), DataSetState::Edit);
+            EXPECT_EQ(mt().fieldByName("DESCLASSIFICADO").asInteger(), c.desclassificada ? 1 : 0);
+            if (c.desclassificada) {
+                EXPECT_EQ(mt().fieldByName("DATA_DESCLASSIFICACAO").asDateTime(), quando);
+                EXPECT_EQ(mt().fieldByName("USUARIO_DESCLASSIFICACAO").asString(), "ANA");
+                EXPECT_EQ(mt().fieldByName("MOTIVO_DESCLASSIFICACAO").asString(), "IDA");
+                EXPECT_EQ(mt().fieldByName("JUSTIFICATIVA").asString(), "Idade");
+            } else {
+                for (const char *f : {"DATA_DESCLASSIFICACAO", "USUARIO_DESCLASSIFICACAO", "MOTIVO_DESCLASSIFICACAO"})
+                    EXPECT_TRUE(mt().fieldByName(f).isNull()) << f;
+            }
+            EXPECT_EQ(e.ui->b_Desclassifica->text(), c.desclassificada ? kClassificar : kDesclassificar);
+            EXPECT_EQ(e.ui->Panel4->isVisible(), c.desclassificada);
+            EXPECT_FALSE(db->inTransaction());
+        });
+        EXPECT_EQ(gtaValor(11, "DESCLASSIFICADO").toInt(), c.desclassificada ? 1 : 0);
+        EXPECT_EQ(motivosGta(), c.desclassificada ? QStringList{"IDA=EX"} : QStringList{});
+        window.reset();
+    }
 }
 
 } // namespace
