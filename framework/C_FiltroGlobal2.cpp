@@ -673,27 +673,38 @@ void TF_FiltroGlobal2::Filtro(Query *MTable)
     }
 
     // 10. Applied only when valid; the main query stays as it was otherwise.
-    if (!valid) {
+    auto refuse = [this] {
         zerva::ui::MessageDlg(tr("Erro no Critério de Seleção!"), zerva::ui::mtError, zerva::ui::mbOK);
+    };
+    if (!valid) {
+        refuse();
         return;
     }
     const QStringList oldSql = MTable->sql();
     const bool wasActive = MTable->active();
-    try {
-        MTable->setSql(working + tail);
-        setParameters(*MTable, saved, criteria.params);
-        MTable->open();
-    } catch (...) {
-        // A statement that passed the test and still fails leaves the query as it was too.
+    auto restoreMainQuery = [&] {
         MTable->setSql(oldSql);
         setParameters(*MTable, saved, {});
         if (wasActive) {
             try {
                 MTable->open();
             } catch (...) {
-                // The first error is the one the user needs to see.
+                // The first error is the one that counts.
             }
         }
+    };
+    try {
+        MTable->setSql(working + tail);
+        setParameters(*MTable, saved, criteria.params);
+        MTable->open();
+    } catch (const zerva::Exception &) {
+        // The test reads no row, and an engine need not evaluate a condition on rows it
+        // never reads: what it refuses only now is an invalid criterion all the same.
+        restoreMainQuery();
+        refuse();
+        return;
+    } catch (...) {
+        restoreMainQuery();
         throw;
     }
     OK = true;

@@ -247,7 +247,15 @@ void TF_PesquisaGlobal5Report::FormShow(QObject *)
     ui->Word_Search->selectAll();
     ui->chkAtivos->setChecked(true);
     ui->chkInativos->setChecked(false);
-    B_LocalizaClick(this);
+    // The first search belongs to Open, whose errors reach nobody: the dialog closes and
+    // the caller gets no list.
+    try {
+        B_LocalizaClick(this);
+    } catch (const zerva::EAbort &) {
+        throw;   // several rows: the search ends there, the list stays
+    } catch (...) {
+        done(mrCancel);
+    }
 }
 
 void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject *)
@@ -257,6 +265,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject *)
         MessageDlg(tr("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"), mtInformation, mbOK);
         zerva::Abort();
     }
+    m_buscaConcluida = false;
     Ampulheta ampulheta;
     // A fresh text: the earlier condition goes.
     MontaConsulta();
@@ -269,7 +278,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject *)
                                 .arg(identificador(parametrosPesquisa.nomeCampoAtivo))
                                 .arg(ui->chkAtivos->isChecked() ? 1 : 0);
     buscaNaLista(Query, condicao, linhasDoAtivo);
-    concluiBusca(Query, B_OK);
+    m_buscaConcluida = concluiBusca(Query, B_OK);
 }
 
 void TF_PesquisaGlobal5Report::chkAtivosClick(QObject *)
@@ -313,8 +322,10 @@ void TF_PesquisaGlobal5Report::desenhaCelula(int row, CellStyle &style) const
 
 void TF_PesquisaGlobal5Report::Localizar1Click(QObject *)
 {
+    m_buscaConcluida = false;
     ui->B_Localiza->click();
-    if (isVisible())
+    // Not after a search that closed the dialog, failed or ended early (several rows).
+    if (!ui->B_Localiza->isEnabled() || (m_buscaConcluida && isVisible()))
         ui->cxGrid1->setFocus(Qt::OtherFocusReason);
 }
 

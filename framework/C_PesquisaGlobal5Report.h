@@ -101,6 +101,8 @@ private:
     QStringList resultado() const;
     void desenhaCelula(int row, zerva::ui::CellStyle &style) const;
 
+    // Set when a search ran to its end without closing or cutting short what started it.
+    bool m_buscaConcluida = false;
 };
 
 extern TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report;

@@ -269,6 +269,7 @@ const EngineTraits kOracle{
     .sysdate = "SYSDATE",
     .user = "USER",
     .dual = nullptr,
+    .likeWithoutEscape = nullptr,
     .functions = {},
     .concat = nullptr,
     .beginStatement = nullptr,
@@ -310,6 +311,7 @@ const EngineTraits kSqlite{
     .sysdate = "datetime('now','localtime')",
     .user = "ora_user()",
     .dual = nullptr,
+    .likeWithoutEscape = nullptr,
     .functions = kSqliteFunctions,
     .concat = sqliteConcat,
     // Take the write lock at once: a deferred transaction that later needs to write
@@ -354,6 +356,8 @@ const EngineTraits kPostgres{
     .sysdate = "date_trunc('second', CAST(statement_timestamp() AS timestamp))",
     .user = "ora.db_user()",
     .dual = "public.dual",
+    // A backslash would escape the next character of the pattern.
+    .likeWithoutEscape = " ESCAPE ''",
     .functions = kPostgresFunctions,
     .concat = postgresConcat,
     .beginStatement = "BEGIN",

@@ -134,6 +134,9 @@ struct EngineTraits {
     const char *sysdate;
     const char *user;
     const char *dual;             // nullptr: DUAL as written
+    // Put after a LIKE pattern that names no ESCAPE: Oracle's LIKE has no escape character
+    // unless the statement names one. nullptr: the engine's LIKE has none either.
+    const char *likeWithoutEscape;
     std::span<const FunctionEmitter> functions;
     void (*concat)(ConcatChain &chain);
     const FunctionEmitter *function(QStringView oracleName) const;

@@ -303,14 +303,19 @@ void Query::setupFields(const ResultShape &shape)
         auto it = std::find_if(old.begin(), old.end(), [&](const std::unique_ptr<Field> &f) {
             return f && f->fieldName().compare(name, Qt::CaseInsensitive) == 0;
         });
+        // A computed column without any value says nothing of its type: it keeps the one
+        // its values gave it before (a filter that found nothing changes no type), or text.
+        const bool undecided = shape.types[size_t(i)] == FieldType::Unknown && shape.kinds[size_t(i)] == ColumnKind::Computed;
         std::unique_ptr<Field> field;
         if (it != old.end()) {
             field = std::move(*it);
-            field->m_type = shape.types[size_t(i)];
+            if (!undecided)
+                field->m_type = shape.types[size_t(i)];
             field->m_kind = shape.kinds[size_t(i)];
             field->m_index = i;
         } else {
-            field = std::make_unique<Field>(*this, name, shape.types[size_t(i)], shape.kinds[size_t(i)], i, false);
+            field = std::make_unique<Field>(*this, name, undecided ? FieldType::String : shape.types[size_t(i)],
+                                            shape.kinds[size_t(i)], i, false);
         }
         m_fields.push_back(std::move(field));
     }
@@ -360,6 +365,9 @@ void Query::open()
             rows.push_back(std::move(r));
         };
         packAllRows(q, *packed, n, dates, keep, text, engine.readRows);
+        shape.typeComputedColumns(rows.size(), [&](size_t row, int column) {
+            return packed->value(rows[row].values.packed(), column);
+        });
     });
 
     notifyReset(true);

@@ -164,6 +164,8 @@ private:
     int emitNvl(const Args &args, int close, QString &out, int depth);
     int emitNvl2(const Args &args, int close, QString &out, int depth);
     int emitDecode(const Args &args, int close, QString &out, int depth);
+    int patternEnd(int first, int b);
+    int emitLike(int like, int b, QString &out, int depth);
     class EngineCall;
     int emitEngineFunction(const FunctionEmitter &emitter, int name, const Args &args, int close,
                            QString &out, int depth);
@@ -1306,11 +1308,46 @@ int Translator::emitSignificant(int i, int b, QString &out, int depth)
             out += QLatin1String(" FROM");
         return i + 1;
     }
+    if (k == K_LIKE && m_traits.likeWithoutEscape)
+        return emitLike(i, b, out, depth);
     if (isReserved(k) || k == K_NEXTVAL || k == K_CURRVAL) {
         out += tokenText(i);
         return i + 1;
     }
     return emitChain(i, b, out, false);
+}
+
+// End (exclusive) of a LIKE pattern starting at significant token first: operands joined
+// by || (each of terms joined by + - * /); first when there is none before b.
+int Translator::patternEnd(int first, int b)
+{
+    int end = operandEnd(first);
+    if (end <= first || end > b)
+        return first;
+    for (;;) {
+        const int op = nextSignificant(end);
+        if (!(op < b && isConcat(op)))
+            return end;
+        const int next = nextSignificant(op + 1);
+        const int e = operandEnd(next);
+        if (e <= next || e > b)
+            return end;
+        end = e;
+    }
+}
+
+// x LIKE pattern: Oracle's LIKE has no escape character unless the statement names one; an
+// engine whose LIKE has one (a backslash) is told to use none.
+int Translator::emitLike(int like, int b, QString &out, int depth)
+{
+    out += tokenText(like);
+    const int first = nextSignificant(like + 1);
+    const int end = first < b ? patternEnd(first, b) : first;
+    if (end <= first || isKeyword(nextSignificant(end), K_ESCAPE))
+        return like + 1;
+    emitRange(like + 1, end, out, depth + 1);
+    out += QLatin1String(m_traits.likeWithoutEscape);
+    return end;
 }
 
 void Translator::emitStep(int a, int b, Translation &tr)

@@ -529,9 +529,15 @@ void fnToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         resultQString(ctx, s);
         return;
     }
+    // Text without a model stays the text it is, digits and all ('00123', '1.50'): only
+    // a model asks Oracle to read it as a number.
+    if (argc == 1 && sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
     double d; bool isInt; qint64 i;
     if (!valueNumber(argv[0], &d, &isInt, &i)) {
-        if (argc == 1) { sqlite3_result_value(ctx, argv[0]); return; }   // text stays text
+        if (argc == 1) { sqlite3_result_value(ctx, argv[0]); return; }   // a blob stays as it is
         sqlite3_result_error(ctx, "invalid number", -1);
         return;
     }

@@ -370,8 +370,9 @@ ResultShape ResultShape::describe(const QSqlQuery &q, Dialect dialect, const QSt
             if (decl && *decl) {
                 sqliteDeclared(QString::fromUtf8(decl), kind, type);
             } else if (type == FieldType::String || type == FieldType::Unknown) {
-                // An expression: its first row's type says little; a text in the date form
-                // is a date (what the translated date functions return).
+                // An expression: its first row's type says little (typeComputedColumns
+                // types it by all its values); a text in the date form is a date (what the
+                // translated date functions return).
                 kind = ColumnKind::Computed;
                 if (type == FieldType::Unknown)
                     type = FieldType::String;
@@ -383,6 +384,56 @@ ResultShape ResultShape::describe(const QSqlQuery &q, Dialect dialect, const QSt
         shape.types[size_t(i)] = type;
     }
     return shape;
+}
+
+void ResultShape::typeComputedColumns(std::size_t rowCount, const std::function<QVariant(std::size_t, int)> &valueAt)
+{
+    for (int c = 0; c < count(); ++c) {
+        if (kinds[size_t(c)] != ColumnKind::Computed)
+            continue;
+        enum class Seen { Nothing, Dates, Whole, Fractions, Text } seen = Seen::Nothing;
+        for (std::size_t r = 0; r < rowCount && seen != Seen::Text; ++r) {
+            const QVariant v = valueAt(r, c);
+            if (v.isNull())
+                continue;
+            switch (v.typeId()) {
+            case QMetaType::LongLong: case QMetaType::Int: case QMetaType::ULongLong:
+                if (seen == Seen::Nothing)
+                    seen = Seen::Whole;
+                else if (seen != Seen::Whole && seen != Seen::Fractions)
+                    seen = Seen::Text;
+                break;
+            case QMetaType::Double: {
+                const double d = v.toDouble();
+                const bool whole = std::isfinite(d) && d == std::trunc(d);
+                if (seen == Seen::Nothing || seen == Seen::Whole)
+                    seen = whole ? Seen::Whole : Seen::Fractions;
+                else if (seen != Seen::Fractions)
+                    seen = Seen::Text;
+                break;
+            }
+            case QMetaType::QString: {
+                const QString &s = *static_cast<const QString *>(v.constData());
+                if (s.isEmpty())
+                    break;
+                const bool date = s.size() == 19 && parseDateTimeText(s).isValid();
+                seen = date && (seen == Seen::Nothing || seen == Seen::Dates) ? Seen::Dates : Seen::Text;
+                break;
+            }
+            default:
+                seen = Seen::Text;
+                break;
+            }
+        }
+        FieldType &type = types[size_t(c)];
+        switch (seen) {
+        case Seen::Nothing: type = FieldType::Unknown; break;
+        case Seen::Dates: type = FieldType::DateTime; break;
+        case Seen::Whole: type = FieldType::Integer; break;
+        case Seen::Fractions: type = FieldType::Float; break;
+        case Seen::Text: type = FieldType::String; break;
+        }
+    }
 }
 
 } // namespace zerva::data

@@ -1,6 +1,8 @@
 #pragma once
 // Values between the engines and the module: dates, numbers, empty text as NULL, result
 // column names and kinds.
+#include <cstddef>
+#include <functional>
 #include <vector>
 #include <QDateTime>
 #include <QString>
@@ -33,6 +35,11 @@ struct ResultShape {
     int count() const { return int(names.size()); }
     // Describes the current result of q (call after exec, before or at the first row).
     static ResultShape describe(const QSqlQuery &q, Dialect dialect, const QString &oracleSql);
+    // Types the computed columns (expressions the engine declares no type for) by their
+    // values over all the rows read, never by one row: date text in every value is a date,
+    // numbers are Float when any has a fraction (else Integer), other text is String. A
+    // column without any value gets Unknown: the dataset keeps what it knew of it.
+    void typeComputedColumns(std::size_t rowCount, const std::function<QVariant(std::size_t, int)> &valueAt);
 };
 
 // The module's value of a raw driver value of a column of that kind.

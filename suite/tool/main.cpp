@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTextStream>
+#include "suite/tool/AccentedCase.h"
 #include "suite/tool/SqlConsole.h"
 #include "platform/data/Database.h"
 #include "platform/data/Errors.h"
@@ -24,7 +25,9 @@ const char *const kUsage =
     "  \"postgresql:host=/tmp dbname=zerva user=zerva\").\n"
     "\n"
     "create   creates the suite's schema, or upgrades an existing one; running it again\n"
-    "         changes nothing.\n"
+    "         changes nothing. A database that does not turn accented letters to upper\n"
+    "         and lower case (PostgreSQL with the character type C) is refused, and an\n"
+    "         existing suite database of that kind is upgraded with a warning.\n"
     "  --demo     adds the demo data set (once; a database that has it is left alone):\n"
     "             companies, producers, purchase orders, receipts with and without GTAs,\n"
     "             lots and pens with traced and untraced animals, DIAs, slaughter records,\n"
@@ -96,6 +99,16 @@ int runCreate(const QString &url, const QStringList &options)
         zerva::suite::installRoutines();
         zerva::data::Database db(QStringLiteral("zerva_suite_tool"));
         db.open(url);
+        // A database that cannot turn accented letters to upper case would make the module's
+        // searches miss rows without a word: a new one is refused, an existing one is upgraded
+        // with a warning (its data are there already; only a new database mends it).
+        const zerva::suite::AccentedCase accents = zerva::suite::accentedCaseOf(db);
+        if (!accents.known()) {
+            const QString problem = zerva::suite::accentedCaseProblem(accents);
+            if (zerva::suite::schemaVersion(db.qt(), db.dialect()) == 0)
+                return fail(QStringLiteral("zerva-suite: refused: ") + problem);
+            QTextStream(stderr) << "zerva-suite: warning: " << problem << '\n';
+        }
         zerva::suite::createOrUpgrade(db);
         if (demo)
             zerva::suite::seedDemo(db);

@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "tests/support/GuiTestSupport.h"
@@ -339,6 +340,107 @@ TEST_F(FiltroFixture, AStatementTheDatabaseRefusesIsAnInvalidCriterion)
                         [](ScriptedMessages &b) { b.expect(mtError, kErroCriterio, mbOK, mrOk); }));
     EXPECT_EQ(main->sql(), before);
     EXPECT_EQ(main->recordCount(), 7);
+}
+
+TEST_F(FiltroFixture, AStatementRefusedOnlyWhenItReadsRowsIsAnInvalidCriterionToo)
+{
+    // The test reads no row; what the engine refuses only at the real open (here: the
+    // table went away meanwhile) gets the same message and leaves the text as it was.
+    auto main = mainQuery();
+    const QStringList before = main->sql();
+    bool first = true;
+    main->beforeOpen = [&](Query &) {
+        if (std::exchange(first, false))
+            db->execute("ALTER TABLE filtro_teste RENAME TO filtro_sumiu");
+    };
+    EXPECT_FALSE(filtra(*main, {{"E", "NOME", "IGUAL", "ALFA", ""}}, mrOk,
+                        [](ScriptedMessages &b) { b.expect(mtError, kErroCriterio, mbOK, mrOk); }));
+    EXPECT_EQ(main->sql(), before);
+}
+
+// The browser's kind of main query: an inline view of expressions (a sum whose first row is
+// NULL, the date NVL(date, TRUNC(SYSDATE)), a text code), over text with leading zeros,
+// decimal points and backslashes.
+class FiltroCalculado : public FiltroFixture {
+protected:
+    void SetUp() override
+    {
+        FiltroFixture::SetUp();
+        QSqlQuery ddl(db->qt());
+        ASSERT_TRUE(ddl.exec(test::usingPostgres()
+                                 ? QStringLiteral("CREATE TABLE filtro_calc (id integer, codigo varchar(10), a numeric(12,2), "
+                                                  "b numeric(12,2), dia timestamp(0), caminho varchar(40))")
+                                 : QStringLiteral("CREATE TABLE FILTRO_CALC (ID INTEGER, CODIGO VARCHAR(10), A NUMERIC, "
+                                                  "B NUMERIC, DIA DATE, CAMINHO VARCHAR(40))")));
+        struct Row { int id; const char *codigo; QVariant a, b; QDate dia; const char *caminho; };
+        const Row rows[] = {
+            {1, "00123", QVariant(), 5, QDate(), "C:\\TEMP"},
+            {2, "1.50", 3, 4, QDate(2024, 3, 15), "D:\\TEMP\\"},
+            {3, "123", 2, 1, QDate(2024, 3, 14), "TEMP"},
+            {4, "0042", 2.5, 0, QDate(2024, 3, 15), "C:TEMP"},
+        };
+        for (const Row &r : rows)
+            db->execute("insert into filtro_calc (id, codigo, a, b, dia, caminho) values (:I, :C, :A, :B, :D, :P)",
+                        {{"I", r.id}, {"C", QString::fromUtf8(r.codigo)}, {"A", r.a}, {"B", r.b},
+                         {"D", r.dia.isValid() ? QVariant(QDateTime(r.dia, QTime(0, 0))) : QVariant()},
+                         {"P", QString::fromUtf8(r.caminho)}});
+        hoje = db->selectValue("select trunc(sysdate) from dual").toDateTime().date().toString("dd/MM/yyyy");
+    }
+    std::unique_ptr<Query> calculada()
+    {
+        return mainQuery({"select * from (select id, upper(codigo) codigo, a + b soma, nvl(dia, trunc(sysdate)) data,",
+                          "                      caminho",
+                          "                 from filtro_calc)",
+                          "/* Clausula WHERE */", "/* Clausula ORDER BY */", "order by id"});
+    }
+    QString hoje;
+};
+
+TEST_F(FiltroCalculado, ComputedColumnsAndTextsWithZerosPointsAndBackslashesAreFound)
+{
+    const QByteArray today = hoje.toUtf8();
+    struct Case { Crit crit; QList<qint64> expected; };
+    const Case cases[] = {
+        {{"E", "DATA", "IGUAL", "15/03/2024", ""}, {2, 4}},
+        {{"E", "DATA", "MENOR", "15/03/2024", ""}, {3}},
+        {{"E", "DATA", "ENTRE", "14/03/2024", "15/03/2024"}, {2, 3, 4}},
+        {{"E", "DATA", "IGUAL", today.constData(), ""}, {1}},
+        {{"E", "SOMA", "MAIOR", "5", ""}, {2}},
+        {{"E", "SOMA", "IGUAL", "2,5", ""}, {4}},
+        {{"E", "SOMA", "MENOR IGUAL", "3", ""}, {3, 4}},
+        {{"E", "SOMA", "NULO", "", ""}, {1}},
+        {{"E", "CODIGO", "IGUAL", "00123", ""}, {1}},
+        {{"E", "CODIGO", "IGUAL", "1.50", ""}, {2}},
+        {{"E", "CODIGO", "INICIADO", "00", ""}, {1, 4}},
+        {{"E", "CAMINHO", "CONTENDO", "C:\\TEMP", ""}, {1}},
+        {{"E", "CAMINHO", "FINALIZADO", "TEMP\\", ""}, {2}},
+        {{"E", "CAMINHO", "CONTENDO", ":\\", ""}, {1, 2}},
+        {{"E", "CAMINHO", "INICIADO", "C:", ""}, {1, 4}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 '%3'").arg(c.crit.campo, c.crit.operador, c.crit.valor1).toStdString());
+        auto main = calculada();
+        EXPECT_TRUE(filtra(*main, {c.crit}));
+        EXPECT_EQ(ids(*main), c.expected);
+    }
+}
+
+TEST_F(FiltroCalculado, ComputedColumnsRefuseWhatIsNoValueOfTheirType)
+{
+    auto main = calculada();
+    EXPECT_FALSE(filtra(*main, {{"E", "SOMA", "IGUAL", "abc", ""}}, mrOk,
+                        [](ScriptedMessages &b) { b.expect(mtError, kErroCriterio, mbOK, mrOk); }));
+    bool aborted = false;
+    EXPECT_FALSE(filtra(*main, {{"E", "DATA", "INICIADO", "15/03/2024", ""}}, mrOk,
+                        [](ScriptedMessages &b) { b.expect(mtError, kDataInvalida, mbOK, mrOk); }, &aborted));
+    EXPECT_TRUE(aborted);
+    EXPECT_EQ(ids(*main), QList<qint64>({1, 2, 3, 4}));
+
+    // A filter that found nothing leaves the types as they were for the next one.
+    ASSERT_TRUE(filtra(*main, {{"E", "SOMA", "IGUAL", "999", ""}}));
+    ASSERT_TRUE(ids(*main).isEmpty());
+    EXPECT_TRUE(filtra(*main, {{"E", "DATA", "IGUAL", "15/03/2024", ""}}));
+    EXPECT_EQ(ids(*main), QList<qint64>({2, 4}));
 }
 
 TEST_F(FiltroFixture, CancelChangesNothing)

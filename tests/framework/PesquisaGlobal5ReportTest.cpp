@@ -314,6 +314,47 @@ TEST_F(PesquisaGlobal5Report, WordsThatLookLikeSqlAreMatchedLiterally)
     EXPECT_EQ(db->selectValue("SELECT COUNT(*) FROM PESQ_SIT").toInt(), 5);
 }
 
+TEST_F(PesquisaGlobal5Report, AnErrorInTheFirstSearchGivesNoBoxAndNoList)
+{
+    // ATIVO only inside MOTIVO_INATIVO: the active-flag row comes on, and the first search
+    // names a column the statement does not have.
+    dlg->parametrosPesquisa.Sql = "SELECT ID, NOME, MOTIVO_INATIVO FROM PESQ_SIT";
+    ScriptedMessages boxes;
+    boxes.expectModal("TF_PesquisaGlobal5Report");
+    EXPECT_FALSE(dlg->Open().has_value());
+    EXPECT_EQ(boxes.records().size(), 1) << "the dialog, closed at once; no error box";
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_FALSE(dlg->Query->active());
+    esperaParametrosLimpos();
+}
+
+TEST_F(PesquisaGlobal5Report, EnterInTheSearchBoxMovesTheFocusToTheGridOnlyWhenNothingWasFound)
+{
+    struct Caso {
+        QString palavra;
+        QVariantList ids;
+        bool focoNaCaixa;
+    };
+    const Caso casos[] = {
+        {"BOI", {1, 2}, true},   // several rows: the search ends there, the box keeps the focus
+        {"NADA DISSO", {}, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.palavra.toStdString());
+        QWidget *foco = nullptr;
+        QVariantList achados;
+        abrir("SELECT ID, NOME FROM PESQ_SIT", [&](TF_PesquisaGlobal5Report &d) {
+            d.ui->Word_Search->setText(c.palavra);
+            ASSERT_TRUE(zerva::test::pressKey(d.ui->Word_Search, Qt::Key_Return));
+            foco = d.focusWidget();
+            achados = ids(d);
+        });
+        EXPECT_EQ(achados, c.ids);
+        EXPECT_EQ(foco, c.focoNaCaixa ? static_cast<QWidget *>(dlg->ui->Word_Search)
+                                      : static_cast<QWidget *>(dlg->ui->cxGrid1));
+    }
+}
+
 TEST_F(PesquisaGlobal5Report, CancelAndErrorsGiveNoListAndResetTheParameters)
 {
     dlg->parametrosPesquisa.DefaultField = 1;

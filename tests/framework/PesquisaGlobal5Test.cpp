@@ -312,6 +312,8 @@ TEST_F(PesquisaGlobal5, WordsThatLookLikeSqlAreSearchedLiterally)
         {"') OR ('1'='1", "Contendo", 0},
         {"%' OR NOME LIKE '%", "Contendo", 0},
         {"DROP TABLE PESQ_ITEM", "Contendo", 0},
+        {"\\' OR '1'='1", "Contendo", 0},   // a backslash is a character like any other
+        {"\\", "Finalizado", 0},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.palavra.toStdString() + " " + c.operador);
@@ -334,6 +336,39 @@ TEST_F(PesquisaGlobal5, WordsThatLookLikeSqlAreSearchedLiterally)
         }
     }
     EXPECT_EQ(db->selectValue("SELECT COUNT(*) FROM PESQ_ITEM").toLongLong(), 10);
+}
+
+TEST_F(PesquisaGlobal5, CodesWithLeadingZerosPointsAndBackslashesAreFoundByTheirOwnText)
+{
+    db->execute("CREATE TABLE PESQ_COD (ID NUMERIC(10) NOT NULL PRIMARY KEY, CODIGO VARCHAR(20))");
+    const QStringList codigos = {"00123", "123", "1.50", "1.5", "C:\\TEMP\\", "D:\\TEMP"};
+    for (int i = 0; i < codigos.size(); ++i)
+        db->execute("INSERT INTO PESQ_COD (ID, CODIGO) VALUES (:ID, :CODIGO)", {{"ID", i + 1}, {"CODIGO", codigos[i]}});
+    struct Caso {
+        QString palavra;
+        const char *operador;
+        QVariantList ids;   // one: the dialog closes with it
+    };
+    const Caso casos[] = {
+        {"00123", "=", {1}},
+        {"00", "Iniciado", {1}},
+        {"123", "Finalizado", {1, 2}},
+        {"1.50", "=", {3}},
+        {"1.5", "Iniciado", {3, 4}},
+        {"c:\\temp\\", "=", {5}},
+        {"TEMP\\", "Finalizado", {5}},
+        {":\\", "Contendo", {5, 6}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.palavra.toStdString() + " " + c.operador);
+        QVariantList achados;
+        const QVariant r = abrir([&](TF_PesquisaGlobal5 &d) {
+            buscar(d, QString::fromUtf8("Código"), QString::fromLatin1(c.operador), c.palavra);
+            achados = coluna(d, "ID");
+        }, 1, 1, 1, pgWordSearch, {}, QString::fromUtf8("SELECT ID, CODIGO AS \"Código\" FROM PESQ_COD"));
+        EXPECT_EQ(achados, c.ids);
+        EXPECT_EQ(r, c.ids.size() == 1 ? c.ids.first() : QVariant());
+    }
 }
 
 TEST_F(PesquisaGlobal5, RowidIsHiddenAndNotOfferedButCountsInTheResult)

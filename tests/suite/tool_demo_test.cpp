@@ -1,4 +1,5 @@
 // zerva-suite create: schema creation and upgrade, demo and scale data.
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QProcess>
@@ -6,6 +7,7 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 #include "tests/support/TestDatabase.h"
+#include "platform/data/ConnectionUrl.h"
 #include "platform/data/Database.h"
 #include "suite/SuiteRoutines.h"
 #include "suite/SuiteSchema.h"
@@ -82,6 +84,64 @@ TEST_F(SuiteCreate, ANewerDatabaseIsRefusedWithAClearMessage)
     EXPECT_TRUE(err.contains(QStringLiteral("newer than version %1").arg(zerva::suite::latestSchemaVersion())))
         << err.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZERVA_PEC.GTA")), 0);
+}
+
+// A database of the test server whose character type is C (PostgreSQL's "only a to z"),
+// dropped at the end.
+class CharacterTypeCDatabase {
+public:
+    CharacterTypeCDatabase()
+    {
+        const QByteArray server = qgetenv("ZERVA_TEST_PG_CONNINFO");
+        m_server = server.isEmpty() ? QStringLiteral("host=/tmp dbname=postgres") : QString::fromLocal8Bit(server);
+        m_name = QStringLiteral("zerva_t_ctype_c_%1").arg(QCoreApplication::applicationPid());
+        admin(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'").arg(m_name));
+        url = QStringLiteral("postgresql:") + zerva::data::conninfoWithDatabase(m_server, m_name);
+    }
+    ~CharacterTypeCDatabase() { admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name)); }
+    QString url;
+
+private:
+    void admin(const QString &sql)
+    {
+        const QString connection = QStringLiteral("ctype_admin_") + m_name;
+        {
+            QSqlDatabase qdb = zerva::data::openQtConnection(QStringLiteral("postgresql:") + m_server, connection);
+            QSqlQuery q(qdb);
+            EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+            qdb.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+    QString m_server;
+    QString m_name;
+};
+
+TEST_F(SuiteCreate, ADatabaseThatCannotTurnAccentedLettersToUpperCaseIsRefused)
+{
+    // The tests' databases know accented letters on every engine: created without a word.
+    QString err;
+    ASSERT_EQ(runTool({QStringLiteral("create"), td.url()}, &err), 0) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("LC_CTYPE"))) << err.toStdString();
+    if (!zerva::test::usingPostgres())
+        return;   // only PostgreSQL takes upper and lower case from the database's character type
+
+    CharacterTypeCDatabase semAcentos;
+    EXPECT_EQ(runTool({QStringLiteral("create"), semAcentos.url}, &err), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("refused: the database turns \"goiânia\" into \"GOIâNIA\"")))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("--lc-ctype=C.UTF-8"))) << err.toStdString();
+    zerva::data::Database c(QStringLiteral("suite_ctype_c"));
+    c.open(semAcentos.url);
+    EXPECT_EQ(zerva::suite::schemaVersion(c.qt(), c.dialect()), 0) << "nothing created";
+
+    // A suite database of that kind already in use is upgraded, with the warning.
+    zerva::suite::installRoutines();
+    zerva::suite::createOrUpgrade(c);
+    c.detach();
+    EXPECT_EQ(runTool({QStringLiteral("create"), semAcentos.url}, &err), 0) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("warning: the database turns \"goiânia\" into \"GOIâNIA\"")))
+        << err.toStdString();
 }
 
 TEST_F(SuiteCreate, CreatingTwiceKeepsSchemaAndData)

@@ -1,7 +1,9 @@
 #include "platform/ui/data/DataGridFilterModel.h"
 #include <QCollator>
 #include <QDateTime>
+#include <optional>
 #include <set>
+#include "platform/data/Field.h"
 
 namespace zerva::ui {
 
@@ -42,6 +44,41 @@ QDate typedDate(const QString &text)
     return dateOfText(text, {"dd/MM/yyyy", "d/M/yyyy", "dd/MM/yyyy HH:mm:ss", "yyyy-MM-dd"});
 }
 
+// "1.234.567": a group of one to three digits, then groups of three after each separator.
+bool groupedThousands(QStringView t, QChar separator)
+{
+    if (t.startsWith(u'-') || t.startsWith(u'+'))
+        t = t.mid(1);
+    const QList<QStringView> groups = t.split(separator);
+    if (groups.size() < 2)
+        return false;
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const qsizetype n = groups[i].size();
+        if (i == 0 ? (n < 1 || n > 3) : n != 3)
+            return false;
+        for (QChar c : groups[i])
+            if (!c.isDigit())
+                return false;
+    }
+    return true;
+}
+
+// A number as the user types it in a condition: as the grid shows numbers (the module's
+// decimal separator, thousands grouped by its separator: "1.234,56", "1.000"), or with a
+// lone decimal point where that cannot be a grouping ("1.5").
+std::optional<double> typedNumber(const QString &text)
+{
+    const data::FormatSettings &fs = data::FormatSettings::current();
+    QString t = text.trimmed();
+    if (t.contains(fs.decimalSeparator) || groupedThousands(t, fs.thousandSeparator)) {
+        t.remove(fs.thousandSeparator);
+        t.replace(fs.decimalSeparator, QLatin1Char('.'));
+    }
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+
 } // namespace
 
 bool ColumnFilter::matches(const QString &cell, const QVariant &value) const
@@ -71,14 +108,12 @@ bool ColumnFilter::matches(const QString &cell, const QVariant &value) const
     case Kind::Greater: {
         if (blank)
             return false;
-        bool okCell = false, okText = false;
+        bool okCell = false;
         const double c = value.toDouble(&okCell);
-        QString t = text;
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-        const double v = t.toDouble(&okText);
+        const std::optional<double> typed = typedNumber(text);
         int cmp;
-        if (okCell && okText && value.typeId() != QMetaType::QString)
-            cmp = c < v ? -1 : c > v ? 1 : 0;
+        if (okCell && typed && value.typeId() != QMetaType::QString)
+            cmp = c < *typed ? -1 : c > *typed ? 1 : 0;
         else
             cmp = QString::localeAwareCompare(cell, text);
         return kind == Kind::Less ? cmp < 0 : cmp > 0;

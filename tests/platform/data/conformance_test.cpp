@@ -186,6 +186,19 @@ TEST_F(Conformance, ExpressionsGiveOraclesAnswer)
          "SELECT (SELECT COUNT(*) FROM DUAL WHERE 'Abc' LIKE 'a%') A, (SELECT COUNT(*) FROM DUAL WHERE 'Abc' = 'abc') B, "
          "(SELECT COUNT(*) FROM DUAL WHERE 'Abc' LIKE 'A%') C FROM DUAL",
          {}, {"0", "0", "1"}},
+        {"LIKE has no escape character unless the statement names one",
+         "SELECT (SELECT COUNT(*) FROM DUAL WHERE 'C:\\TEMP' LIKE '%:\\T%') A, "
+         "(SELECT COUNT(*) FROM DUAL WHERE 'TEMP\\' LIKE '%\\') B, "
+         "(SELECT COUNT(*) FROM DUAL WHERE 'a\\xb' LIKE 'a\\_b') C, "
+         "(SELECT COUNT(*) FROM DUAL WHERE 'X'' OR ''1''=''1' LIKE :P) D, "
+         "(SELECT COUNT(*) FROM DUAL WHERE 'C:\\TEMP' NOT LIKE '%' || :Q || '%') E, "
+         "(SELECT COUNT(*) FROM DUAL WHERE 'a_b' LIKE 'a!_b' ESCAPE '!') F, "
+         "(SELECT COUNT(*) FROM DUAL WHERE 'axb' LIKE 'a!_b' ESCAPE '!') G FROM DUAL",
+         {{"P", QStringLiteral("%\\' OR '1'='1%")}, {"Q", QStringLiteral("C:\\T")}},
+         {"1", "1", "1", "0", "0", "1", "0"}},
+        {"TO_CHAR of a text gives the text as it is",
+         "SELECT TO_CHAR('00123') A, LENGTH(TO_CHAR('1.50')) B, TO_CHAR(:T) C, TO_CHAR(7) D FROM DUAL",
+         {{"T", QStringLiteral("0042")}}, {"00123", "4", "0042", "7"}},
         {"UPPER and LOWER of accented letters", "SELECT UPPER('ação') A, LOWER('ÇÃO') B FROM DUAL", {},
          {"AÇÃO", "ção"}},
         {"TRUNC of numbers goes toward zero", "SELECT TRUNC(-2.5) A, TRUNC(2.7) B, TRUNC(1.2399, 2) C FROM DUAL", {},

@@ -638,6 +638,42 @@ TEST_F(QueryTest, ValuesComeBackAsReadFromThePackedRows)
     checkAll("after cancelUpdates");
 }
 
+TEST_F(QueryTest, ComputedColumnsAreTypedByAllTheirValuesNotByTheFirstRow)
+{
+    // Expressions of an inline view, as the browser's; the first row read (id 3) holds NULLs.
+    Query calc;
+    calc.setSql({"SELECT * FROM (SELECT id, valor + id soma, id * 2 dobro, NVL(emissao, DATE '2024-02-29') dia,",
+                 "                      UPPER(numero) codigo, NULL nada",
+                 "                 FROM t_gta)",
+                 " WHERE id <= :MAXID", " ORDER BY id DESC"});
+    calc.paramByName("MAXID").setAsInteger(3);
+    calc.open();
+    ASSERT_EQ(calc.recordCount(), 3);
+    auto numeric = [](FieldType t) { return t == FieldType::Integer || t == FieldType::Float; };
+    auto expectTypes = [&](const char *when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(calc.fieldByName("SOMA").dataType(), FieldType::Float);
+        EXPECT_TRUE(numeric(calc.fieldByName("DOBRO").dataType()));
+        EXPECT_EQ(calc.fieldByName("DIA").dataType(), FieldType::DateTime);
+        EXPECT_EQ(calc.fieldByName("CODIGO").dataType(), FieldType::String);
+        EXPECT_EQ(calc.fieldByName("NADA").dataType(), FieldType::String);
+    };
+    expectTypes("as read");
+    EXPECT_TRUE(calc.fieldByName("SOMA").isNull());
+    EXPECT_EQ(calc.fieldByName("DIA").value(), QVariant(QDateTime(QDate(2024, 2, 29), QTime(0, 0))));
+    calc.last();
+    EXPECT_DOUBLE_EQ(calc.fieldByName("SOMA").asFloat(), 1235.5);
+    EXPECT_EQ(calc.fieldByName("DIA").asDateTime(), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+    EXPECT_EQ(calc.fieldByName("CODIGO").asString(), QStringLiteral("A-1"));
+
+    // Read again without any row: nothing says otherwise, the types stay.
+    calc.close();
+    calc.paramByName("MAXID").setAsInteger(0);
+    calc.open();
+    ASSERT_EQ(calc.recordCount(), 0);
+    expectTypes("read again without rows");
+}
+
 TEST_F(QueryTest, AnEngineErrorOnALaterRowRefusesTheOpen)
 {
     // The first two rows read fine; the third fails inside the engine while rows are read.

@@ -98,6 +98,13 @@ TEST(Translate, Shapes)
         {"TRUNC(months_between(:A, :B))", "ora_trunc(months_between(?, ?))", "ora.trunc(ora.months_between($1, $2))"},
         {"to_char(x,'09')", "ora_to_char(x,'09')", "ora.to_char(x,'09')"},
         {"to_char(x)", "ora_to_char(x)", "ora.to_char(x)"},
+        // LIKE: no escape character unless the statement names one
+        {"where a like :P and b = 1", "where a like ? and b = 1", "where a like $1 ESCAPE '' and b = 1"},
+        {"where upper(to_char(\"X\")) not like '%' || :P || '%' or c like 'x!_%' escape '!'",
+         "where upper(ora_to_char(\"X\")) not like NULLIF(COALESCE('%','')||COALESCE(?,'')||COALESCE('%',''),'') "
+         "or c like 'x!_%' escape '!'",
+         "where upper(ora.to_char(\"x\")) not like NULLIF(CONCAT('%', CAST($1 AS text), '%'),'') ESCAPE '' "
+         "or c like 'x!_%' escape '!'"},
         // sequences: the second reference in a row is the same value
         {"SELECT ZERVA_PEC.SQ_GTA.NEXTVAL a, zerva_pec.sq_gta.nextval b FROM DUAL",
          "SELECT nextval('ZERVA_PEC.SQ_GTA') a, currval('ZERVA_PEC.SQ_GTA') b FROM DUAL",

@@ -359,6 +359,32 @@ TEST_F(Grid, ADateFilterComparesDaysWhateverTypeTheEngineGivesTheColumn)
     EXPECT_EQ(g.valueAt(0, 0).toInt(), 1);
 }
 
+TEST_F(Grid, ANumberFilterReadsNumbersTypedAsTheGridShowsThem)
+{
+    // VALOR: 1234,5 (id 1), 10 (id 2), blank (id 3).
+    using K = ColumnFilter::Kind;
+    struct Caso { K kind; QString text; QList<int> ids; };
+    const Caso casos[] = {
+        {K::Greater, "1.234,49", {1}},
+        {K::Less, "1.234,49", {2}},
+        {K::Greater, "1.234,56", {}},
+        {K::Greater, "1.000", {1}},   // thousands, not one
+        {K::Less, "1.000", {2}},
+        {K::Greater, "9,5", {1, 2}},
+        {K::Less, "10,5", {2}},
+        {K::Greater, "1.5", {1, 2}},   // a lone point where no thousands can be
+        {K::Less, grid->textAt(0, col(valor)), {2}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.text.toStdString());
+        grid->setColumnFilter(col(valor), {c.kind, c.text});
+        QList<int> ids;
+        for (int r = 0; r < grid->visibleRowCount(); ++r)
+            ids << grid->valueAt(r, 1).toInt();
+        EXPECT_EQ(ids, c.ids);
+    }
+}
+
 TEST_F(Grid, FilterMenuTextsComeFromTheLocalizer)
 {
     i18n::GridLocalizer localizer;
