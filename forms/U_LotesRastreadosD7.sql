@@ -276,8 +276,8 @@ DELETE /*PRG# 7386*/ ZERVA_PEC.GTA
 -- [UPD_MainTable.CheckSQL]
 -- The GTA as stored, read before a change or deletion of it is written. Each column must
 -- still hold what the browser read, or another user changed the GTA meanwhile. The closing
--- marks are left out, since the closing procedure of the editor writes them before the
--- editor saves the same marks.
+-- marks are checked too: a GTA another user closed is not reopened by a stale save. What
+-- the closing procedure of the editor itself writes the editor takes as read.
 SELECT NUMERO_GTA,
        ID_NOTA_FISCAL_PRODUTOR,
        ESPECIE_ANIMAL,
@@ -321,6 +321,9 @@ SELECT NUMERO_GTA,
        DATA_DESCLASSIFICACAO,
        USUARIO_DESCLASSIFICACAO,
        ID_LOTE_ABATE,
+       FECHADO,
+       DATA_FECHAMENTO,
+       USUARIO_FECHAMENTO,
        CODIGO_ESTAB_ORIGEM
   FROM ZERVA_PEC.GTA
  WHERE ID_GTA = :OLD_ID_GTA

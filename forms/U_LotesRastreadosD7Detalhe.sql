@@ -100,6 +100,21 @@ VALUES
 -- [upd_Dia.DeleteSQL]
 DELETE /*PRG# 7387*/ ZERVA_PEC.DIA
  WHERE ID_DIA = :OLD_ID_DIA
+-- [upd_Dia.CheckSQL]
+-- The DIA as stored, read before a change of it is written: every column the change writes,
+-- and its GTA, must still hold what the list read, or another user changed, moved or
+-- deleted the DIA meanwhile.
+SELECT ID_GTA,
+       DESCLASSIFICADO,
+       NUMERO_DIA,
+       MOTIVO_DESCLASSIFICACAO,
+       SEXO,
+       DATA_NASCIMENTO,
+       IDADE_MESES,
+       ID_IDADE,
+       ID_RACA
+  FROM ZERVA_PEC.DIA
+ WHERE ID_DIA = :OLD_ID_DIA
 -- [Q_VerificaDiaAbate]
 select 1
   from zerva_pec.registro_abate r,
@@ -139,6 +154,13 @@ End;
   zerva_pec.pkg_gta.reabrir_gta(:id_gta); 
   commit ;
  end;
+-- [MarcasFechamento]
+-- The closing marks of the GTA as stored.
+SELECT FECHADO,
+       DATA_FECHAMENTO,
+       USUARIO_FECHAMENTO
+  FROM ZERVA_PEC.GTA
+ WHERE ID_GTA = :ID_GTA
 -- [PesquisaNotaFiscal]
 SELECT /*PRG# 7387*/ N.NUMERO_NOTA_FISCAL_PRODUTOR "Nota Fiscal",
        N.ID_NOTA_FISCAL_PRODUTOR "Código",

@@ -123,6 +123,14 @@
         <source>), para todos registros selecionados?</source>
         <translation>) for all selected records?</translation>
     </message>
+    <message>
+        <source>O D.I.A. {NUMERO_DIA} foi alterado por outro usuário depois que a lista de D.I.A. foi lida. Nada foi gravado: saia da GTA, abra-a novamente e refaça a alteração.</source>
+        <translation>The D.I.A. {NUMERO_DIA} was changed by another user after the D.I.A. list was read. Nothing was saved: leave the GTA, open it again and redo your change.</translation>
+    </message>
+    <message>
+        <source>Esta GTA foi fechada por outro usuário depois que você a abriu. Nada foi gravado: saia da GTA e abra-a novamente.</source>
+        <translation>This GTA was closed by another user after you opened it. Nothing was saved: leave the GTA and open it again.</translation>
+    </message>
 </context>
 <context>
     <name>TF_LotesRastreadosD7Detalhe</name>

@@ -123,6 +123,14 @@
         <source>), para todos registros selecionados?</source>
         <translation>), para todos los registros seleccionados?</translation>
     </message>
+    <message>
+        <source>O D.I.A. {NUMERO_DIA} foi alterado por outro usuário depois que a lista de D.I.A. foi lida. Nada foi gravado: saia da GTA, abra-a novamente e refaça a alteração.</source>
+        <translation>El D.I.A. {NUMERO_DIA} fue modificado por otro usuario después de que se leyó la lista de D.I.A. No se grabó nada: salga de la GTA, ábrala nuevamente y rehaga la modificación.</translation>
+    </message>
+    <message>
+        <source>Esta GTA foi fechada por outro usuário depois que você a abriu. Nada foi gravado: saia da GTA e abra-a novamente.</source>
+        <translation>Esta GTA fue cerrada por otro usuario después de que usted la abrió. No se grabó nada: salga de la GTA y ábrala nuevamente.</translation>
+    </message>
 </context>
 <context>
     <name>TF_LotesRastreadosD7Detalhe</name>

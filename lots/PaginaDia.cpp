@@ -16,6 +16,7 @@
 #include "platform/data/Errors.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
+#include "platform/data/RowCheck.h"
 #include "platform/data/UpdateSql.h"
 #include "db/U_ZERVA.h"
 #include "framework/C_DetailGrid5.h"
@@ -47,6 +48,23 @@ QStringList statement(const QString &component)
 {
     zerva::lots::lotsForms();
     return zerva::forms::formStatement(QStringLiteral("U_LotesRastreadosD7Detalhe"), component);
+}
+
+// The GTA is closed as stored, read locked until the transaction ends: the closing
+// procedure locks the same row, so a closing either comes first and is seen here, or waits
+// until the DIA being written is stored and then finds it in the GTA. A GTA deleted
+// meanwhile is not closed: the DIA's own write is refused by the table.
+bool gtaFechadaNoBanco(zerva::data::Database &db, const QVariant &idGta)
+{
+    const zerva::data::RowCheck marcas(db, statement(QStringLiteral("MarcasFechamento")).join(QLatin1Char('\n')),
+                                       QString());
+    const auto linha = marcas.read([&](const QString &) { return idGta; });
+    if (!linha)
+        return false;
+    for (const auto &[coluna, valor] : *linha)
+        if (coluna == QLatin1String("FECHADO"))
+            return valor.toDouble() == 1;
+    return false;
 }
 
 // vDesabilitaScroll set for a bulk walk over the DIA rows, cleared however the walk ends.
@@ -120,6 +138,9 @@ void PaginaDia::criaConsultas()
     upd_Dia->setModifySql(statement(QStringLiteral("upd_Dia.ModifySQL")));
     upd_Dia->setInsertSql(statement(QStringLiteral("upd_Dia.InsertSQL")));
     upd_Dia->setDeleteSql(statement(QStringLiteral("upd_Dia.DeleteSQL")));
+    // A DIA another user changed, moved or deleted after the list read it is never written
+    // over; the refusal names it (Retraduz).
+    upd_Dia->setCheckSql(zerva::data::UpdateKind::Modify, statement(QStringLiteral("upd_Dia.CheckSQL")));
     Q_Dia->setCachedUpdates(true);
     // The ".." tick chooses DIAs to delete or transfer: it is no change of the DIA.
     Q_Dia->setSelectionFields({QStringLiteral("TRANSFERIR")});
@@ -245,6 +266,8 @@ void PaginaDia::Retraduz()
     for (const auto &[name, caption] : colunas)
         colunaDia(name)->caption = caption;
     ui.cxGrid3->columnsChanged();
+    upd_Dia->setConflictMessage(tr("O D.I.A. {NUMERO_DIA} foi alterado por outro usuário depois que a lista de D.I.A. "
+                                   "foi lida. Nada foi gravado: saia da GTA, abra-a novamente e refaça a alteração."));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -475,9 +498,18 @@ void PaginaDia::Q_DiaAfterPost(Query &DataSet)
 {
     // A DIA is written as soon as it is posted: inside the entry form's saving transaction
     // when there is one, else committed by itself.
-    if (vDesabilitaScroll)
+    if (vDesabilitaScroll || !DataSet.updatesPending())
         return;
-    DataSet.applyUpdates();
+    // A GTA another user closed takes no DIA: its closed mark is read again in the
+    // transaction that writes, with the GTA locked.
+    zerva::data::Database &db = zerva::db::dataBase();
+    const QVariant idGta = gta().fieldByName(QStringLiteral("ID_GTA")).value();
+    db.runAtomically([&] {
+        if (gtaFechadaNoBanco(db, idGta))
+            throw zerva::ERowChanged(tr("Esta GTA foi fechada por outro usuário depois que você a abriu. Nada "
+                                              "foi gravado: saia da GTA e abra-a novamente."));
+        DataSet.applyUpdates();
+    });
     DataSet.commitUpdates();
 }
 

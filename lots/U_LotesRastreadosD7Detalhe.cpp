@@ -87,6 +87,19 @@ private:
     Handler m_handler;
 };
 
+// The closing marks of the GTA as stored, column and value; none when there is no such GTA.
+std::vector<std::pair<QString, QVariant>> marcasGravadas(const QVariant &idGta)
+{
+    QStringList colunas;
+    const auto linhas = zerva::db::dataBase().select(statement(QStringLiteral("MarcasFechamento")).join(QLatin1Char('\n')),
+                                                     {{QStringLiteral("ID_GTA"), idGta}}, &colunas);
+    std::vector<std::pair<QString, QVariant>> marcas;
+    if (!linhas.isEmpty())
+        for (qsizetype i = 0; i < colunas.size(); ++i)
+            marcas.emplace_back(colunas[i], linhas.first()[i]);
+    return marcas;
+}
+
 // Pages made current by the program do not load the DIA page.
 struct PaginaPorCodigo {
     explicit PaginaPorCodigo(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
@@ -958,6 +971,10 @@ void TF_LotesRastreadosD7Detalhe::btnFecharClick(QObject *)
         campo(QStringLiteral("USUARIO_FECHAMENTO")).setValue(QVariant());
     }
     MainTable->post();
+    // The marks the procedure stored are the GTA's as read now: the save of the editor's own
+    // marks (still a pending change) must not take them for another user's, while a closing
+    // or reopening by another user still refuses it.
+    MainTable->takeValuesStoredMeanwhile(marcasGravadas(campo(QStringLiteral("ID_GTA")).value()));
     MainTable->edit();
     ui->btnFechar->setText(fechar ? tr("&Reabrir") : tr("&Fechar"));
     AtualizaBotoesFechamento();

@@ -858,6 +858,36 @@ void Query::takeStoredValues(Row &row, const StoredFields &stored)
         row.values.owned()[field] = value;
 }
 
+void Query::takeValuesStoredMeanwhile(const std::vector<std::pair<QString, QVariant>> &stored)
+{
+    requireActive();
+    if (m_cur < 0 || m_cur >= int(m_rows.size()))
+        throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    Row &row = m_rows[size_t(m_cur)];
+    if (row.status == UpdateStatus::Inserted)
+        throw EDatabaseError(QStringLiteral("A record not stored yet has no values as read"));
+    RowValues &asRead = row.original ? row.original : row.values;
+    const bool editing = m_state == DataSetState::Edit && m_editBuffer;
+    for (const auto &[name, raw] : stored) {
+        const int field = fieldByName(name).index();
+        const ColumnKind kind = m_kinds[size_t(field)];
+        const QVariant value = normalizeValue(raw, kind);
+        const QVariant before = normalizeValue(valueAt(asRead, field), kind);
+        auto put = [&](RowValues &values) {
+            if (!values.owned())
+                values = RowValues(copyValues(values));
+            values.owned()[field] = value;
+        };
+        // The record's own change of the field stays; an unchanged field follows the row.
+        if (editing && sameValue(normalizeValue(valueAt(m_editBuffer, field), kind), before))
+            put(m_editBuffer);
+        if (row.original && sameValue(normalizeValue(valueAt(row.values, field), kind), before))
+            put(row.values);
+        put(asRead);
+        notifyRecord(field);
+    }
+}
+
 void Query::updateRecord()
 {
     // Controls write what they hold but have not stored yet (a text still being typed).

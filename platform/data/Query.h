@@ -117,6 +117,11 @@ public:
     void cancelUpdates();    // back to what was read
     bool updatesPending() const;   // posted changes not yet committed (as the cache holds them)
     UpdateStatus updateStatus() const;   // of the current record
+    // Values that a statement of this program stored in the current record's row after it
+    // was read (a procedure that wrote some of its columns), by field name: they become the
+    // values as read, so that a row check finds them; where the record still holds the
+    // value as read (no change of its own, posted or being edited) it shows them too.
+    void takeValuesStoredMeanwhile(const std::vector<std::pair<QString, QVariant>> &stored);
 
     // Data-source notifications off and on (the events still run).
     void disableControls() { ++m_disableCount; }

@@ -1,6 +1,7 @@
 #include "platform/data/RowCheck.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include "platform/data/Database.h"
 #include "platform/data/ParamScan.h"
 
@@ -91,18 +92,33 @@ std::optional<RowCheck::StoredRow> RowCheck::read(const ParamValue &param) const
     return row;
 }
 
+QString RowCheck::refusalFor(const ValueAsRead &asRead) const
+{
+    static const QRegularExpression fieldName(QStringLiteral("\\{([A-Za-z_][A-Za-z0-9_]*)\\}"));
+    QString text;
+    qsizetype from = 0;
+    for (auto it = fieldName.globalMatch(m_refusal); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const std::optional<QVariant> value = asRead(m.captured(1));
+        text += m_refusal.mid(from, m.capturedStart() - from);
+        text += value ? value->toString() : m.captured(0);
+        from = m.capturedEnd();
+    }
+    return text + m_refusal.mid(from);
+}
+
 void RowCheck::verify(const ParamValue &param, const ValueAsRead &asRead) const
 {
     const auto row = read(param);
     if (!row)
-        throw ERowChanged(m_refusal, m_sql);
+        throw ERowChanged(refusalFor(asRead), m_sql);
     for (const auto &[column, stored] : *row) {
         const std::optional<QVariant> value = asRead(column);
         if (!value)
             throw EDatabaseError(QStringLiteral("The row check reads %1, which is no field of the dataset").arg(column),
                                  m_sql);
         if (!sameStoredValue(stored, *value))
-            throw ERowChanged(m_refusal, m_sql);
+            throw ERowChanged(refusalFor(asRead), m_sql);
     }
 }
 

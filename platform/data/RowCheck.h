@@ -16,7 +16,8 @@ class Database;
 class RowCheck {
 public:
     // checkSql selects the stored values of one row, columns named after the dataset's
-    // fields; refusal is the text of the ERowChanged it raises.
+    // fields; refusal is the text of the ERowChanged it raises, where "{FIELD}" stands for
+    // that field's value as read (so that the clerk knows which row was refused).
     RowCheck(Database &db, QString checkSql, QString refusal);
 
     // The value of a parameter of the check (":NAME", ":OLD_NAME").
@@ -32,6 +33,8 @@ public:
     void verify(const ParamValue &param, const ValueAsRead &asRead) const;
 
 private:
+    QString refusalFor(const ValueAsRead &asRead) const;
+
     Database &m_db;
     QString m_sql;           // with the engine's row lock
     QStringList m_params;

@@ -27,6 +27,7 @@
 #include "platform/serial/SerialPort.h"
 #include "platform/serial/SerialPortSettingsDialog.h"
 #include "platform/serial/StatusLamp.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/data/DbDateEdit.h"
 #include "platform/ui/data/DbEdit.h"
@@ -271,6 +272,33 @@ TEST_F(DiaEntryFormTest, NumbersReadFromTheReader)
     EXPECT_EQ(contaDias(kGta), 3);
     EXPECT_NE(editor->paginaDia->Q_Dia->state(), DataSetState::Insert);
     EXPECT_EQ(editor->paginaDia->Q_Dia->recordCount(), 3);
+}
+
+// A number read after another clerk closed the GTA on a connection of their own is refused
+// with a message and stored nowhere: a closed GTA takes no DIA.
+TEST_F(DiaEntryFormTest, ANumberReadAfterAnotherClerkClosedTheGtaIsRefused)
+{
+    test::PtyPair pty;
+    abre(pty.slavePath());
+    data::Database outro(QStringLiteral("Outro_Balconista"));
+    outro.attach(suite->another().connectionName());
+    QStringList erros;
+    const ErrorHandler anterior = setErrorHandler([&](const ErrorEvent &e) { erros << e.message; });
+    ScriptedMessages msgs;
+    novoDia(msgs, [&] {
+        ASSERT_TRUE(form->ComPort->connected());
+        outro.execute(QStringLiteral("BEGIN ZERVA_PEC.PKG_GTA.FECHAR_GTA(:ID); END;"), {{"ID", kGta}});
+        pty.write("105000000000041\r\n");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !erros.isEmpty(); }, 5000));
+        EXPECT_EQ(erros, QStringList{QString::fromUtf8("Esta GTA foi fechada por outro usuário depois que você a abriu. "
+                                                       "Nada foi gravado: saia da GTA e abra-a novamente.")});
+        EXPECT_EQ(contaDias(kGta), 0);
+    });
+    msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
+    form->NovoRegistro(*editor->paginaDia->Q_Dia);
+    setErrorHandler(anterior);
+    EXPECT_EQ(contaDias(kGta), 0);
+    EXPECT_EQ(editor->paginaDia->Q_Dia->recordCount(), 0);
 }
 
 // Lines that arrive while a box of the clerk's own save is up wait: nothing is saved inside

@@ -13,6 +13,7 @@
 #include "tests/lots/LotsFixture.h"
 #include "lots/Features.h"
 #include "errors/U_Erro.h"
+#include "platform/data/Errors.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/data/DataGrid.h"
 #include "ui_U_LotesRastreadosD7Detalhe.h"
@@ -30,6 +31,11 @@ const QString kExiste = QString::fromUtf8("Já existe este Documento de Identifi
 const QString kRaca = QString::fromUtf8("Atenção! Raça não Cadastrada!");
 const QString kExcluir = QStringLiteral("Deseja Excluir os Registros selecionados?");
 const QString kSelecionar = QString::fromUtf8("ATENÇÃO! É necessário selecionar o(s) D.I.A(s), para realizar esta operação.");
+const QString kAlteradoPorOutro = QString::fromUtf8(
+    "O D.I.A. %1 foi alterado por outro usuário depois que a lista de D.I.A. foi lida. Nada foi gravado: saia da GTA, "
+    "abra-a novamente e refaça a alteração.");
+const QString kFechadaPorOutro = QString::fromUtf8(
+    "Esta GTA foi fechada por outro usuário depois que você a abriu. Nada foi gravado: saia da GTA e abra-a novamente.");
 
 class DiaListFixture : public DiaFixture {
 protected:
@@ -614,6 +620,235 @@ TEST_F(DiaListFixture, TwoClerksStoringTheSameNumberAtOnceStoreOneRow)
     }
     EXPECT_EQ(diasComNumero(numero), 1);
     EXPECT_EQ(db->selectValue("SELECT ID_GTA FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :n", {{"N", numero}}).toInt(), 802);
+}
+
+// The same clerk stores a DIA and changes it twice: each save compares with what the one
+// before it stored, so a clerk never meets their own work.
+TEST_F(DiaListFixture, TheSameClerkChangesADiaJustStoredAndAgain)
+{
+    const Recebimento r = recebimento(1);
+    gta(801, r);
+    ScriptedMessages boxes;
+    naPaginaDia(boxes, 801, [&] {
+        novoDia(boxes, "62000000000001", [&] {
+            poeDia("DATA_NASCIMENTO", dia(nascimento30()));
+            poeDia("IDADE_MESES", 30);
+        });
+        for (const char *sexo : {"F", "M"}) {
+            SCOPED_TRACE(sexo);
+            ASSERT_TRUE(qdia().locate("NUMERO_DIA", "62000000000001"));
+            qdia().edit();
+            poeDia("SEXO", QString::fromLatin1(sexo));
+            ASSERT_NO_THROW(qdia().post());
+            EXPECT_FALSE(qdia().updatesPending());
+            EXPECT_EQ(db->selectValue("SELECT SEXO FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = '62000000000001'").toString(),
+                      QString::fromLatin1(sexo));
+        }
+    });
+}
+
+// Another clerk changes, disqualifies, moves or deletes a DIA by a statement on their own
+// connection while this clerk's list is open. This clerk's later save of another DIA goes
+// through; the save of that DIA is refused with a message that names it, writes nothing and
+// keeps the change pending: in the grid until the list is read again, in the entry form
+// until the clerk leaves it.
+TEST_F(DiaListFixture, AStaleChangeOfADiaIsRefusedNamingItAndAnotherDiaIsStillSaved)
+{
+    struct Caso {
+        const char *what;
+        const char *outro;   // the other clerk's statement on DIA :A
+        bool naEntrada;      // this clerk saves in the entry form, else in the grid
+        const char *depois;  // DIA :A as stored afterwards: "ID_GTA|SEXO|DESCLASSIFICADO"
+    };
+    const Caso casos[] = {
+        {"another sex, saved in the grid", "UPDATE ZERVA_PEC.DIA SET SEXO = 'F' WHERE ID_DIA = :A", false, "801|F|0"},
+        {"another sex, saved in the entry form", "UPDATE ZERVA_PEC.DIA SET SEXO = 'F' WHERE ID_DIA = :A", true,
+         "801|F|0"},
+        {"disqualified", "UPDATE ZERVA_PEC.DIA SET DESCLASSIFICADO = 1 WHERE ID_DIA = :A", false, "801|M|1"},
+        {"moved to another GTA", "UPDATE ZERVA_PEC.DIA SET ID_GTA = 802 WHERE ID_DIA = :A", true, "802|M|0"},
+        {"deleted", "DELETE FROM ZERVA_PEC.DIA WHERE ID_DIA = :A", false, "none"},
+    };
+    const Recebimento r1 = recebimento(1);
+    const Recebimento r2 = recebimento(2);
+    gta(801, r1);
+    gta(802, r2);
+    auto numero = [](qint64 id) { return QStringLiteral("610000000%1").arg(id, 5, 10, QLatin1Char('0')); };
+    for (qint64 k = 1; k <= qint64(std::size(casos)); ++k)
+        for (qint64 id : {10 * k + 1, 10 * k + 2})
+            diaGravado(id, 801, numero(id));
+    auto guardado = [&](qint64 id) {
+        const auto linhas = db->select("SELECT ID_GTA, SEXO, DESCLASSIFICADO, IDADE_MESES FROM ZERVA_PEC.DIA WHERE ID_DIA = :A",
+                                       {{"A", id}});
+        if (linhas.isEmpty())
+            return QStringLiteral("none");
+        EXPECT_TRUE(linhas[0][3].isNull()) << "this clerk's age was written";
+        return QStringLiteral("%1|%2|%3").arg(linhas[0][0].toString(), linhas[0][1].toString(), linhas[0][2].toString());
+    };
+    data::Database outro(QStringLiteral("Outro_Balconista"));
+    outro.attach(suite->another().connectionName());
+    QStringList erros;
+    const ErrorHandler anterior = setErrorHandler([&](const ErrorEvent &e) { erros << e.message; });
+    ScriptedMessages boxes;
+    naPaginaDia(boxes, 801, [&] {
+        qint64 k = 0;
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.what);
+            ++k;
+            const qint64 tocado = 10 * k + 1;
+            const qint64 outroDia = 10 * k + 2;
+            outro.execute(QString::fromLatin1(c.outro), {{"A", tocado}});
+
+            ASSERT_TRUE(qdia().locate("ID_DIA", outroDia));
+            qdia().edit();
+            poeDia("IDADE_MESES", 12);
+            ASSERT_NO_THROW(qdia().post());
+            EXPECT_EQ(db->selectValue("SELECT IDADE_MESES FROM ZERVA_PEC.DIA WHERE ID_DIA = :B", {{"B", outroDia}}).toInt(),
+                      12);
+
+            const QString recusa = kAlteradoPorOutro.arg(numero(tocado));
+            ASSERT_TRUE(qdia().locate("ID_DIA", tocado));
+            if (c.naEntrada) {
+                boxes.expectModal(kEntrada, [&](QDialog *d) {
+                    poeDia("IDADE_MESES", 24);
+                    entrada->B_Grava->click();
+                    EXPECT_TRUE(d->isVisible()) << "the clerk is told, the form stays";
+                    EXPECT_EQ(qdia().state(), DataSetState::Edit);
+                    EXPECT_EQ(valorDia("IDADE_MESES").toInt(), 24);
+                    saiSemGravar(boxes, d);
+                });
+                editor().ui->B_AlteraDIA->click();
+                EXPECT_EQ(erros, QStringList{recusa});
+                EXPECT_FALSE(qdia().updatesPending()) << "left without saving";
+            } else {
+                qdia().edit();
+                poeDia("IDADE_MESES", 24);
+                try {
+                    qdia().post();
+                    ADD_FAILURE() << "written over the other clerk's change";
+                } catch (const ERowChanged &e) {
+                    EXPECT_EQ(e.message(), recusa);
+                }
+                EXPECT_TRUE(qdia().updatesPending()) << "the change stays pending";
+                EXPECT_EQ(valorDia("IDADE_MESES").toInt(), 24);
+            }
+            erros.clear();
+            EXPECT_EQ(guardado(tocado), QString::fromLatin1(c.depois));
+            EXPECT_FALSE(db->inTransaction());
+            editor().paginaDia->AbreDias();
+        }
+    });
+    setErrorHandler(anterior);
+}
+
+// The other clerk closes a GTA on a connection of its own, in its own thread, when the test
+// says so (fecha), storing what the closing procedure stores, and says when it is stored
+// (fechou).
+class OutroFechaGta : public QThread {
+public:
+    OutroFechaGta(QString url, qint64 idGta) : m_url(std::move(url)), m_idGta(idGta) {}
+    ~OutroFechaGta() override
+    {
+        fecha();   // a test that stopped early must not leave the thread waiting
+        wait();
+    }
+    void fecha() { m_fecha.release(); }
+    QSemaphore fechou;
+    QString erro;   // read after wait()
+
+protected:
+    void run() override
+    {
+        const QString nome = QStringLiteral("outro_fecha_gta");
+        {
+            QSqlDatabase con = data::openQtConnection(m_url, nome);
+            QSqlQuery q(con);
+            const bool pg = test::usingPostgres();
+            // On SQLite a closing that meets this clerk's write transaction waits for its end.
+            if (!pg && !q.exec(QStringLiteral("PRAGMA busy_timeout=60000")))
+                erro = q.lastError().text();
+            if (m_fecha.tryAcquire(1, 60000)) {
+                q.prepare(QStringLiteral("UPDATE %1 SET FECHADO = 1, USUARIO_FECHAMENTO = 'OUTRO' WHERE ID_GTA = ?")
+                              .arg(pg ? QStringLiteral("zerva_pec.gta") : QStringLiteral("ZERVA_PEC__GTA")));
+                q.addBindValue(m_idGta);
+                if (!q.exec() && erro.isEmpty())
+                    erro = q.lastError().text();
+            } else if (erro.isEmpty()) {
+                erro = QStringLiteral("never told to close");
+            }
+            fechou.release();
+            q.finish();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    }
+
+private:
+    QString m_url;
+    qint64 m_idGta;
+    QSemaphore m_fecha;
+};
+
+// Another clerk closes the GTA while this clerk types a DIA into it: before this clerk
+// saves, or inside the save once its checks have passed. The GTA's closed mark is read
+// again, locked, in the transaction that writes the DIA: a closing stored first refuses the
+// DIA with a message (on SQLite the save holds the write lock from its start, so a closing
+// begun inside it waits and finds the DIA stored); a DIA never lands in a GTA after its
+// closing.
+TEST_F(DiaListFixture, AGtaClosedByAnotherClerkTakesNoDiaTypedAfterTheClosing)
+{
+    struct Caso { const char *what; bool dentroDaGravacao; };
+    const Caso casos[] = {
+        {"closed before the save", false},
+        {"closed inside the save, after its checks", true},
+    };
+    const Recebimento r = recebimento(1);
+    qint64 id = 800;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.what);
+        gta(++id, r);
+        const QString numero = QStringLiteral("910000000%1").arg(id, 5, 10, QLatin1Char('0'));
+        QStringList erros;
+        const ErrorHandler anterior = setErrorHandler([&](const ErrorEvent &e) { erros << e.message; });
+        ScriptedMessages boxes;
+        bool guardado = false;
+        naPaginaDia(boxes, id, [&] {
+            boxes.expectModal(kEntrada, [&](QDialog *d) {
+                poeDia("NUMERO_DIA", numero);
+                OutroFechaGta outro(suite->tdb().url(), id);
+                outro.start();
+                const data::Query::Event escreve = qdia().afterPost;
+                if (c.dentroDaGravacao) {
+                    qdia().afterPost = [&](data::Query &q) {
+                        outro.fecha();
+                        // PostgreSQL: nothing of the GTA is locked yet, so the closing is
+                        // stored now; SQLite: it waits for this save to end.
+                        if (test::usingPostgres() && !outro.fechou.tryAcquire(1, 60000))
+                            ADD_FAILURE() << "the closing never ended";
+                        escreve(q);
+                    };
+                } else {
+                    outro.fecha();
+                    ASSERT_TRUE(outro.fechou.tryAcquire(1, 60000));
+                }
+                entrada->B_Grava->click();
+                qdia().afterPost = escreve;
+                outro.wait();
+                EXPECT_TRUE(outro.erro.isEmpty()) << outro.erro.toStdString();
+                guardado = !d->isVisible();
+                if (guardado)
+                    return;
+                EXPECT_EQ(qdia().state(), DataSetState::Edit);
+                EXPECT_EQ(valorDia("NUMERO_DIA").toString(), numero) << "the typed number stays";
+                saiSemGravar(boxes, d);
+            });
+            editor().ui->B_Adiciona->click();
+        });
+        setErrorHandler(anterior);
+        const bool antesDoFechamento = c.dentroDaGravacao && !test::usingPostgres();
+        EXPECT_EQ(guardado, antesDoFechamento);
+        EXPECT_EQ(diasDaGta(id), antesDoFechamento ? 1 : 0);
+        EXPECT_EQ(erros, antesDoFechamento ? QStringList() : QStringList{kFechadaPorOutro});
+        EXPECT_EQ(gtaValor(id, "FECHADO").toInt(), 1);
+    }
 }
 
 } // namespace

@@ -21,6 +21,9 @@ namespace {
 
 const QString kFechar = QStringLiteral("Deseja Fechar a GTA?");
 const QString kReabrir = QStringLiteral("Deseja Reabrir a GTA?");
+const QString kAlteradaPorOutro = QString::fromUtf8(
+    "Esta GTA foi alterada por outro usuário depois que você a abriu. Nada foi gravado: saia da GTA, abra-a "
+    "novamente e refaça a alteração.");
 
 class GtaClosingFixture : public DiaFixture {
 protected:
@@ -193,6 +196,70 @@ TEST_F(GtaClosingFixture, AProcedureThatRefusesLeavesTheColumnsTheCaptionAndTheE
     });
     editor().AlteraRegistro(mt());
     setErrorHandler(anterior);
+}
+
+// Another clerk closes the GTA on a connection of their own while this clerk's editor still
+// shows it open. Whatever this clerk does next, the GTA stays closed with the other clerk's
+// marks: a save of a change, or a closing with a change pending, is refused as a save over
+// another clerk's change; a closing without one is refused by the procedure.
+TEST_F(GtaClosingFixture, AGtaAnotherClerkClosedIsNotReopenedByAStaleEditor)
+{
+    struct Caso {
+        const char *what;
+        bool altera;       // this clerk changes the GTA's number first
+        bool fecha;        // then closes, else saves
+        QString recusa;    // the error the clerk sees
+        bool procedimento; // told by the procedure (its text within the engine's error)
+    };
+    const Caso casos[] = {
+        {"a change saved", true, false, kAlteradaPorOutro, false},
+        {"a change pending, then closed", true, true, kAlteradaPorOutro, false},
+        {"closed without a change", false, true, QString::fromUtf8(suite::kGtaJaFechada), true},
+    };
+    const Recebimento r = recebimento(1);
+    data::Database outro(QStringLiteral("Outro_Balconista"));
+    outro.attach(suite->another().connectionName());
+    qint64 id = 800;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.what);
+        gta(++id, r);
+        ScriptedMessages boxes;
+        QStringList erros;
+        const ErrorHandler anterior = setErrorHandler([&](const ErrorEvent &e) { erros << e.message; });
+        abre();
+        ASSERT_TRUE(vaiPara(id));
+        boxes.expectModal(kEditor, [&](QDialog *d) {
+            TF_LotesRastreadosD7Detalhe &e = editor();
+            outro.execute("BEGIN ZERVA_PEC.PKG_GTA.FECHAR_GTA(:ID); END;", {{"ID", id}});
+            if (c.altera)
+                poe("NUMERO_GTA", 4242);
+            if (c.fecha) {
+                if (!c.altera)
+                    boxes.expect(mtConfirmation, kFechar, mbYesNo, mrYes);
+                e.ui->btnFechar->click();
+                EXPECT_EQ(e.ui->btnFechar->text(), "&Fechar");
+            } else {
+                e.B_Grava->click();
+                EXPECT_TRUE(d->isVisible()) << "the clerk is told, the editor stays";
+            }
+            ASSERT_EQ(erros.size(), 1);
+            if (c.procedimento)
+                EXPECT_TRUE(erros.first().contains(c.recusa)) << erros.first().toStdString();
+            else
+                EXPECT_EQ(erros.first(), c.recusa);
+            EXPECT_EQ(valor("FECHADO").toInt(), 0) << "the editor still shows what it read";
+            if (c.altera)
+                boxes.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
+            e.B_Sair->click();
+            EXPECT_FALSE(d->isVisible());
+        });
+        editor().AlteraRegistro(mt());
+        setErrorHandler(anterior);
+        EXPECT_EQ(gtaValor(id, "FECHADO").toInt(), 1);
+        EXPECT_FALSE(gtaValor(id, "DATA_FECHAMENTO").isNull());
+        EXPECT_FALSE(gtaValor(id, "USUARIO_FECHAMENTO").isNull());
+        EXPECT_EQ(gtaValor(id, "NUMERO_GTA").toInt(), 100000 + id);
+    }
 }
 
 } // namespace

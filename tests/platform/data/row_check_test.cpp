@@ -230,6 +230,80 @@ TEST_F(RowCheckTest, ACheckColumnThatIsNoFieldIsRefusedAsAnError)
     EXPECT_THROW(a->upd.setCheckSql(UpdateKind::Insert, {"SELECT 1 FROM DUAL"}), EDatabaseError);
 }
 
+// The refusal names the row by its values as read ("{FIELD}"), whatever this clerk typed
+// over them; a name that is no field stays as it is written.
+TEST_F(RowCheckTest, TheRefusalNamesTheRowByItsValuesAsRead)
+{
+    struct Case { const char *name; bool aDeletes; };
+    const Case cases[] = {{"A changes", false}, {"A deletes", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        startOver();
+        b->upd.setConflictMessage(QStringLiteral("O registro {NUMERO} ({ID}) mudou; {NADA} e {numero}."));
+        if (c.aDeletes)
+            a->q.deleteRecord();
+        else
+            a->change("VALOR", 29.12);
+        a->save();
+        b->change("NUMERO", "B-SERIE");
+        try {
+            b->save();
+            ADD_FAILURE() << "B's stale save was written";
+        } catch (const ERowChanged &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("O registro A-1 (1) mudou; {NADA} e A-1."));
+        }
+    }
+}
+
+// A statement of the clerk's own program stores columns of the row after it was read (as the
+// closing procedure stores the closing marks). Taken as read, they let the clerk's next save
+// through: a column the clerk had not changed shows and keeps the stored value, one the
+// clerk changed (posted or still being edited) keeps the clerk's. Only the named columns are
+// taken: another clerk's change of any other column still refuses the save.
+TEST_F(RowCheckTest, ValuesTheProgramStoredMeanwhileAreTakenAsRead)
+{
+    enum class Clerk { Untouched, Posted, Editing };
+    struct Case {
+        const char *name;
+        Clerk faixa;          // what this clerk did to FAIXA before the statement
+        const char *stored;   // row 1 after the save: "numero|valor|faixa"
+    };
+    const Case cases[] = {
+        {"FAIXA untouched", Clerk::Untouched, "A-2|1234.5|9"},
+        {"FAIXA changed and posted", Clerk::Posted, "A-2|1234.5|5"},
+        {"FAIXA being changed", Clerk::Editing, "A-2|1234.5|5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        startOver();
+        if (c.faixa == Clerk::Posted)
+            a->change("FAIXA", 5);
+        if (c.faixa == Clerk::Editing) {
+            a->q.edit();
+            a->q.fieldByName("FAIXA").setValue(5);
+        }
+        a->db.execute(QStringLiteral("UPDATE t_gta SET faixa = 9, obs = 'stored' WHERE id = 1"));
+        a->q.takeValuesStoredMeanwhile({{QStringLiteral("FAIXA"), 9}, {QStringLiteral("OBS"), QStringLiteral("stored")}});
+        EXPECT_EQ(a->q.fieldByName("FAIXA").oldValue().toInt(), 9);
+        EXPECT_EQ(a->q.fieldByName("FAIXA").asInteger(), c.faixa == Clerk::Untouched ? 9 : 5);
+        EXPECT_EQ(a->q.fieldByName("OBS").asString(), QStringLiteral("stored"));
+        a->q.edit();
+        a->q.fieldByName("NUMERO").setValue("A-2");
+        a->q.post();
+        ASSERT_NO_THROW(a->save());
+        EXPECT_EQ(storedRow(), QString::fromLatin1(c.stored));
+    }
+
+    startOver();
+    b->change("VALOR", 7);
+    b->save();
+    a->db.execute(QStringLiteral("UPDATE t_gta SET faixa = 9 WHERE id = 1"));
+    a->q.takeValuesStoredMeanwhile({{QStringLiteral("FAIXA"), 9}});
+    a->change("OBS", "x");
+    EXPECT_THROW(a->save(), ERowChanged);
+    EXPECT_EQ(storedRow(), QStringLiteral("A-1|7|9"));
+}
+
 TEST(StoredValueTest, ComparesNullSafelyNumbersByValueDatesByDateTextExactly)
 {
     const QDateTime noon(QDate(2024, 3, 2), QTime(12, 0));
