@@ -34,6 +34,10 @@ public:
     QStringList naoColocados;     // DIA numbers no GTA had room for
     QStringList chavesDeslocadas; // "line (number)" of the lines whose DIA number is out of its place
     QStringList gravados;         // DIA numbers written, in the order of the file
+    // DIA numbers another clerk stored while this import ran (counted as already registered).
+    QStringList gravadosPorOutro;
+    // "id (reason)" of the GTAs another clerk closed or deleted while this import ran.
+    QStringList gtasIndisponiveis;
 
     // Animal lines left out: with an error, out of place, or without room.
     int recusados() const { return comErro + int(chavesDeslocadas.size()) + int(naoColocados.size()); }
