@@ -287,5 +287,13 @@
         <source>DIA&apos;s gravados por outro usuário durante a importação, não importados de novo: %1</source>
         <translation>DIAs stored by another user during the import, not imported again: %1</translation>
     </message>
+    <message>
+        <source>Nenhum DIA foi importado: esta GTA foi excluída por outro usuário depois que você a abriu.</source>
+        <translation>No DIA was imported: this GTA was deleted by another user after you opened it.</translation>
+    </message>
+    <message>
+        <source>Nenhum DIA foi importado: esta GTA foi fechada por outro usuário depois que você a abriu.</source>
+        <translation>No DIA was imported: this GTA was closed by another user after you opened it.</translation>
+    </message>
 </context>
 </TS>

@@ -287,5 +287,13 @@
         <source>DIA&apos;s gravados por outro usuário durante a importação, não importados de novo: %1</source>
         <translation>DIAs grabados por otro usuario durante la importación, no importados de nuevo: %1</translation>
     </message>
+    <message>
+        <source>Nenhum DIA foi importado: esta GTA foi excluída por outro usuário depois que você a abriu.</source>
+        <translation>No se importó ningún DIA: esta GTA fue eliminada por otro usuario después de que usted la abrió.</translation>
+    </message>
+    <message>
+        <source>Nenhum DIA foi importado: esta GTA foi fechada por outro usuário depois que você a abriu.</source>
+        <translation>No se importó ningún DIA: esta GTA fue cerrada por otro usuario después de que usted la abrió.</translation>
+    </message>
 </context>
 </TS>

@@ -157,6 +157,10 @@ private:
 
 QString ResultadoImportacao::mensagem() const
 {
+    if (gtaExcluida)
+        return tr("Nenhum DIA foi importado: esta GTA foi excluída por outro usuário depois que você a abriu.");
+    if (gtaFechada)
+        return tr("Nenhum DIA foi importado: esta GTA foi fechada por outro usuário depois que você a abriu.");
     if (semLotes)
         return tr("Nenhum DIA foi importado: a ordem de compra desta GTA não tem lotes de abate.");
     QStringList partes;
@@ -225,6 +229,14 @@ ResultadoImportacao ImportacaoPreSumario::importa(const QString &fileName, Andam
     arquivo.close();
 
     ResultadoImportacao r;
+    // The editor shows the GTA as it was read: a closed GTA takes no import, and the DIAs of a
+    // deleted one are not spread over the order as if it had been open.
+    const auto estado = db::dataBase().select(statement(QStringLiteral("TravaGta")),
+                                              {{QStringLiteral("ID_GTA"), m_gta.idGta}});
+    if (estado.isEmpty() || estado.first().at(1).toLongLong() != 0) {
+        (estado.isEmpty() ? r.gtaExcluida : r.gtaFechada) = true;
+        return r;
+    }
     ColocacaoDias colocacao(candidatas(m_gta));
     // Without a slaughter lot the order has no candidate GTA: every line would be left out.
     if (colocacao.semCandidatas()) {

@@ -25,6 +25,9 @@ struct ResultadoImportacao {
     Q_DECLARE_TR_FUNCTIONS(zerva::lots::ResultadoImportacao)
 public:
     bool semLotes = false;        // the order has no slaughter lot: nothing was read
+    // Another clerk closed or deleted the editor's GTA after it was opened: nothing was read.
+    bool gtaFechada = false;
+    bool gtaExcluida = false;
     bool cancelado = false;       // the clerk stopped the import; what was written stays
     int inseridos = 0;
     int jaCadastrados = 0;        // animal lines skipped because their DIA is registered already
@@ -45,7 +48,8 @@ public:
     // registered.
     bool sucesso() const
     {
-        return !semLotes && !cancelado && recusados() == 0 && inseridos + jaCadastrados > 0;
+        return !semLotes && !gtaFechada && !gtaExcluida && !cancelado && recusados() == 0
+            && inseridos + jaCadastrados > 0;
     }
     // The closing message: what went wrong or the success text, then the counts.
     QString mensagem() const;

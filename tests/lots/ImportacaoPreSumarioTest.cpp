@@ -297,6 +297,33 @@ TEST_F(ImportacaoPreSumarioTest, AClosedGtaTakesNoImport)
     EXPECT_EQ(r.naoColocados, (QStringList{dia(5), dia(6)}));
 }
 
+// The editor's GTA closed or deleted by another clerk after the editor read it: nothing of
+// the file is stored, in it or in the order's other GTAs.
+TEST_F(ImportacaoPreSumarioTest, TheEditorsGtaClosedOrDeletedMeanwhileTakesNoImport)
+{
+    const struct {
+        const char *caso;
+        QStringList comandos;
+        QString mensagem;
+    } casos[] = {
+        {"closed", {QStringLiteral("UPDATE ZERVA_PEC.GTA SET FECHADO = 1 WHERE ID_GTA = 700")},
+         QStringLiteral("Nenhum DIA foi importado: esta GTA foi fechada por outro usuário depois que você a abriu.")},
+        {"deleted",
+         {QStringLiteral("DELETE FROM ZERVA_PEC.DIA WHERE ID_GTA = 700"),
+          QStringLiteral("DELETE FROM ZERVA_PEC.GTA WHERE ID_GTA = 700")},
+         QStringLiteral("Nenhum DIA foi importado: esta GTA foi excluída por outro usuário depois que você a abriu.")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        for (const QString &comando : c.comandos)
+            db->execute(comando);
+        const ResultadoImportacao r = importa(700, 10, 100, 1, linhas(2));
+        EXPECT_FALSE(r.sucesso());
+        EXPECT_EQ(r.mensagem(), c.mensagem);
+        EXPECT_TRUE(dias().isEmpty());
+    }
+}
+
 TEST_F(ImportacaoPreSumarioTest, ALineShiftedOneColumnRightIsRefusedNotStored)
 {
     // One blank before it: its trimmed length is still that of an animal line, but every

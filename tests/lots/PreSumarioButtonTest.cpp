@@ -373,6 +373,29 @@ TEST_F(PreSumarioButton, AGtaAnotherClerkClosesDuringTheImportTakesNoMoreDias)
     EXPECT_EQ(dias(), (QStringList{"11:001", "13:011", "13:029"}));
 }
 
+// Another clerk deletes the editor's GTA (with its DIA) while the editor is open: the import
+// stores nothing and the GTA is not stored again.
+TEST_F(PreSumarioButton, AnImportIntoAGtaAnotherClerkDeletedStoresNothing)
+{
+    const QString txt = pasta.filePath(QStringLiteral("lista.txt"));
+    writeFile(txt, kDoisAnimais);
+    data::Database outro(QStringLiteral("Outro_Balconista"));
+    outro.attach(suite->tdb().openAnotherConnection());
+    ScriptedMessages boxes;
+    importa(boxes, kConversor, [&] {
+        outro.execute("DELETE FROM ZERVA_PEC.DIA WHERE ID_GTA = 11");
+        outro.execute("DELETE FROM ZERVA_PEC.GTA WHERE ID_GTA = 11");
+        escolhe(boxes, txt);
+        boxes.expect(mtError,
+                     QString::fromUtf8("Nenhum DIA foi importado: esta GTA foi excluída por outro usuário depois que "
+                                       "você a abriu."),
+                     mbOK, mrOk);
+        editor().ui->B_ImportarPreSumario->click();
+    });
+    EXPECT_EQ(dias(), QStringList{});
+    EXPECT_EQ(db->selectValue("SELECT COUNT(1) FROM ZERVA_PEC.GTA WHERE ID_GTA = 11").toInt(), 0);
+}
+
 TEST_F(PreSumarioButton, AnOrderWithoutSlaughterLotsImportsNothingAndSaysWhy)
 {
     const QString txt = amostraTexto();
