@@ -209,6 +209,14 @@
         <source>linha %1 (%2)</source>
         <translation>line %1 (%2)</translation>
     </message>
+    <message>
+        <source>%1 (excluída)</source>
+        <translation>%1 (deleted)</translation>
+    </message>
+    <message>
+        <source>%1 (fechada)</source>
+        <translation>%1 (closed)</translation>
+    </message>
 </context>
 <context>
     <name>zerva::lots::ProgressoPreSumario</name>
@@ -270,6 +278,22 @@
     <message>
         <source>Importados: %1. Recusados: %2. Já cadastrados: %3.</source>
         <translation>Imported: %1. Refused: %2. Already registered: %3.</translation>
+    </message>
+    <message>
+        <source>GTAs fechadas ou excluídas por outro usuário durante a importação, que não receberam mais DIA&apos;s: %1</source>
+        <translation>GTAs closed or deleted by another user during the import, which took no more DIAs: %1</translation>
+    </message>
+    <message>
+        <source>DIA&apos;s gravados por outro usuário durante a importação, não importados de novo: %1</source>
+        <translation>DIAs stored by another user during the import, not imported again: %1</translation>
+    </message>
+    <message>
+        <source>Nenhum DIA foi importado: esta GTA foi excluída por outro usuário depois que você a abriu.</source>
+        <translation>No DIA was imported: this GTA was deleted by another user after you opened it.</translation>
+    </message>
+    <message>
+        <source>Nenhum DIA foi importado: esta GTA foi fechada por outro usuário depois que você a abriu.</source>
+        <translation>No DIA was imported: this GTA was closed by another user after you opened it.</translation>
     </message>
 </context>
 </TS>

@@ -209,6 +209,14 @@
         <source>linha %1 (%2)</source>
         <translation>línea %1 (%2)</translation>
     </message>
+    <message>
+        <source>%1 (excluída)</source>
+        <translation>%1 (eliminada)</translation>
+    </message>
+    <message>
+        <source>%1 (fechada)</source>
+        <translation>%1 (cerrada)</translation>
+    </message>
 </context>
 <context>
     <name>zerva::lots::ProgressoPreSumario</name>
@@ -270,6 +278,22 @@
     <message>
         <source>Importados: %1. Recusados: %2. Já cadastrados: %3.</source>
         <translation>Importados: %1. Rechazados: %2. Ya registrados: %3.</translation>
+    </message>
+    <message>
+        <source>GTAs fechadas ou excluídas por outro usuário durante a importação, que não receberam mais DIA&apos;s: %1</source>
+        <translation>GTAs cerradas o eliminadas por otro usuario durante la importación, que no recibieron más DIAs: %1</translation>
+    </message>
+    <message>
+        <source>DIA&apos;s gravados por outro usuário durante a importação, não importados de novo: %1</source>
+        <translation>DIAs grabados por otro usuario durante la importación, no importados de nuevo: %1</translation>
+    </message>
+    <message>
+        <source>Nenhum DIA foi importado: esta GTA foi excluída por outro usuário depois que você a abriu.</source>
+        <translation>No se importó ningún DIA: esta GTA fue eliminada por otro usuario después de que usted la abrió.</translation>
+    </message>
+    <message>
+        <source>Nenhum DIA foi importado: esta GTA foi fechada por outro usuário depois que você a abriu.</source>
+        <translation>No se importó ningún DIA: esta GTA fue cerrada por otro usuario después de que usted la abrió.</translation>
     </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 #include <QHash>
+#include <QSet>
 #include <QtGlobal>
 
 namespace zerva::lots {
@@ -36,6 +37,15 @@ public:
     std::optional<qint64> gtaParaDia();
     // A DIA was written into the GTA: a later row of the same GTA starts from it.
     void registraDia(qint64 idGta) { ++m_diasPorGta[idGta]; }
+    // The line counted last was not placed after all (its DIA was registered meanwhile).
+    void descontaLinha() { --m_contagem; }
+
+    // The GTA given for the line holds diasNoBanco DIAs now, as read with its row locked: DIAs
+    // another clerk wrote meanwhile take their places. False when the line no longer fits;
+    // gtaParaDia then goes on to the next GTA.
+    bool confirmaVagas(qint64 idGta, qint64 diasNoBanco);
+    // The GTA takes no more DIAs (closed or deleted meanwhile): its later rows are passed over.
+    void descarta(qint64 idGta) { m_descartadas.insert(idGta); }
 
 private:
     std::vector<GtaCandidata> m_candidatas;
@@ -47,6 +57,7 @@ private:
     QHash<qint64, qint64> m_diasPorGta;
     // Head of the lots of a GTA's listings reached so far, for the rows that hold one lot's share.
     QHash<qint64, double> m_totalDosLotes;
+    QSet<qint64> m_descartadas;
     size_t m_atual = 0;
     qint64 m_contagem = 0;
     double m_limite = 0;   // the head the current row's GTA may hold

@@ -14,6 +14,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/Errors.h"
 #include "platform/data/PreparedStatement.h"
+#include "platform/data/TransactionGuard.h"
 #include "platform/data/SqlTranslator.h"
 #include "platform/data/Values.h"
 #include "framework/FormStatements.h"
@@ -96,10 +97,70 @@ std::vector<GtaCandidata> candidatas(const GtaDaImportacao &gta)
     return lista;
 }
 
+// Stores the DIA of a line in the first GTA of the placing that takes it. The room and the
+// state of each GTA are read again with its row locked, in the transaction that writes: the
+// candidate list is as old as the import, and another clerk may have filled, closed or
+// deleted a GTA meanwhile, or stored the same DIA number. One GTA is locked at a time, so
+// two imports that walk the GTAs in different orders never wait for each other.
+class GravacaoDia {
+    Q_DECLARE_TR_FUNCTIONS(zerva::lots::ImportacaoPreSumario)
+public:
+    enum class Situacao { Gravado, JaCadastrado, SemVaga };
+
+    GravacaoDia()
+        : m_banco(db::dataBase()), m_trava(statement(QStringLiteral("TravaGta"))),
+          m_dias(statement(QStringLiteral("DiasDaGta"))), m_verificaDia(QStringLiteral("Q_VerificaDIA")),
+          m_insereDia(QStringLiteral("InsereDia"))
+    {
+        if (const char *clausula = m_banco.traits().rowLockClause)
+            m_trava += QLatin1String(clausula);
+    }
+
+    bool jaCadastrado(const QString &numero) { return m_verificaDia.executa({{kNumeroDia, numero}}); }
+
+    // valores: the DIA's columns but ID_GTA. indisponiveis receives the GTAs found closed or deleted.
+    Situacao grava(ColocacaoDias &colocacao, data::Params valores, QStringList &indisponiveis)
+    {
+        const QString numero = valores.value(kNumeroDia).toString();
+        while (const std::optional<qint64> gta = colocacao.gtaParaDia()) {
+            const data::Params chave{{QStringLiteral("ID_GTA"), *gta}};
+            data::TransactionGuard transacao(m_banco);
+            const auto estado = m_banco.select(m_trava, chave);
+            if (estado.isEmpty() || estado.first().at(1).toLongLong() != 0) {
+                colocacao.descarta(*gta);
+                indisponiveis << (estado.isEmpty() ? tr("%1 (excluída)") : tr("%1 (fechada)")).arg(*gta);
+                continue;
+            }
+            if (jaCadastrado(numero))
+                return Situacao::JaCadastrado;
+            if (!colocacao.confirmaVagas(*gta, m_banco.selectValue(m_dias, chave).toLongLong()))
+                continue;
+            valores.insert(QStringLiteral("ID_GTA"), *gta);
+            m_insereDia.executa(valores);
+            transacao.commit();
+            colocacao.registraDia(*gta);
+            return Situacao::Gravado;
+        }
+        return Situacao::SemVaga;
+    }
+
+private:
+    static inline const QString kNumeroDia = QStringLiteral("NUMERO_DIA");
+    data::Database &m_banco;
+    QString m_trava;
+    QString m_dias;
+    Existe m_verificaDia;
+    Comando m_insereDia;
+};
+
 } // namespace
 
 QString ResultadoImportacao::mensagem() const
 {
+    if (gtaExcluida)
+        return tr("Nenhum DIA foi importado: esta GTA foi excluída por outro usuário depois que você a abriu.");
+    if (gtaFechada)
+        return tr("Nenhum DIA foi importado: esta GTA foi fechada por outro usuário depois que você a abriu.");
     if (semLotes)
         return tr("Nenhum DIA foi importado: a ordem de compra desta GTA não tem lotes de abate.");
     QStringList partes;
@@ -124,6 +185,12 @@ QString ResultadoImportacao::mensagem() const
         else
             partes << tr("Nenhum DIA foi importado: o arquivo não tem linhas de animais.");
     }
+    if (!gtasIndisponiveis.isEmpty())
+        partes << tr("GTAs fechadas ou excluídas por outro usuário durante a importação, que não receberam mais "
+                     "DIA's: %1").arg(gtasIndisponiveis.join(QStringLiteral(", ")));
+    if (!gravadosPorOutro.isEmpty())
+        partes << tr("DIA's gravados por outro usuário durante a importação, não importados de novo: %1")
+                      .arg(gravadosPorOutro.join(QStringLiteral(", ")));
     partes << tr("Importados: %1. Recusados: %2. Já cadastrados: %3.").arg(inseridos).arg(recusados()).arg(jaCadastrados);
     return partes.join(QStringLiteral("\r\n"));
 }
@@ -162,6 +229,14 @@ ResultadoImportacao ImportacaoPreSumario::importa(const QString &fileName, Andam
     arquivo.close();
 
     ResultadoImportacao r;
+    // The editor shows the GTA as it was read: a closed GTA takes no import, and the DIAs of a
+    // deleted one are not spread over the order as if it had been open.
+    const auto estado = db::dataBase().select(statement(QStringLiteral("TravaGta")),
+                                              {{QStringLiteral("ID_GTA"), m_gta.idGta}});
+    if (estado.isEmpty() || estado.first().at(1).toLongLong() != 0) {
+        (estado.isEmpty() ? r.gtaExcluida : r.gtaFechada) = true;
+        return r;
+    }
     ColocacaoDias colocacao(candidatas(m_gta));
     // Without a slaughter lot the order has no candidate GTA: every line would be left out.
     if (colocacao.semCandidatas()) {
@@ -169,10 +244,8 @@ ResultadoImportacao ImportacaoPreSumario::importa(const QString &fileName, Andam
         return r;
     }
 
-    Existe verificaDia(QStringLiteral("Q_VerificaDIA"));
-    Comando insereDia(QStringLiteral("InsereDia"));
+    GravacaoDia gravacao;
     QString motivo;
-    const QString numeroDia = QStringLiteral("NUMERO_DIA");
     const int total = int(linhas.size());
     for (int n = 1; n <= total; ++n) {
         if (andamento && !andamento->continua(n, total)) {
@@ -196,7 +269,7 @@ ResultadoImportacao ImportacaoPreSumario::importa(const QString &fileName, Andam
             continue;
         }
         const QString numero = numeroDiaLinha(linha);
-        if (verificaDia.executa({{numeroDia, numero}})) {
+        if (gravacao.jaCadastrado(numero)) {
             ++r.jaCadastrados;
             continue;
         }
@@ -205,26 +278,40 @@ ResultadoImportacao ImportacaoPreSumario::importa(const QString &fileName, Andam
         try {
             const QVariant idDia = db::ProximoSequencial(QStringLiteral("ZERVA_PEC.SQ_DIA"));
             const AnimalPreSumario animal = converteLinhaAnimal(linha);
-            const std::optional<qint64> gta = colocacao.gtaParaDia();
-            if (!gta) {
+            const GravacaoDia::Situacao situacao = gravacao.grava(
+                colocacao,
+                {{QStringLiteral("ID_DIA"), idDia},
+                 {QStringLiteral("NUMERO_DIA"), animal.numeroDia},
+                 {QStringLiteral("SEXO"), animal.sexo},
+                 {QStringLiteral("DATA_NASCIMENTO"), QDateTime(animal.dataNascimento, QTime(0, 0))},
+                 {QStringLiteral("DESCLASSIFICADO"), motivo.isEmpty() ? 0 : 1},
+                 {QStringLiteral("IDADE_MESES"), animal.idadeMeses},
+                 {QStringLiteral("MOTIVO_DESCLASSIFICACAO"), motivo}},
+                r.gtasIndisponiveis);
+            if (situacao == GravacaoDia::Situacao::SemVaga) {
                 r.naoColocados << numero;
                 continue;
             }
-            insereDia.executa({{QStringLiteral("ID_DIA"), idDia},
-                               {numeroDia, animal.numeroDia},
-                               {QStringLiteral("ID_GTA"), *gta},
-                               {QStringLiteral("SEXO"), animal.sexo},
-                               {QStringLiteral("DATA_NASCIMENTO"), QDateTime(animal.dataNascimento, QTime(0, 0))},
-                               {QStringLiteral("DESCLASSIFICADO"), motivo.isEmpty() ? 0 : 1},
-                               {QStringLiteral("IDADE_MESES"), animal.idadeMeses},
-                               {QStringLiteral("MOTIVO_DESCLASSIFICACAO"), motivo}});
-            colocacao.registraDia(*gta);
+            if (situacao == GravacaoDia::Situacao::JaCadastrado) {
+                colocacao.descontaLinha();
+                ++r.jaCadastrados;
+                r.gravadosPorOutro << numero;
+                continue;
+            }
             gravado = true;
             ++r.inseridos;
             r.gravados << animal.numeroDia;
             if (!motivo.isEmpty() && m_registro)
                 m_registro->registraMotivosDia(m_gta.idRecebimentoGado, idDia);
         } catch (const Exception &e) {
+            // Another clerk's uncommitted DIA of the same number held the write until it was
+            // committed, and the number's unique index then refused this one.
+            if (!gravado && gravacao.jaCadastrado(numero)) {
+                colocacao.descontaLinha();
+                ++r.jaCadastrados;
+                r.gravadosPorOutro << numero;
+                continue;
+            }
             r.falhou = true;
             if (!gravado)   // a DIA whose motive could not be recorded is written all the same
                 ++r.comErro;

@@ -25,6 +25,9 @@ struct ResultadoImportacao {
     Q_DECLARE_TR_FUNCTIONS(zerva::lots::ResultadoImportacao)
 public:
     bool semLotes = false;        // the order has no slaughter lot: nothing was read
+    // Another clerk closed or deleted the editor's GTA after it was opened: nothing was read.
+    bool gtaFechada = false;
+    bool gtaExcluida = false;
     bool cancelado = false;       // the clerk stopped the import; what was written stays
     int inseridos = 0;
     int jaCadastrados = 0;        // animal lines skipped because their DIA is registered already
@@ -34,6 +37,10 @@ public:
     QStringList naoColocados;     // DIA numbers no GTA had room for
     QStringList chavesDeslocadas; // "line (number)" of the lines whose DIA number is out of its place
     QStringList gravados;         // DIA numbers written, in the order of the file
+    // DIA numbers another clerk stored while this import ran (counted as already registered).
+    QStringList gravadosPorOutro;
+    // "id (reason)" of the GTAs another clerk closed or deleted while this import ran.
+    QStringList gtasIndisponiveis;
 
     // Animal lines left out: with an error, out of place, or without room.
     int recusados() const { return comErro + int(chavesDeslocadas.size()) + int(naoColocados.size()); }
@@ -41,7 +48,8 @@ public:
     // registered.
     bool sucesso() const
     {
-        return !semLotes && !cancelado && recusados() == 0 && inseridos + jaCadastrados > 0;
+        return !semLotes && !gtaFechada && !gtaExcluida && !cancelado && recusados() == 0
+            && inseridos + jaCadastrados > 0;
     }
     // The closing message: what went wrong or the success text, then the counts.
     QString mensagem() const;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -284,6 +285,24 @@ protected:
     {
         if (!zerva::test::escolheNaLista(editor().ui->cmbSeqLote, lote))
             ADD_FAILURE() << "lot " << lote << " not offered";
+    }
+
+    // The clerk types the series "BC" and saves; the save is refused through the error dialog,
+    // whose text is returned, and the editor stays open.
+    QString gravaSerieRecusada(ScriptedMessages &boxes, TF_Erro &erro, QDialog *d, TF_LotesRastreadosD7Detalhe &e)
+    {
+        e.ui->DBEdit34->setFocus(Qt::OtherFocusReason);
+        e.ui->DBEdit34->selectAll();
+        QTest::keyClicks(e.ui->DBEdit34, "BC");
+        QString visto;
+        boxes.expectModal("TF_Erro", [&](QDialog *) {
+            visto = erro.Memo1->toPlainText();
+            erro.accept();
+        });
+        e.B_Grava->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(d->isVisible()) << "the clerk is told, the editor stays";
+        return visto;
     }
 
     std::unique_ptr<TF_LotesRastreadosD7> window;
@@ -1167,16 +1186,7 @@ TEST_F(DetailEditorFixture, ASaveOverAnotherClerksChangeIsRefusedAndTheirValueSt
     editaGta(boxes, r, 1, 701, [&](QDialog *d, TF_LotesRastreadosD7Detalhe &e) {
         EXPECT_EQ(e.ui->DBEdit34->text(), "AA");
         outro.execute("UPDATE ZERVA_PEC.GTA SET VALOR_GTA = 29.12 WHERE ID_GTA = 701");
-        e.ui->DBEdit34->setFocus(Qt::OtherFocusReason);
-        e.ui->DBEdit34->selectAll();
-        QTest::keyClicks(e.ui->DBEdit34, "BC");
-        boxes.expectModal("TF_Erro", [&](QDialog *) {
-            visto = erro.Memo1->toPlainText();
-            erro.accept();
-        });
-        e.B_Grava->click();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(d->isVisible()) << "the clerk is told, the editor stays";
+        visto = gravaSerieRecusada(boxes, erro, d, e);
         EXPECT_EQ(valor("SERIE").toString(), "BC") << "the clerk's change is not lost";
         boxes.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
         e.B_Sair->click();
@@ -1186,6 +1196,45 @@ TEST_F(DetailEditorFixture, ASaveOverAnotherClerksChangeIsRefusedAndTheirValueSt
     EXPECT_EQ(visto, kAlteradaPorOutro);
     EXPECT_DOUBLE_EQ(gta(701, "VALOR_GTA").toDouble(), 29.12);
     EXPECT_EQ(gta(701, "SERIE").toString(), "AA");
+}
+
+// Two clerks: the other deletes the GTA on their own connection after this clerk's browser
+// read it, before or after this clerk's editor opened it. This clerk's save is refused with
+// a message and writes nothing: the GTA is not stored again.
+TEST_F(DetailEditorFixture, ASaveOfAGtaAnotherClerkDeletedIsRefusedAndNothingIsStoredAgain)
+{
+    const Recebimento r = recebimento(1, 1, {10});
+    data::Database outro(QStringLiteral("Outro_Balconista"));
+    outro.attach(suite->tdb().openAnotherConnection());
+    TF_Erro erro;
+    const ErrorHandler anterior = installErrorDialog(&erro);
+    const auto restaura = qScopeGuard([&] { setErrorHandler(anterior); });
+    for (const bool antesDeAbrir : {true, false}) {
+        SCOPED_TRACE(antesDeAbrir ? "deleted before the editor opened" : "deleted while the editor is open");
+        gtaGravada(701, r, 1, {{"FAIXA1_M", 10}, {"ID_NOTA_FISCAL_PRODUTOR", r.notaId}, {"SERIE", "AA"},
+                               {"VALOR_GTA", 10.5}, {"DATA_VALIDADE", dia(abate.addDays(5))}});
+        ScriptedMessages boxes;
+        abre();
+        ASSERT_TRUE(vaiPara(r.recebimento, 701));
+        const QString exclui = QStringLiteral("DELETE FROM ZERVA_PEC.GTA WHERE ID_GTA = 701");
+        if (antesDeAbrir)
+            outro.execute(exclui);
+        QString visto;
+        boxes.expectModal(kEditor, [&](QDialog *d) {
+            espera(d);
+            TF_LotesRastreadosD7Detalhe &e = editor();
+            if (!antesDeAbrir)
+                outro.execute(exclui);
+            visto = gravaSerieRecusada(boxes, erro, d, e);
+            boxes.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
+            e.B_Sair->click();
+            EXPECT_FALSE(d->isVisible());
+        });
+        editor().AlteraRegistro(mt());
+        EXPECT_EQ(visto, kAlteradaPorOutro);
+        EXPECT_EQ(db->selectValue("SELECT COUNT(1) FROM ZERVA_PEC.GTA WHERE ID_GTA = 701").toInt(), 0);
+        window.reset();
+    }
 }
 
 // One clerk saving the same GTA twice from the same browser never meets their own first

@@ -1,12 +1,18 @@
 // The pre-summary import on a small purchase order, on the engine under test: where the new
 // DIAs go, what the motive headings do, what is skipped, and the closing message.
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include "lots/ImportacaoPreSumario.h"
 #include "lots/RegistroMotivosDia.h"
 #include "tests/support/DataBaseFixture.h"
 #include "db/U_ZERVA.h"
+#include "platform/data/ConnectionUrl.h"
 #include "platform/data/Database.h"
 #include "platform/data/Errors.h"
 #include "suite/SuiteRoutines.h"
@@ -291,6 +297,33 @@ TEST_F(ImportacaoPreSumarioTest, AClosedGtaTakesNoImport)
     EXPECT_EQ(r.naoColocados, (QStringList{dia(5), dia(6)}));
 }
 
+// The editor's GTA closed or deleted by another clerk after the editor read it: nothing of
+// the file is stored, in it or in the order's other GTAs.
+TEST_F(ImportacaoPreSumarioTest, TheEditorsGtaClosedOrDeletedMeanwhileTakesNoImport)
+{
+    const struct {
+        const char *caso;
+        QStringList comandos;
+        QString mensagem;
+    } casos[] = {
+        {"closed", {QStringLiteral("UPDATE ZERVA_PEC.GTA SET FECHADO = 1 WHERE ID_GTA = 700")},
+         QStringLiteral("Nenhum DIA foi importado: esta GTA foi fechada por outro usuário depois que você a abriu.")},
+        {"deleted",
+         {QStringLiteral("DELETE FROM ZERVA_PEC.DIA WHERE ID_GTA = 700"),
+          QStringLiteral("DELETE FROM ZERVA_PEC.GTA WHERE ID_GTA = 700")},
+         QStringLiteral("Nenhum DIA foi importado: esta GTA foi excluída por outro usuário depois que você a abriu.")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        for (const QString &comando : c.comandos)
+            db->execute(comando);
+        const ResultadoImportacao r = importa(700, 10, 100, 1, linhas(2));
+        EXPECT_FALSE(r.sucesso());
+        EXPECT_EQ(r.mensagem(), c.mensagem);
+        EXPECT_TRUE(dias().isEmpty());
+    }
+}
+
 TEST_F(ImportacaoPreSumarioTest, ALineShiftedOneColumnRightIsRefusedNotStored)
 {
     // One blank before it: its trimmed length is still that of an animal line, but every
@@ -414,6 +447,149 @@ TEST_F(ImportacaoPreSumarioTest, AFailingLineIsReportedAndTheOthersStay)
     // A failing line uses up a place of the current GTA: 700 had room for two, the first
     // good line took one and the bad date the other, so the next good line goes to 702.
     EXPECT_EQ(dias(), (QStringList{"700:01", "702:05"}));
+}
+
+// Another clerk on a connection of its own, in its own thread, working on the same purchase
+// order: runs its statements in one write transaction, says so (gravou), and commits once
+// this clerk's import waits for one of its locks (PostgreSQL, as the server's lock table
+// shows) or at once (SQLite, where the import's next write waits for the commit anyway).
+class OutroBalconista : public QThread {
+public:
+    OutroBalconista(QString url, QStringList comandos) : m_url(std::move(url)), m_comandos(std::move(comandos)) {}
+    ~OutroBalconista() override { wait(); }
+    QSemaphore gravou;   // released once the statements ran, not yet committed
+    QString erro;        // read after wait()
+
+protected:
+    void run() override
+    {
+        const QString nome = QStringLiteral("outro_balconista_importacao");
+        {
+            QSqlQuery q(data::openQtConnection(m_url, nome));
+            const auto exec = [&](const QString &sql) {
+                if (!q.exec(sql) && erro.isEmpty())
+                    erro = q.lastError().text();
+            };
+            const bool pg = usingPostgres();
+            exec(pg ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+            for (const QString &comando : m_comandos)
+                exec(comando);
+            gravou.release();
+            // Bounded only so that an import that never waits fails the test instead of hanging it.
+            const QDeadlineTimer limite(60000);
+            bool esperado = !pg;
+            while (!esperado && !limite.hasExpired()) {
+                exec(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted"));
+                esperado = q.next() && q.value(0).toInt() > 0;
+                QThread::yieldCurrentThread();
+            }
+            if (!esperado && erro.isEmpty())
+                erro = QStringLiteral("the import never waited for this clerk's rows");
+            exec(QStringLiteral("COMMIT"));
+        }
+        QSqlDatabase::removeDatabase(nome);
+    }
+
+private:
+    QString m_url;
+    QStringList m_comandos;
+};
+
+// Starts the other clerk once the import has read its candidate GTAs, before its first line.
+class OutroNaPrimeiraLinha : public lots::AndamentoImportacao {
+public:
+    explicit OutroNaPrimeiraLinha(OutroBalconista &outro) : m_outro(outro) {}
+    bool continua(int linha, int) override
+    {
+        if (linha == 1) {
+            m_outro.start();
+            m_outro.gravou.acquire();
+        }
+        return true;
+    }
+
+private:
+    OutroBalconista &m_outro;
+};
+
+// A table of the engine, spelled as the other clerk's raw connection needs it.
+QString tabela(const char *nome)
+{
+    const QString n = QString::fromLatin1(nome);
+    return usingPostgres() ? QStringLiteral("zerva_pec.") + n.toLower() : QStringLiteral("ZERVA_PEC__") + n;
+}
+
+QString insereDia(int idDia, int idGta, const QString &numero)
+{
+    return QStringLiteral("INSERT INTO %1 (ID_DIA, ID_GTA, NUMERO_DIA) VALUES (%2, %3, '%4')")
+        .arg(tabela("DIA")).arg(idDia).arg(idGta).arg(numero);
+}
+
+// The GTAs' room and state are read again, with the GTA's row locked, in the transaction that
+// stores each line: what another clerk does to the order's GTAs while this import runs
+// (another import filling a GTA, a closing, a deletion, the same DIA number stored) leaves no
+// GTA over its head, no DIA in a closed GTA, no DIA twice, and is named in the closing box.
+TEST_F(ImportacaoPreSumarioTest, AnotherClerkOnTheSameOrderWhileTheImportRuns)
+{
+    const QString vagas = QStringLiteral("2 DIA's não foram importados porque as GTAs da ordem de compra não têm "
+                                         "mais vagas: %1, %2\r\n").arg(dia(5), dia(6));
+    const QString indisponivel = QStringLiteral("GTAs fechadas ou excluídas por outro usuário durante a importação, "
+                                                "que não receberam mais DIA's: %1\r\n");
+    const QString contagem = QStringLiteral("Importados: 4. Recusados: 2. Já cadastrados: 0.");
+    const struct {
+        const char *caso;
+        QStringList comandos;
+        QStringList dias;
+        QString mensagem;
+        bool soPostgres;
+    } casos[] = {
+        // 700 had room for two: the other's two DIAs fill it, so this import starts at 702.
+        {"another import fills the editor's GTA",
+         {QStringLiteral("UPDATE %1 SET FECHADO = 0 WHERE ID_GTA = 700").arg(tabela("GTA")),
+          insereDia(910001, 700, dia(7)), insereDia(910002, 700, dia(8))},
+         {"702:01", "702:02", "701:03", "701:04", "700:07", "700:08"},
+         vagas + contagem, false},
+        {"the next GTA closed",
+         {QStringLiteral("UPDATE %1 SET FECHADO = 1 WHERE ID_GTA = 702").arg(tabela("GTA"))},
+         {"700:01", "700:02", "701:03", "701:04"},
+         vagas + indisponivel.arg(QStringLiteral("702 (fechada)")) + contagem, false},
+        {"the next GTA deleted",
+         {QStringLiteral("DELETE FROM %1 WHERE ID_GTA = 702").arg(tabela("GTA"))},
+         {"700:01", "700:02", "701:03", "701:04"},
+         vagas + indisponivel.arg(QStringLiteral("702 (excluída)")) + contagem, false},
+        // The number's unique index holds this clerk's write until the other commits, then
+        // refuses it. (SQLite has one writer: the other's commit comes before this clerk's
+        // first check, which then skips the number as registered.)
+        {"the same DIA number stored in another GTA",
+         {insereDia(910001, 701, dia(1))},
+         {"701:01", "700:02", "700:03", "702:04", "702:05", "701:06"},
+         QStringLiteral("DIA's impotados com sucesso!\r\nDIA's gravados por outro usuário durante a importação, "
+                        "não importados de novo: %1\r\nImportados: 5. Recusados: 0. Já cadastrados: 1.").arg(dia(1)),
+         true},
+    };
+    const QString apaga = QStringLiteral("DELETE FROM ZERVA_PEC.DIA WHERE NUMERO_DIA <> '105599999999999'");
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.soPostgres && !usingPostgres())
+            continue;
+        OutroBalconista outro(suite->tdb().url(), c.comandos);
+        OutroNaPrimeiraLinha andamento(outro);
+        ImportacaoPreSumario imp(GtaDaImportacao{700, 10, 100, 1}, &registro);
+        const ResultadoImportacao r = imp.importa(arquivo(linhas(6)), &andamento);
+        outro.wait();
+        EXPECT_TRUE(outro.erro.isEmpty()) << outro.erro.toStdString();
+        EXPECT_EQ(r.mensagem(), c.mensagem);
+        QStringList esperados = c.dias;
+        std::sort(esperados.begin(), esperados.end(), [](const QString &a, const QString &b) {
+            return a.mid(4) < b.mid(4);
+        });
+        EXPECT_EQ(dias(), esperados);
+        db->execute(apaga);
+        db->execute(QStringLiteral("UPDATE ZERVA_PEC.GTA SET FECHADO = 0"));
+        if (db->selectValue(QStringLiteral("SELECT COUNT(1) FROM ZERVA_PEC.GTA WHERE ID_GTA = 702")).toInt() == 0)
+            db->execute(QStringLiteral("INSERT INTO ZERVA_PEC.GTA (ID_GTA, CODIGO_EMPRESA, ID_RECEBIMENTO_GADO, "
+                                       "ID_LOTE_ABATE) VALUES (702, 1, 102, 51)"));
+    }
 }
 
 } // namespace

@@ -345,6 +345,57 @@ TEST_F(PreSumarioButton, CancelWhileTheLinesAreStoredKeepsWhatWasStoredAndListsI
     EXPECT_EQ(dias(), (QStringList{"11:001", "11:011"}));
 }
 
+// Another clerk closes the editor's GTA on their own workstation while the lines are being
+// stored: the GTA takes no more DIAs, the animals go to the next GTA of the order, and the
+// closing box names the GTA and why.
+TEST_F(PreSumarioButton, AGtaAnotherClerkClosesDuringTheImportTakesNoMoreDias)
+{
+    const QString txt = pasta.filePath(QStringLiteral("lista.txt"));
+    writeFile(txt, kDoisAnimais);
+    data::Database outro(QStringLiteral("Outro_Balconista"));
+    outro.attach(suite->tdb().openAnotherConnection());
+    AoMostrarProgresso fecha([&](lots::ProgressoPreSumario *p) {
+        QObject::connect(p, &lots::ProgressoPreSumario::andamento, p, [&outro](int linha, int) {
+            if (linha == 1)
+                outro.execute("UPDATE ZERVA_PEC.GTA SET FECHADO = 1 WHERE ID_GTA = 11");
+        });
+    });
+    ScriptedMessages boxes;
+    importa(boxes, kConversor, [&] {
+        escolhe(boxes, txt);
+        boxes.expect(mtInformation,
+                     QString::fromUtf8("DIA's impotados com sucesso!\r\nGTAs fechadas ou excluídas por outro usuário "
+                                       "durante a importação, que não receberam mais DIA's: 11 (fechada)\r\n"
+                                       "Importados: 2. Recusados: 0. Já cadastrados: 0."),
+                     mbOK, mrOk);
+        editor().ui->B_ImportarPreSumario->click();
+    });
+    EXPECT_EQ(dias(), (QStringList{"11:001", "13:011", "13:029"}));
+}
+
+// Another clerk deletes the editor's GTA (with its DIA) while the editor is open: the import
+// stores nothing and the GTA is not stored again.
+TEST_F(PreSumarioButton, AnImportIntoAGtaAnotherClerkDeletedStoresNothing)
+{
+    const QString txt = pasta.filePath(QStringLiteral("lista.txt"));
+    writeFile(txt, kDoisAnimais);
+    data::Database outro(QStringLiteral("Outro_Balconista"));
+    outro.attach(suite->tdb().openAnotherConnection());
+    ScriptedMessages boxes;
+    importa(boxes, kConversor, [&] {
+        outro.execute("DELETE FROM ZERVA_PEC.DIA WHERE ID_GTA = 11");
+        outro.execute("DELETE FROM ZERVA_PEC.GTA WHERE ID_GTA = 11");
+        escolhe(boxes, txt);
+        boxes.expect(mtError,
+                     QString::fromUtf8("Nenhum DIA foi importado: esta GTA foi excluída por outro usuário depois que "
+                                       "você a abriu."),
+                     mbOK, mrOk);
+        editor().ui->B_ImportarPreSumario->click();
+    });
+    EXPECT_EQ(dias(), QStringList{});
+    EXPECT_EQ(db->selectValue("SELECT COUNT(1) FROM ZERVA_PEC.GTA WHERE ID_GTA = 11").toInt(), 0);
+}
+
 TEST_F(PreSumarioButton, AnOrderWithoutSlaughterLotsImportsNothingAndSaysWhy)
 {
     const QString txt = amostraTexto();
