@@ -61,8 +61,17 @@ struct Figures {
     int tries = 0;
     int stored = 0;
     int refused = 0;
+    QStringList walked;
     QStringList skipped;
     QMap<QString, int> messages;   // each refusal's text (its start), how often
+    void took(const hostile::Walk &walk)
+    {
+        fields = int(walk.fields.size());
+        walked.clear();
+        for (const hostile::Field &f : walk.fields)
+            walked << f.name();
+        skipped = walk.skipped;
+    }
     void refusedWith(const QStringList &texts)
     {
         ++refused;
@@ -76,7 +85,7 @@ struct Figures {
         for (auto it = messages.cbegin(); it != messages.cend(); ++it)
             std::cout << "[hostile] " << window << " refusal x" << it.value() << ": " << it.key().toStdString() << std::endl;
         std::cout << "[hostile] " << window << ": " << fields << " fields, " << tries << " tries, " << stored << " taken (stored exactly or searched), " << refused
-                  << " refused with a message; skipped: " << skipped.join(QStringLiteral(", ")).toStdString()
+                  << " refused with a message; walked: " << walked.join(QStringLiteral(", ")).toStdString() << "; skipped: " << skipped.join(QStringLiteral(", ")).toStdString()
                   << std::endl;
     }
 };
@@ -131,8 +140,7 @@ TEST_F(HostileInputTest, GtaEditorFieldsStoreHostileTextExactlyOrRefuseIt)
     ASSERT_FALSE(walk.fields.isEmpty());
 
     Figures figures("GTA editor");
-    figures.fields = int(walk.fields.size());
-    figures.skipped = walk.skipped;
+    figures.took(walk);
     const hostile::DatabaseSnapshot antes = snapshot(hostile::rowOf(QStringLiteral("ZERVA_PEC.GTA"), QStringLiteral("ID_GTA"), 101));
     for (int i = 0; i < walk.fields.size(); ++i) {
         const QString nome = walk.fields[i].name();
@@ -193,8 +201,7 @@ TEST_F(HostileInputTest, BrowserSearchFieldsTakeHostileTextAndChangeNothing)
     w.ui->cb_DIA->click();
     const hostile::Walk walk = hostile::editableFields(&w);
     Figures figures("browser");
-    figures.fields = int(walk.fields.size());
-    figures.skipped = walk.skipped;
+    figures.took(walk);
     bool numero = false;
     const hostile::DatabaseSnapshot antes = snapshot();
     for (int i = 0; i < walk.fields.size(); ++i) {
@@ -258,8 +265,7 @@ TEST_F(HostileInputTest, DiaEntryFormFieldsStoreHostileTextExactlyOrRefuseIt)
         });
         editor().ui->B_Adiciona->click();
         ASSERT_FALSE(walk.fields.isEmpty());
-        figures.fields = int(walk.fields.size());
-        figures.skipped = walk.skipped;
+        figures.took(walk);
         const hostile::DatabaseSnapshot antes = snapshot(daGta);
         int numero = 0;
         for (int i = 0; i < walk.fields.size(); ++i) {
@@ -330,8 +336,7 @@ TEST_F(HostileInputTest, TransferDialogAndItsLookupTakeHostileTextAndMoveNothing
         boxes.expectModal(kTransferir, [&](QDialog *d) {
             auto &t = *qobject_cast<TF_LotesRastreadosTransferir *>(d);
             const hostile::Walk walk = hostile::editableFields(d);
-            transferencia.fields = int(walk.fields.size());
-            transferencia.skipped = walk.skipped;
+            transferencia.took(walk);
             for (int i = 0; i < walk.fields.size(); ++i)
                 for (const QString &texto : hostile::textsFor(i)) {
                     SCOPED_TRACE(walk.fields[i].name().toStdString() + " <- " + shortly(texto));
@@ -349,8 +354,7 @@ TEST_F(HostileInputTest, TransferDialogAndItsLookupTakeHostileTextAndMoveNothing
             // F3: the lookup of the order's receipts, its own fields walked the same way.
             boxes.expectModal(kPesquisa, [&](QDialog *p) {
                 const hostile::Walk campos = hostile::editableFields(p);
-                pesquisa.fields = int(campos.fields.size());
-                pesquisa.skipped = campos.skipped;
+                pesquisa.took(campos);
                 for (int i = 0; i < campos.fields.size(); ++i)
                     for (const QString &texto : hostile::textsFor(i)) {
                         SCOPED_TRACE(campos.fields[i].name().toStdString() + " <- " + shortly(texto));
@@ -376,9 +380,10 @@ TEST_F(HostileInputTest, TransferDialogAndItsLookupTakeHostileTextAndMoveNothing
     EXPECT_EQ(diasDaGta(801), 2) << "no DIA moved";
 }
 
-// The filter dialog the browser opens: its own fields walked, and hostile text as the value
-// of a criterion on a text column (equal to, containing): the browser lists only rows that
-// match it (none), or the clerk is told; no table changes.
+// The filter dialog the browser opens: a criterion on a text column (equal to, containing),
+// its values typed into the dialog's value fields as found from its widget tree. The browser
+// then lists only rows that match the text (none do), or the clerk is told; no table changes.
+// The fixture's producer, typed the same way, lists its rows: the criterion itself works.
 TEST_F(HostileInputTest, FilterDialogTakesHostileTextAsAValueOnly)
 {
     const dia::Recebimento r = recebimento(1);
@@ -386,33 +391,38 @@ TEST_F(HostileInputTest, FilterDialogTakesHostileTextAsAValueOnly)
     ScriptedMessages boxes;
     boxes.allowUnscripted(mrOk);
     TF_LotesRastreadosD7 &w = abre();
-    ASSERT_GT(mt().recordCount(), 0);
+    const int todas = mt().recordCount();
+    ASSERT_GT(todas, 0);
     ASSERT_EQ(mt().fieldByName("PECUARISTA").dataType(), data::FieldType::String);
     Figures figures("filter dialog");
     const hostile::DatabaseSnapshot antes = snapshot();
+    // Filters with `texto` in every value field; the boxes it brought.
+    const auto filtra = [&](const char *operador, const QString &texto) {
+        const qsizetype desde = boxes.records().size();
+        boxes.expectModal(kFiltro, [&](QDialog *d) {
+            auto *dlg = qobject_cast<TF_FiltroGlobal2 *>(d);
+            ASSERT_NE(dlg, nullptr);
+            dlg->Q_Criterio->edit();
+            dlg->Q_Criterio->fieldByName("CAMPO").setAsString("PECUARISTA");
+            dlg->Q_Criterio->fieldByName("OPERADOR").setAsString(QString::fromLatin1(operador));
+            const hostile::Walk walk = hostile::editableFields(d);
+            figures.took(walk);
+            for (const hostile::Field &f : walk.fields)
+                hostile::typeInto(f, texto);
+            dlg->ui->B_OK1->click();
+        });
+        w.B_Filtro->click();
+        return messagesSince(boxes, desde);
+    };
+    EXPECT_EQ(filtra("IGUAL", QString::fromUtf8("João da Silva")), QStringList());
+    EXPECT_EQ(mt().recordCount(), todas) << "every row is the producer's";
+    w.B_Localiza->click();
     int tentativa = 0;
     for (const char *operador : {"IGUAL", "CONTENDO"})
         for (const QString &texto : hostile::textsFor(tentativa++)) {
             SCOPED_TRACE(std::string(operador) + " <- " + shortly(texto));
             ++figures.tries;
-            const qsizetype desde = boxes.records().size();
-            boxes.expectModal(kFiltro, [&](QDialog *d) {
-                auto *dlg = qobject_cast<TF_FiltroGlobal2 *>(d);
-                ASSERT_NE(dlg, nullptr);
-                const hostile::Walk walk = hostile::editableFields(d);
-                figures.fields = int(walk.fields.size());
-                figures.skipped = walk.skipped;
-                for (int i = 0; i < walk.fields.size(); ++i)   // typed only: the criterion's grid is what counts
-                    hostile::typeInto(walk.fields[i], texto);
-                dlg->Q_Criterio->append();
-                dlg->Q_Criterio->fieldByName("CAMPO").setAsString("PECUARISTA");
-                dlg->Q_Criterio->fieldByName("OPERADOR").setAsString(QString::fromLatin1(operador));
-                dlg->Q_Criterio->fieldByName("VALOR1").setAsString(texto);
-                dlg->Q_Criterio->post();
-                dlg->ui->B_OK1->click();
-            });
-            w.B_Filtro->click();
-            const QStringList mensagens = messagesSince(boxes, desde);
+            const QStringList mensagens = filtra(operador, texto);
             if (mensagens.isEmpty()) {
                 ++figures.stored;
                 EXPECT_EQ(mt().active() ? mt().recordCount() : 0, 0) << "no producer is so named";

@@ -167,6 +167,10 @@ public:
             // (PostgreSQL keeps its sequences outside the tables).
             if (table.compare(QLatin1String("ZERVA_SEQUENCES"), Qt::CaseInsensitive) == 0)
                 continue;
+            // PostgreSQL's key lists: each session's own rows, scratch of a statement (on SQLite
+            // a temporary table of the connection, not read below).
+            if (table.compare(QLatin1String("zerva.clausula_in_dados"), Qt::CaseInsensitive) == 0)
+                continue;
             const QString name = postgres ? table.toUpper() : table.toUpper().replace(QLatin1String("__"), QLatin1String("."));
             QSqlQuery rows(db);
             // main.: the stored table, not the connection's private temporary twin (key lists).
