@@ -199,6 +199,63 @@ TEST_F(HostileInputTest, GtaEditorFieldsStoreHostileTextExactlyOrRefuseIt)
     }
 }
 
+// The lookups the GTA editor opens with F3, found by pressing F3 in each of its fields: their
+// search fields take hostile text (typed, then Enter), and nothing is stored.
+TEST_F(HostileInputTest, GtaEditorLookupsTakeHostileTextAndStoreNothing)
+{
+    gta(101, recebimento(1));
+    ScriptedMessages boxes;
+    boxes.allowUnscripted(mrNo);
+    abre();
+    ASSERT_TRUE(vaiPara(101));
+    Figures figures("GTA editor lookups");
+    const hostile::DatabaseSnapshot antes = snapshot();
+    boxes.expectModal(dia::kEditor, [&](QDialog *d) {
+        const hostile::Walk walk = hostile::editableFields(d);
+        for (const hostile::Field &campo : walk.fields) {
+            // A script of its own for each field, installed while F3 is pressed in it: a field
+            // without a lookup leaves its step unused, and that script is dropped.
+            ScriptedMessages naPesquisa;
+            naPesquisa.allowUnscripted(mrOk);
+            bool aberta = false;
+            naPesquisa.expectModal(kPesquisa, [&](QDialog *p) {
+                aberta = true;
+                const hostile::Walk campos = hostile::editableFields(p);
+                for (int i = 0; i < campos.fields.size(); ++i) {
+                    ++figures.fields;
+                    figures.walked << campo.name() + QStringLiteral(">") + campos.fields[i].name();
+                    for (const QString &texto : hostile::textsFor(i)) {
+                        SCOPED_TRACE(campo.name().toStdString() + " F3 " + campos.fields[i].name().toStdString() + " <- "
+                                     + shortly(texto));
+                        ++figures.tries;
+                        const qsizetype desde = naPesquisa.records().size();
+                        hostile::typeInto(campos.fields[i], texto);
+                        QTest::keyClick(campos.fields[i].line ? static_cast<QWidget *>(campos.fields[i].line)
+                                                              : campos.fields[i].control,
+                                        Qt::Key_Return);
+                        QCoreApplication::processEvents();
+                        const QStringList mensagens = messagesSince(naPesquisa, desde);
+                        if (mensagens.isEmpty())
+                            ++figures.stored;
+                        else
+                            figures.refusedWith(mensagens);
+                    }
+                }
+                p->reject();
+            });
+            campo.control->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(campo.line ? static_cast<QWidget *>(campo.line) : campo.control, Qt::Key_F3);
+            QCoreApplication::processEvents();
+            if (!aberta)
+                naPesquisa.clear();
+        }
+        editor().B_Sair->click();
+    });
+    editor().AlteraRegistro(mt());
+    EXPECT_GT(figures.fields, 0) << "some field opens a lookup";
+    EXPECT_EQ(antes.changedTables(snapshot()).join(QStringLiteral(", ")).toStdString(), "");
+}
+
 // The browser's search fields: the DIA number (with its box ticked) and the slaughter date.
 // A search reads only: no table changes, and a DIA number no GTA has is answered with the
 // "not found" box.
