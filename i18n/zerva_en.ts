@@ -11,6 +11,10 @@
         <source>A conexão com o banco de dados não pôde ser reaberta (%1). Tente de novo em instantes.</source>
         <translation>The connection to the database could not be reopened (%1). Try again in a moment.</translation>
     </message>
+    <message>
+        <source>O disco do banco de dados está cheio e nada desta ação foi gravado. Libere espaço em disco e repita a ação.</source>
+        <translation>The database's disk is full and nothing of this action was saved. Free disk space and repeat the action.</translation>
+    </message>
 </context>
 <context>
     <name>Guard</name>

@@ -11,6 +11,10 @@
         <source>A conexão com o banco de dados não pôde ser reaberta (%1). Tente de novo em instantes.</source>
         <translation>No se pudo reabrir la conexión con la base de datos (%1). Inténtelo de nuevo en unos instantes.</translation>
     </message>
+    <message>
+        <source>O disco do banco de dados está cheio e nada desta ação foi gravado. Libere espaço em disco e repita a ação.</source>
+        <translation>El disco de la base de datos está lleno y no se grabó nada de esta acción. Libere espacio en disco y repita la acción.</translation>
+    </message>
 </context>
 <context>
     <name>Guard</name>

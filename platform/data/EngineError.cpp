@@ -41,7 +41,12 @@ QString cleanEngineMessage(const QSqlError &error)
 
 void throwEngineError(const QSqlError &error, const QString &sql)
 {
-    throw EDatabaseError(cleanEngineMessage(error), sql, error.nativeErrorCode());
+    const QString code = error.nativeErrorCode();
+    // SQLite's SQLITE_FULL: the file could not grow. The engine's words do not tell the clerk
+    // that nothing was stored and what to do.
+    if (code == QLatin1String("13"))
+        throw EDatabaseError(diskFullText(), sql, code);
+    throw EDatabaseError(cleanEngineMessage(error), sql, code);
 }
 
 bool isConnectionLossCode(const QString &code)
@@ -76,6 +81,14 @@ QString connectionLostText()
         "ConexaoPerdida",
         "A conexão com o banco de dados foi perdida e nada desta ação foi gravado. "
         "A conexão será reaberta na próxima ação: repita-a.");
+}
+
+QString diskFullText()
+{
+    return QCoreApplication::translate(
+        "ConexaoPerdida",
+        "O disco do banco de dados está cheio e nada desta ação foi gravado. "
+        "Libere espaço em disco e repita a ação.");
 }
 
 QString connectionNotReopenedText(const QString &why)

@@ -13,7 +13,8 @@ namespace zerva::data {
 QString cleanEngineMessage(const QSqlError &error);
 
 // Throws EDatabaseError with the engine's clean text, the statement and the engine's own
-// error code (QSqlError::nativeErrorCode: PostgreSQL's SQLSTATE, SQLite's result code).
+// error code (QSqlError::nativeErrorCode: PostgreSQL's SQLSTATE, SQLite's result code). A
+// SQLite file that cannot grow gets diskFullText() instead of the engine's words.
 [[noreturn]] void throwEngineError(const QSqlError &error, const QString &sql);
 
 // The connection to the database server was lost (the server restarted, the network dropped)
@@ -36,5 +37,7 @@ bool connectionBroken(const QSqlDatabase &db);
 // The clerk's texts, in the active language.
 QString connectionLostText();
 QString connectionNotReopenedText(const QString &why);
+// The database's file could not grow (a full disk): nothing of the action was stored.
+QString diskFullText();
 
 } // namespace zerva::data

@@ -262,3 +262,46 @@ TEST(ConnectionLoss, CodesThatSayTheSessionIsGone)
     for (const Case &c : cases)
         EXPECT_EQ(data::isConnectionLossCode(QString::fromLatin1(c.code)), c.lost) << c.code;
 }
+
+// A SQLite file that cannot grow (a full disk, here a page limit on the file): the save fails
+// with a clear message, stores nothing, the file stays sound, and once there is room again
+// the same connection saves.
+TEST(DiskFull, ASaveOnAFullSqliteFileStoresNothingAndWorksOnceThereIsRoom)
+{
+    if (test::usingPostgres())
+        GTEST_SKIP() << "a file that fills up: the SQLite pass";
+    test::TestDatabase tdb;
+    Database db(QStringLiteral("Data_Base"));
+    db.attach(tdb.connectionName());
+    db.execute(QStringLiteral("create table full_probe (id numeric(10) primary key, texto varchar(4000))"));
+    db.execute(QStringLiteral("insert into full_probe (id, texto) values (1, 'antes')"));
+    const int pages = db.selectValue(QStringLiteral("select page_count from pragma_page_count")).toInt();
+    auto limitPages = [&](int limit) {
+        QSqlQuery q(db.qt());
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(limit)));
+    };
+    limitPages(pages);
+    const QString insert = QStringLiteral("insert into full_probe (id, texto) values (:ID, :TEXTO)");
+    auto save = [&] {
+        data::TransactionGuard tx(db);
+        for (int id = 2; id <= 50; ++id)
+            db.execute(insert, {{QStringLiteral("ID"), id}, {QStringLiteral("TEXTO"), QString(3000, QLatin1Char('x'))}});
+        tx.commit();
+    };
+    try {
+        save();
+        ADD_FAILURE() << "the file grew past its limit";
+    } catch (const EConnectionLost &) {
+        ADD_FAILURE() << "a full file taken for a lost connection";
+    } catch (const EDatabaseError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("O disco do banco de dados está cheio e nada desta ação foi gravado. "
+                                              "Libere espaço em disco e repita a ação."));
+    }
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(db.selectValue(QStringLiteral("select count(*) from full_probe")).toInt(), 1);
+    EXPECT_EQ(db.selectValue(QStringLiteral("select integrity_check from pragma_integrity_check")).toString(),
+              QStringLiteral("ok"));
+    limitPages(1000000);
+    save();
+    EXPECT_EQ(db.selectValue(QStringLiteral("select count(*) from full_probe")).toInt(), 50);
+}
