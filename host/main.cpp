@@ -152,8 +152,9 @@ void writeSessionParameters(zerva::data::Database &db, const Options &o)
 // The host's own session: its current company, and the parameters for the module.
 void prepareSession(zerva::data::Database &db, const Options &o)
 {
-    db.execute(QStringLiteral("BEGIN ZERVA.PKG_ZERVA.SET_EMPRESA(:empresa); END;"),
-               {{QStringLiteral("EMPRESA"), o.company}});
+    // Kept with the session: a connection reopened after it was lost gets it again.
+    db.setSessionStep(QStringLiteral("EMPRESA"), QStringLiteral("BEGIN ZERVA.PKG_ZERVA.SET_EMPRESA(:empresa); END;"),
+                      {{QStringLiteral("EMPRESA"), o.company}});
     writeSessionParameters(db, o);
 }
 

@@ -12,7 +12,7 @@ lupdate=${LUPDATE:-$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)}
 # controls of platform/ui/data take their texts from traducaodevexpress.ini (GridLocalizer),
 # not from here.
 declare -A sources=(
-    [zerva]="-no-recursive platform/ui platform/i18n"
+    [zerva]="-no-recursive platform/ui platform/i18n platform/data"
     [serial]="platform/serial"
     [errors]="errors/U_Erro.h errors/U_Erro.cpp forms/U_Erro.ui
               errors/U_ProcessarContabilizacaoInconsistencia.h

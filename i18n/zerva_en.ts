@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="pt_BR">
 <context>
+    <name>ConexaoPerdida</name>
+    <message>
+        <source>A conexão com o banco de dados foi perdida e nada desta ação foi gravado. A conexão será reaberta na próxima ação: repita-a.</source>
+        <translation>The connection to the database was lost and nothing of this action was saved. The connection will be reopened at the next action: repeat it.</translation>
+    </message>
+    <message>
+        <source>A conexão com o banco de dados não pôde ser reaberta (%1). Tente de novo em instantes.</source>
+        <translation>The connection to the database could not be reopened (%1). Try again in a moment.</translation>
+    </message>
+    <message>
+        <source>O disco do banco de dados está cheio e nada desta ação foi gravado. Libere espaço em disco e repita a ação.</source>
+        <translation>The database's disk is full and nothing of this action was saved. Free disk space and repeat the action.</translation>
+    </message>
+</context>
+<context>
     <name>Guard</name>
     <message>
         <source>Erro desconhecido.</source>

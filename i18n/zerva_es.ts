@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
 <context>
+    <name>ConexaoPerdida</name>
+    <message>
+        <source>A conexão com o banco de dados foi perdida e nada desta ação foi gravado. A conexão será reaberta na próxima ação: repita-a.</source>
+        <translation>Se perdió la conexión con la base de datos y no se grabó nada de esta acción. La conexión se reabrirá en la próxima acción: repítala.</translation>
+    </message>
+    <message>
+        <source>A conexão com o banco de dados não pôde ser reaberta (%1). Tente de novo em instantes.</source>
+        <translation>No se pudo reabrir la conexión con la base de datos (%1). Inténtelo de nuevo en unos instantes.</translation>
+    </message>
+    <message>
+        <source>O disco do banco de dados está cheio e nada desta ação foi gravado. Libere espaço em disco e repita a ação.</source>
+        <translation>El disco de la base de datos está lleno y no se grabó nada de esta acción. Libere espacio en disco y repita la acción.</translation>
+    </message>
+</context>
+<context>
     <name>Guard</name>
     <message>
         <source>Erro desconhecido.</source>

@@ -137,7 +137,8 @@ void TDataModule_Library::Database1AfterConnect(zerva::data::Database &Sender)
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa)
 {
-    Database1->execute(kSetEmpresa, {{QStringLiteral("EMPRESA"), codigo_empresa}});
+    // Kept with the session: a reopened connection gets this company again.
+    Database1->setSessionStep(QStringLiteral("EMPRESA"), kSetEmpresa, {{QStringLiteral("EMPRESA"), codigo_empresa}});
 }
 
 QStringList TDataModule_Library::databaseParams() const

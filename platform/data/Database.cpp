@@ -1,8 +1,11 @@
 #include "platform/data/Database.h"
 
+#include <map>
+#include <mutex>
 #include <utility>
 #include <QSqlDriver>
 #include <QSqlError>
+#include "platform/data/EngineError.h"
 #include "platform/data/EngineSetup.h"
 #include "platform/data/EngineTraits.h"
 #include "platform/data/SqliteFunctions.h"
@@ -17,6 +20,71 @@ std::vector<Database *> &registry()
     static std::vector<Database *> list;
     return list;
 }
+
+// What a Qt connection's session holds beyond the link itself, shared by every Database
+// attached to that connection: what to run again when a lost connection is reopened.
+struct ConnectionSession {
+    bool lost = false;
+    bool reopening = false;
+    Database *owner = nullptr;   // opened it: its after-connect steps run again
+    std::vector<std::pair<QString, std::pair<QString, Params>>> steps;   // key -> statement
+};
+
+// Two clerks' connections may live in two threads: the map is locked, while an entry is
+// used only by the thread of its connection (and std::map keeps entries in place).
+std::mutex g_sessionsMutex;
+
+std::map<QString, ConnectionSession> &sessionMap()
+{
+    static std::map<QString, ConnectionSession> map;
+    return map;
+}
+
+ConnectionSession &sessionFor(const QString &qtName)
+{
+    std::lock_guard lock(g_sessionsMutex);
+    return sessionMap()[qtName];
+}
+
+ConnectionSession *sessionOf(const QString &qtName)
+{
+    std::lock_guard lock(g_sessionsMutex);
+    auto it = sessionMap().find(qtName);
+    return it == sessionMap().end() ? nullptr : &it->second;
+}
+
+void forgetSession(const QString &qtName)
+{
+    std::lock_guard lock(g_sessionsMutex);
+    sessionMap().erase(qtName);
+}
+
+bool anotherAttachedTo(const QString &qtName, const Database *self)
+{
+    for (const Database *db : registry())
+        if (db != self && db->qtConnectionName() == qtName)
+            return true;
+    return false;
+}
+
+// Freeing a statement prepared on a connection that is gone fails, and the driver says so on
+// the log; there is nothing to free, so those lines are left out while the statements go.
+class QuietStatementRelease {
+public:
+    QuietStatementRelease()
+    {
+        s_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            if (!text.contains(QLatin1String("Unable to free statement")) && s_previous)
+                s_previous(type, context, text);
+        });
+    }
+    ~QuietStatementRelease() { qInstallMessageHandler(s_previous); }
+    QuietStatementRelease(const QuietStatementRelease &) = delete;
+    QuietStatementRelease &operator=(const QuietStatementRelease &) = delete;
+
+private:
+    static inline QtMessageHandler s_previous = nullptr;
+};
 
 // Value of a parameter by its upper-case name; callers may have used any case.
 QVariant lookupParam(const Params &params, const QString &name)
@@ -84,7 +152,10 @@ void Database::attach(const QString &qtConnectionName)
     if (m_ownsConnection && m_qtName != qtConnectionName)
         detach();
     letGoOfSqliteFunctions();   // of the connection attached so far
+    if (!anotherAttachedTo(qtConnectionName, this))
+        sessionFor(qtConnectionName) = {};   // a session nobody here has seen yet
     m_qtName = qtConnectionName;
+    m_transactionLost = false;
     m_dialect = dialectForDriver(db.driverName());
     m_inTransaction = false;
     m_implicitTx = false;
@@ -123,6 +194,7 @@ void Database::open(const QString &url)
     try {
         attach(qtName);
         m_ownsConnection = true;
+        sessionFor(qtName).owner = this;
         if (afterConnect)
             afterConnect(*this);
     } catch (...) {
@@ -141,6 +213,11 @@ void Database::detach()
     m_qtName.clear();
     m_inTransaction = false;
     m_implicitTx = false;
+    m_transactionLost = false;
+    if (m_ownsConnection || !anotherAttachedTo(name, this))
+        forgetSession(name);
+    else if (ConnectionSession *s = sessionOf(name); s && s->owner == this)
+        s->owner = nullptr;
     if (m_ownsConnection) {
         m_ownsConnection = false;
         {
@@ -229,7 +306,7 @@ void Database::startTransaction()
     requireConnected();
     if (m_inTransaction || m_implicitTx)
         throw EDatabaseError(QStringLiteral("A transaction is already active on %1").arg(m_name));
-    beginRaw();
+    action([&] { beginRaw(); });
     m_inTransaction = true;
 }
 
@@ -238,13 +315,17 @@ void Database::commit()
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
-    try {
-        commitRaw();
-    } catch (...) {
-        // A failed commit leaves nothing half done: the transaction is gone either way.
-        rollbackQuietly();
-        throw;
-    }
+    if (std::exchange(m_transactionLost, false))
+        throw EConnectionLost(connectionLostText(), QStringLiteral("COMMIT"));
+    action([&] {
+        try {
+            commitRaw();
+        } catch (...) {
+            // A failed commit leaves nothing half done: the transaction is gone either way.
+            rollbackQuietly();
+            throw;
+        }
+    });
 }
 
 void Database::rollback()
@@ -252,7 +333,13 @@ void Database::rollback()
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
-    rollbackRaw();
+    if (std::exchange(m_transactionLost, false))
+        return;   // the server undid it with the session
+    try {
+        action([&] { rollbackRaw(); });
+    } catch (const EConnectionLost &) {
+        // the same: a transaction whose connection is gone is undone
+    }
 }
 
 void Database::commitStep()
@@ -390,16 +477,128 @@ int Database::runTranslation(const Translation &tr, const Params &params, const 
 
 int Database::execute(const QString &oracleSql, const Params &params)
 {
-    requireConnected();
-    const auto tr = translate(oracleSql, m_dialect);
-    return runTranslation(*tr, params, oracleSql, nullptr);
+    return action([&] {
+        const auto tr = translate(oracleSql, m_dialect);
+        return runTranslation(*tr, params, oracleSql, nullptr);
+    });
 }
 
 void Database::readQuery(const QString &oracleSql, const Params &params, const CursorReader &read)
 {
+    action([&] {
+        const auto tr = translate(oracleSql, m_dialect);
+        runTranslation(*tr, params, oracleSql, &read);
+    });
+}
+
+void Database::setSessionStep(const QString &key, const QString &oracleSql, const Params &params)
+{
+    execute(oracleSql, params);
+    auto &steps = sessionFor(m_qtName).steps;
+    for (auto &step : steps)
+        if (step.first == key) {
+            step.second = {oracleSql, params};
+            return;
+        }
+    steps.push_back({key, {oracleSql, params}});
+}
+
+bool Database::connectionLost() const
+{
+    const ConnectionSession *s = sessionOf(m_qtName);
+    return s && s->lost;
+}
+
+void Database::addStatement(PreparedStatement *statement)
+{
+    m_statements.push_back(statement);
+}
+
+void Database::removeStatement(PreparedStatement *statement)
+{
+    std::erase(m_statements, statement);
+}
+
+void Database::throwIfConnectionLost(const EDatabaseError &error)
+{
+    // A file engine has no link to lose; its errors are the statement's own.
+    if (traits().databaseIsFile || m_qtName.isEmpty())
+        return;
+    if (!linkIsGone(error))
+        return;
+    markConnectionLost();
+    throw EConnectionLost(connectionLostText(), error.sql());
+}
+
+bool Database::linkIsGone(const EDatabaseError &error)
+{
+    if (isConnectionLossCode(error.code()) || connectionBroken(qt()))
+        return true;
+    if (!error.code().isEmpty())
+        return false;   // the server itself refused the statement: it is there
+    // No word from the server. The driver may find out that the server closed the link only
+    // when it next writes to it: ask something harmless (not the statement again).
+    QSqlQuery probe(qt());
+    probe.exec(QStringLiteral("SELECT 1"));
+    return connectionBroken(qt());
+}
+
+void Database::markConnectionLost()
+{
+    sessionFor(m_qtName).lost = true;
+    const QuietStatementRelease quiet;
+    for (Database *db : registry()) {
+        if (db->m_qtName != m_qtName)
+            continue;
+        if (db->m_inTransaction)
+            db->m_transactionLost = true;
+        db->m_implicitTx = false;
+        db->m_savepointDepth = 0;
+        ++db->m_txGeneration;
+        for (PreparedStatement *statement : db->m_statements)
+            statement->forgetPrepared();
+    }
+}
+
+void Database::reopenIfLost()
+{
     requireConnected();
-    const auto tr = translate(oracleSql, m_dialect);
-    runTranslation(*tr, params, oracleSql, &read);
+    if (m_transactionLost)   // its opener has not ended it yet
+        throw EConnectionLost(connectionLostText());
+    ConnectionSession *s = sessionOf(m_qtName);
+    if (!s || !s->lost || s->reopening)
+        return;
+    s->reopening = true;
+    try {
+        reopen();
+    } catch (...) {
+        if ((s = sessionOf(m_qtName)))
+            s->reopening = false;
+        throw;
+    }
+    s->reopening = false;
+    s->lost = false;
+}
+
+// The same Qt connection opens again with its own settings, so every Database attached to
+// it goes on; then the session is made again as it was.
+void Database::reopen()
+{
+    QSqlDatabase db = qt();
+    db.close();
+    if (!db.open())
+        throw EConnectionLost(connectionNotReopenedText(cleanEngineMessage(db.lastError())));
+    const ConnectionSession session = *sessionOf(m_qtName);
+    try {
+        prepareConnection(db, m_dialect);
+        if (session.owner && isRegistered(session.owner) && session.owner->afterConnect)
+            session.owner->afterConnect(*session.owner);
+        for (const auto &step : session.steps)
+            execute(step.second.first, step.second.second);
+    } catch (const Exception &e) {
+        db.close();   // a half-made session is not one to work on: the next action tries again
+        throw EConnectionLost(connectionNotReopenedText(e.message()));
+    }
 }
 
 QVector<QVector<QVariant>> Database::select(const QString &oracleSql, const Params &params,

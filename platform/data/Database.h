@@ -24,6 +24,7 @@ namespace zerva::data {
 
 struct Translation;
 struct EngineStatement;
+class PreparedStatement;
 
 // Named bind values. A null QVariant, or an empty QString, binds SQL NULL (Oracle: '' is NULL).
 // Dates travel as QDate/QDateTime; numbers as qint64/double/QString of digits are all fine.
@@ -52,8 +53,21 @@ public:
     void detach();             // forgets (closes only what it opened itself)
     bool connected() const;
 
-    // Steps run after open() has connected (the module's after-connect statements).
+    // Steps run after open() has connected (the module's after-connect statements), and
+    // again when the connection is reopened after it was lost.
     std::function<void(Database &)> afterConnect;
+
+    // A lost connection (the server restarted, the network dropped) fails the action that
+    // found it with EConnectionLost and is reopened by the next action, on the same Qt
+    // connection, whichever Database attached to it runs that action: the engine's set-up,
+    // then the after-connect steps of the Database that opened it, then the session steps
+    // below, in order. The failed statement is never run again.
+    //
+    // Runs a statement that sets the session's state (its company) and keeps it under key,
+    // to be run again on a reopened connection; a later step of the same key replaces it.
+    void setSessionStep(const QString &key, const QString &oracleSql, const Params &params = {});
+    // True while the connection is known lost and not reopened yet.
+    bool connectionLost() const;
 
     QSqlDatabase qt() const;   // the underlying connection
     const QString &qtConnectionName() const { return m_qtName; }
@@ -108,10 +122,36 @@ public:
     void commitStep();     // a COMMIT step of a block
     void rollbackStep();   // a ROLLBACK step of a block
     void execRaw(const QString &engineSql);
+    // Prepared statements on this Database drop what they prepared when its connection is
+    // lost (while it is still the old one: freeing it on the new one would fail there).
+    void addStatement(PreparedStatement *statement);
+    void removeStatement(PreparedStatement *statement);
+    // An action's body: a lost connection is reopened first; an error that says the
+    // connection is gone marks it lost and becomes EConnectionLost.
+    template <class Body>
+    decltype(auto) action(Body &&body)
+    {
+        reopenIfLost();
+        try {
+            return body();
+        } catch (const EConnectionLost &) {
+            throw;
+        } catch (const EDatabaseError &e) {
+            throwIfConnectionLost(e);
+            throw;
+        }
+    }
     [[noreturn]] void fail(const class QSqlError &error, const QString &sql) const;
     void requireConnected() const;
 
 private:
+    void reopenIfLost();
+    void reopen();
+    void throwIfConnectionLost(const EDatabaseError &error);
+    bool linkIsGone(const EDatabaseError &error);
+    // The connection is gone: every Database attached to it forgets its transaction state
+    // and its prepared statements.
+    void markConnectionLost();
     // Gives back this connection's hold on the SQLite functions registered on it.
     void letGoOfSqliteFunctions();
     int runTranslation(const Translation &tr, const Params &params, const QString &oracleSql,
@@ -123,12 +163,16 @@ private:
     // The SQLite handle whose functions this connection holds (see holdSqliteFunctions).
     sqlite3 *m_heldSqlite = nullptr;
     bool m_inTransaction = false;
+    // The open transaction died with its connection: its opener ends it (a rollback is
+    // then nothing to do, a commit fails) before this Database runs anything more.
+    bool m_transactionLost = false;
     bool m_implicitTx = false;       // a transaction of our own around one block or apply
     int m_savepointDepth = 0;
     quint64 m_txGeneration = 0;      // bumped at every begin/commit/rollback
     Dialect m_dialect = Dialect::Oracle;
     QStringList m_params;
     std::vector<std::pair<const void *, std::function<void()>>> m_datasets;
+    std::vector<PreparedStatement *> m_statements;
 };
 
 } // namespace zerva::data

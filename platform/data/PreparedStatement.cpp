@@ -58,9 +58,20 @@ PreparedStatement::PreparedStatement(Database &db, const QString &oracleSql)
             step->valueIndex.push_back(int(m_translation->paramNames.indexOf(name)));
         m_steps.push_back(std::move(step));
     }
+    db.addStatement(this);
 }
 
-PreparedStatement::~PreparedStatement() = default;
+PreparedStatement::~PreparedStatement()
+{
+    if (Database::isRegistered(&m_db))
+        m_db.removeStatement(this);
+}
+
+void PreparedStatement::forgetPrepared()
+{
+    for (auto &step : m_steps)
+        step->query.reset();
+}
 
 const QStringList &PreparedStatement::paramNames() const
 {
@@ -76,6 +87,11 @@ bool PreparedStatement::isEmpty() const
 }
 
 int PreparedStatement::execute(const QVector<QVariant> &values)
+{
+    return m_db.action([&] { return run(values); });
+}
+
+int PreparedStatement::run(const QVector<QVariant> &values)
 {
     int affected = 0;
     const Dialect dialect = m_db.dialect();

@@ -28,9 +28,13 @@ public:
     // values[i] is the value of paramNames()[i]. Returns rows affected by the last step.
     int execute(const QVector<QVariant> &values);
     bool isEmpty() const;                    // no statement to run (comments only)
+    // Drops what the engine prepared: its connection is gone, and the next execute prepares
+    // the statement again on the reopened one.
+    void forgetPrepared();
 
 private:
     struct Step;
+    int run(const QVector<QVariant> &values);
     Database &m_db;
     QString m_oracleSql;
     std::shared_ptr<const Translation> m_translation;

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include "tests/durability/DurabilityRows.h"
+#include "tests/durability/ThrowawayServer.h"
 #include "tests/support/TestDatabase.h"
 #include "platform/data/Database.h"
 
@@ -22,8 +23,6 @@ using namespace zerva;
 namespace {
 
 const QString kWriter = QStringLiteral(ZERVA_DURABILITY_WRITER);
-const QString kPgScript = QStringLiteral(ZERVA_SOURCE_DIR "/scripts/pg-throwaway.sh");
-const QString kPgCtl = QStringLiteral("/usr/lib/postgresql/15/bin/pg_ctl");
 
 // What a writer process reported before it ended (or was killed).
 struct WriterOutput {
@@ -279,35 +278,12 @@ TEST(Durability, PostgresCrashLosesNoConfirmedRow)
 {
     if (!test::usingPostgres())
         GTEST_SKIP() << "runs in the PostgreSQL pass";
-    if (!QFile::exists(kPgCtl))
+    if (!test::ThrowawayServer::available())
         GTEST_SKIP() << "no PostgreSQL 15 binaries";
 
-    QTemporaryDir dir(QStringLiteral("/tmp/zerva-pgcrash-XXXXXX"));
-    ASSERT_TRUE(dir.isValid());
-    const QString pgDir = dir.path();
-    auto script = [&](const QString &command, QString *out = nullptr) {
-        QProcess p;
-        p.start(QStringLiteral("bash"), {kPgScript, command, pgDir});
-        const bool ok = p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit
-                        && p.exitCode() == 0;
-        if (out)
-            *out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-        if (!ok) {
-            QFile log(pgDir + QStringLiteral("/server.log"));
-            (void)log.open(QIODevice::ReadOnly);
-            ADD_FAILURE() << "pg-throwaway.sh " << command.toStdString() << " failed: "
-                          << p.readAllStandardError().toStdString() << log.readAll().toStdString();
-        }
-        return ok;
-    };
-    struct Stopper {
-        std::function<void()> f;
-        ~Stopper() { f(); }
-    } stopper{[&] { script(QStringLiteral("stop")); }};
-
-    QString conninfo;
-    ASSERT_TRUE(script(QStringLiteral("start"), &conninfo));
-    const QString url = QStringLiteral("postgresql:") + conninfo;
+    test::ThrowawayServer server;
+    ASSERT_TRUE(server.start());
+    const QString url = server.url();
     const QString connection = QStringLiteral("durability_pgcrash");
     auto withConnection = [&](const std::function<void(const QSqlDatabase &)> &f) {
         {
@@ -329,7 +305,7 @@ TEST(Durability, PostgresCrashLosesNoConfirmedRow)
         ASSERT_TRUE(writer.started());
         writer.waitForConfirmations(5 + int(rng() % 40));
         std::this_thread::sleep_for(std::chrono::microseconds(rng() % 5000));
-        ASSERT_TRUE(script(QStringLiteral("crash")));
+        ASSERT_TRUE(server.crash());
         // Without its server the writer fails its next statement and stops.
         EXPECT_TRUE(writer.finish(60000)) << "writer kept running without a server";
         WriterOutput out = writer.output();
@@ -337,7 +313,7 @@ TEST(Durability, PostgresCrashLosesNoConfirmedRow)
         EXPECT_GT(out.confirmed.size(), 0) << "writer confirmed nothing before the crash: "
                                            << out.stderrText.toStdString();
         outputs << out;
-        ASSERT_TRUE(script(QStringLiteral("start")));
+        ASSERT_TRUE(server.start());
     }
 
     printRounds(outputs);
