@@ -23,6 +23,9 @@ fi
 build=${ZERVA_FUZZ_LONG_BUILD_DIR:-$root/build-fuzz-long}
 jobs=${ZERVA_FUZZ_JOBS:-$(nproc)}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# The tests' leak rules, with full unwinding so that a named rule sees the frames of a library
+# built without frame pointers (fontconfig's configuration, loaded once through poppler).
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0}
 
 # target | corpus in the tree | its own options (as the fuzz-smoke tests give them)
 targets=(

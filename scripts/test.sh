@@ -92,7 +92,9 @@ if CC=clang CXX=clang++ cmake -S . -B "$fbuild" -G Ninja -DCMAKE_BUILD_TYPE=Debu
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DZERVA_BUILD_FUZZ=ON -DZERVA_BUILD_TESTS=ON >/dev/null \
      && cmake --build "$fbuild" -j "$jobs" --target zerva_fuzz_targets; then
-  run_ctest fuzz "$fbuild" -L fuzz-smoke
+  # Full unwinding: the named third-party leak rule must see the frames of a library built
+  # without frame pointers (fontconfig, reached from poppler).
+  LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0" run_ctest fuzz "$fbuild" -L fuzz-smoke
 else
   step_failed "fuzz build"
 fi
