@@ -10,6 +10,7 @@
 #include "platform/data/EngineTraits.h"
 #include "platform/data/SqliteFunctions.h"
 #include "platform/data/SqlTranslator.h"
+#include "platform/data/StatementFaults.h"
 
 namespace zerva::data {
 
@@ -261,6 +262,7 @@ void Database::execRaw(const QString &engineSql)
 void Database::beginRaw()
 {
     requireConnected();
+    StatementFaults::beforeStatement(QStringLiteral("BEGIN"));
     if (const char *begin = traits().beginStatement) {
         execRaw(QString::fromLatin1(begin));
     } else {
@@ -286,6 +288,8 @@ void Database::rollbackRaw()
 void Database::endTransactionRaw(bool commit)
 {
     const QString statement = commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK");
+    if (commit)
+        StatementFaults::beforeStatement(statement);
     if (!traits().beginStatement) {
         QSqlDatabase db = qt();
         if (!(commit ? db.commit() : db.rollback()))
@@ -410,6 +414,7 @@ int execStep(QSqlQuery &q, const EngineStatement &st, const Params &params, Dial
              const QString &oracleSql)
 {
     q.setForwardOnly(true);
+    StatementFaults::beforeStatement(oracleSql);
     if (st.occurrences.isEmpty()) {
         // Plain text: also what the engine cannot prepare (DDL on PostgreSQL).
         if (!q.exec(st.sql))

@@ -5,6 +5,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/EngineError.h"
 #include "platform/data/SqlTranslator.h"
+#include "platform/data/StatementFaults.h"
 #include "platform/data/Values.h"
 
 namespace zerva::data {
@@ -107,6 +108,7 @@ int PreparedStatement::run(const QVector<QVariant> &values)
             if (!step->valueIndex.empty() && !step->query->prepare(st.sql))
                 throwEngineError(step->query->lastError(), m_oracleSql);
         }
+        StatementFaults::beforeStatement(m_oracleSql);
         QSqlQuery &q = *step->query;
         bool ok;
         if (step->valueIndex.empty()) {

@@ -7,6 +7,7 @@
 #include "tests/support/TestDatabase.h"
 #include "platform/data/Database.h"
 #include "platform/data/EngineSetup.h"
+#include "platform/data/StatementFaults.h"
 #include "platform/data/TransactionGuard.h"
 
 using namespace zerva;
@@ -350,6 +351,51 @@ TEST_F(DatabaseTest, BlocksRunStepByStepAllOrNothingWithTheirCommitSteps)
 
     // Oracle's DELETE without FROM, counted.
     EXPECT_EQ(db.execute(QStringLiteral("DELETE t_item WHERE id = :ID"), {{"ID", 2}}), 1);
+}
+
+// The test switch fails the chosen statement as the engine would, before it is sent: a save
+// made of BEGIN, a two-step block and COMMIT leaves nothing, whichever of the four fails, and
+// the same save goes through once the switch is off.
+TEST_F(DatabaseTest, AnInjectedFailureAtEachStatementOfASaveLeavesNothingOfIt)
+{
+    const auto save = [&] {
+        db.startTransaction();
+        try {
+            db.execute(QStringLiteral("BEGIN\n  INSERT INTO t_item (id) VALUES (1);\n"
+                                      "  INSERT INTO t_item (id) VALUES (2);\nEND;"));
+            db.commit();
+        } catch (...) {
+            db.rollback();
+            throw;
+        }
+    };
+    int statements = 0;
+    {
+        StatementFaults::Scope counting(0);
+        save();
+        statements = StatementFaults::counted();
+        EXPECT_FALSE(StatementFaults::fired());
+    }
+    EXPECT_EQ(statements, 4);   // BEGIN, two steps, COMMIT
+    db.execute(QStringLiteral("DELETE FROM t_item"));
+
+    for (int nth = 1; nth <= statements; ++nth) {
+        SCOPED_TRACE(nth);
+        {
+            StatementFaults::Scope fault(nth);
+            try {
+                save();
+                ADD_FAILURE() << "the injected failure was not thrown";
+            } catch (const EDatabaseError &e) {
+                EXPECT_EQ(e.code(), QString::fromLatin1(StatementFaults::kCode));
+            }
+            EXPECT_TRUE(StatementFaults::fired());
+        }
+        EXPECT_FALSE(db.inTransaction());
+        EXPECT_EQ(countElsewhere("t_item"), 0);
+    }
+    save();   // off again: the same save works on the same connection
+    EXPECT_EQ(countElsewhere("t_item"), 2);
 }
 
 TEST_F(DatabaseTest, RoutineErrorTextArrivesAsWritten)
