@@ -136,6 +136,8 @@ SELECT /*PRG# 7387*/ R.*,
   where r.id_raca = :id_raca
 -- [VerificaDiaExistente]
 SELECT /*PRG# 7387*/ 1 FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :DIA
+-- [NumeroDeOutroDia]
+SELECT 1 FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :DIA AND ID_DIA <> :ID_DIA
 -- [IdadeEmMeses]
 SELECT TRUNC(months_between(:DATABASE, :DATA_NASCIMENTO)) MESES FROM DUAL
 -- [ExcluiDiasMarcados]

@@ -13,6 +13,7 @@
 #include "lots/VerificacoesDesclassificacao.h"
 #include "lots/U_LotesRastreadosTransferir.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/EngineError.h"
 #include "platform/data/Errors.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
@@ -65,6 +66,15 @@ bool gtaFechadaNoBanco(zerva::data::Database &db, const QVariant &idGta)
         if (coluna == QLatin1String("FECHADO"))
             return valor.toDouble() == 1;
     return false;
+}
+
+// The posted row's number is stored in another DIA row (committed by another clerk).
+bool numeroDeOutroDia(zerva::data::Database &db, zerva::data::Query &dia)
+{
+    return !db.select(statement(QStringLiteral("NumeroDeOutroDia")).join(QLatin1Char('\n')),
+                      {{QStringLiteral("DIA"), dia.fieldByName(QStringLiteral("NUMERO_DIA")).value()},
+                       {QStringLiteral("ID_DIA"), dia.fieldByName(QStringLiteral("ID_DIA")).value()}})
+                .isEmpty();
 }
 
 // vDesabilitaScroll set for a bulk walk over the DIA rows, cleared however the walk ends.
@@ -504,12 +514,24 @@ void PaginaDia::Q_DiaAfterPost(Query &DataSet)
     // transaction that writes, with the GTA locked.
     zerva::data::Database &db = zerva::db::dataBase();
     const QVariant idGta = gta().fieldByName(QStringLiteral("ID_GTA")).value();
-    db.runAtomically([&] {
-        if (gtaFechadaNoBanco(db, idGta))
-            throw zerva::ERowChanged(tr("Esta GTA foi fechada por outro usuário depois que você a abriu. Nada "
-                                              "foi gravado: saia da GTA e abra-a novamente."));
-        DataSet.applyUpdates();
-    });
+    try {
+        db.runAtomically([&] {
+            if (gtaFechadaNoBanco(db, idGta))
+                throw zerva::ERowChanged(tr("Esta GTA foi fechada por outro usuário depois que você a abriu. Nada "
+                                                  "foi gravado: saia da GTA e abra-a novamente."));
+            DataSet.applyUpdates();
+        });
+    } catch (const zerva::ERowChanged &) {
+        throw;
+    } catch (const zerva::data::EConnectionLost &) {
+        throw;
+    } catch (const zerva::EDatabaseError &) {
+        // Another clerk stored the same number after this row's check found it free (two
+        // readers at once): the table's unique index refused this write. Said as the check says it.
+        if (numeroDeOutroDia(db, DataSet))
+            throw zerva::ERowChanged(tr("Já existe este Documento de Identificação Animal !"));
+        throw;
+    }
     DataSet.commitUpdates();
 }
 

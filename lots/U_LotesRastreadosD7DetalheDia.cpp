@@ -38,6 +38,7 @@ using zerva::data::DataSetState;
 using zerva::data::DataSource;
 using zerva::data::Field;
 using zerva::data::Query;
+using zerva::data::UpdateStatus;
 using zerva::serial::PacketSplitter;
 using zerva::serial::SerialPort;
 using zerva::serial::SerialPortSettingsDialog;
@@ -500,7 +501,10 @@ void TF_LotesRastreadosD7DetalheDia::ComDataPacket1Packet(QObject *, const QStri
 
 bool TF_LotesRastreadosD7DetalheDia::janelaLivre() const
 {
-    return isVisible() && MainTable && MainTable->state() != DataSetState::Edit
+    // A stored DIA being changed holds the numbers read; a new DIA whose save was refused
+    // (its number stored meanwhile by another clerk) takes the next number in its place.
+    return isVisible() && MainTable
+           && (MainTable->state() != DataSetState::Edit || MainTable->updateStatus() == UpdateStatus::Inserted)
            && zerva::ui::openModalCount() <= m_modaisAoMostrar;
 }
 

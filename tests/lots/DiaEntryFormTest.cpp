@@ -301,6 +301,59 @@ TEST_F(DiaEntryFormTest, ANumberReadAfterAnotherClerkClosedTheGtaIsRefused)
     EXPECT_EQ(editor->paginaDia->Q_Dia->recordCount(), 0);
 }
 
+// Two clerks' readers send the same number at once: the other clerk's DIA is stored after
+// this clerk's check found the number free and before this clerk's write (the age question
+// holds this clerk's save between the two). The number is stored once; this clerk is told it
+// exists, as when the check finds it, and the next number read is stored as usual.
+TEST_F(DiaEntryFormTest, TwoReadersStoringTheSameNumberStoreItOnceAndTheLaterIsToldItExists)
+{
+    if (!test::usingPostgres())
+        GTEST_SKIP() << "SQLite: the saving transaction takes the file's write lock before the check "
+                        "(BEGIN IMMEDIATE), so no other store comes between the check and the write";
+    test::PtyPair pty;
+    abre(pty.slavePath());
+    data::Database outro(QStringLiteral("Outro_Balconista"));
+    outro.attach(suite->another().connectionName());
+    QStringList erros;
+    const ErrorHandler anterior = setErrorHandler([&](const ErrorEvent &e) { erros << e.message; });
+    const QString pergunta = QString::fromUtf8(
+        "A \"Idade Meses\" informada(29) é diferente da quantidade de meses entre a data de nascimento e hoje(30).\r"
+        "Deseja continuar?");
+    const auto comNumero = [&](const char *numero) {
+        return db->selectValue(QStringLiteral("SELECT COUNT(*) FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :N"),
+                               {{"N", QString::fromLatin1(numero)}}).toInt();
+    };
+    ScriptedMessages msgs;
+    novoDia(msgs, [&] {
+        ASSERT_TRUE(form->ComPort->connected());
+        campo("SEXO").setAsString(QStringLiteral("M"));
+        campo("DATA_NASCIMENTO").setAsDateTime(QDateTime(hoje.addMonths(-30), QTime(0, 0)));
+        campo("IDADE_MESES").setAsInteger(29);
+        pty.write("105000000000051\r\n");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !erros.isEmpty(); }, 5000));
+        EXPECT_EQ(erros, QStringList{kExiste});
+        EXPECT_EQ(comNumero("105000000000051"), 1);
+        EXPECT_EQ(contaDias(kGta), 0);
+        EXPECT_EQ(contaDias(kOutraGta), 2);
+
+        pty.write("105000000000052\r\n");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return contaDias(kGta) == 1; }, 5000));
+        EXPECT_EQ(comNumero("105000000000052"), 1);
+        EXPECT_EQ(erros.size(), 1);
+    });
+    msgs.expect(mtConfirmation, pergunta, mbYesNo, mrYes, [&] {
+        outro.execute(QStringLiteral("INSERT INTO ZERVA_PEC.DIA (ID_DIA, ID_GTA, NUMERO_DIA, SEXO) "
+                                     "VALUES (901, 2, '105000000000051', 'F')"));
+    });
+    msgs.expect(mtConfirmation, pergunta, mbYesNo, mrYes);
+    msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
+    form->NovoRegistro(*editor->paginaDia->Q_Dia);
+    setErrorHandler(anterior);
+    EXPECT_EQ(comNumero("105000000000051"), 1);
+    EXPECT_EQ(valorDia(QStringLiteral("105000000000051"), "ID_GTA").toInt(), kOutraGta);
+    EXPECT_EQ(contaDias(kGta), 1);
+}
+
 // Lines that arrive while a box of the clerk's own save is up wait: nothing is saved inside
 // that save and the typed number is not overwritten. Once the window is free they are
 // stored, in the order read.
