@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "platform/data/Database.h"
+#include "platform/data/EngineError.h"
 #include "platform/data/EngineTraits.h"
 #include "platform/data/Errors.h"
 #include "platform/data/Query.h"
@@ -382,6 +383,8 @@ QVariant ProximoSequencial(const QString &sequenceName)
         t.q.setSql({QStringLiteral("SELECT ") + name + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL")});
         t.q.open();
         return t.q.fieldByName(QStringLiteral("SEQUENCIAL")).value();
+    } catch (const data::EConnectionLost &) {
+        throw;   // the server is gone, not the sequence: the clerk is told so
     } catch (...) {
         throw Exception(QStringLiteral("Sequence ") + name + QStringLiteral(" não existe!"));
     }

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+#include "db/U_ZERVA.h"
 #include "module/U_Datamodule_Library.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
@@ -224,6 +225,26 @@ TEST_F(ServerRestart, TheHostsConnectionReopenedThroughTheModuleKeepsTheHostsCom
     EXPECT_EQ(company(module).toInt(), 5);
     EXPECT_EQ(company(host).toInt(), 5);
     module.detach();
+}
+
+// A sequence drawn when the server has stopped is a lost connection, not a missing sequence;
+// a sequence that does not exist still says so.
+TEST_F(ServerRestart, ASequenceDrawnFromAStoppedServerIsALostConnectionNotAMissingSequence)
+{
+    Database module(QStringLiteral("Data_Base"));
+    module.open(server().url());
+    const QString sequencia = QStringLiteral("ZERVA_PEC.SQ_DIA");
+    const qint64 antes = db::ProximoSequencial(sequencia).toLongLong();
+    ASSERT_TRUE(server().crash());
+    EXPECT_EQ(lostConnectionMessage([&] { db::ProximoSequencial(sequencia); }), kLost);
+    ASSERT_TRUE(server().start());
+    EXPECT_GT(db::ProximoSequencial(sequencia).toLongLong(), antes);
+    try {
+        db::ProximoSequencial(QStringLiteral("ZERVA_PEC.SQ_NENHUMA"));
+        ADD_FAILURE() << "a missing sequence gave a value";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8("Sequence ZERVA_PEC.SQ_NENHUMA não existe!"));
+    }
 }
 
 } // namespace
