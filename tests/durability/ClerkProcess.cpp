@@ -74,15 +74,21 @@ public:
     }
 };
 
-// The DIA numbers the list shows as stored, said once each, whenever the program has
-// nothing else to do: a row whose save is still under way (posted, not yet committed and
-// taken as stored) holds a change and is not said.
+// The DIA numbers the list shows as stored, said once each, as the list changes (a row
+// added, a value changed, the list read again) and whenever the program has nothing else to
+// do: a row whose save is still under way (posted, not yet committed and taken as stored)
+// holds a change and is not said.
 class StoredRows : public QObject {
 public:
     explicit StoredRows(ui::DataGrid &grid) : m_grid(grid)
     {
         connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
                 [this] { look(); });
+        QAbstractItemModel *model = grid.model();
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this] { look(); });
+        connect(model, &QAbstractItemModel::dataChanged, this, [this] { look(); });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { look(); });
+        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { look(); });
     }
     void look()
     {
@@ -135,8 +141,8 @@ private:
 // Stays in the window until the test kills the process.
 [[noreturn]] void workUntilKilled()
 {
-    QEventLoop forever;
-    forever.exec();
+    QEventLoop loop;
+    loop.exec();
     say(QStringLiteral("fail the event loop ended"));
     std::_Exit(3);
 }

@@ -138,8 +138,9 @@ protected:
     std::mt19937 rng;
 };
 
-// The reader sends a burst; the program dies after a random number of DIAs shown stored,
-// starts again and takes the numbers it has not shown stored, until the burst is through.
+// The reader sends a burst, at its line's pace; the program dies after a random number of
+// DIAs shown stored, starts again and is sent the numbers it has not shown stored, until the
+// burst is through.
 TEST_F(PowerCut, ReaderBurstSurvivesKills)
 {
     PtyPair pty;
@@ -161,7 +162,12 @@ TEST_F(PowerCut, ReaderBurstSurvivesKills)
         for (const QString &n : rajada)
             if (!mostrados.contains(n))
                 resto << n;
-        pty.write((resto.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+        // At the reader's pace (9600 baud, 7N1), so the window stores them one by one.
+        QList<QByteArray> leituras;
+        for (const QString &n : resto)
+            leituras << n.toLatin1() + "\r\n";
+        PacedWriter leitor(pty.masterFd(), leituras, 9600, bitsPerCharacter(7, false, 1));
+        leitor.start();
         const auto nestaRodada = [&] { return clerk->said(QStringLiteral("stored")).size() - aoAbrir; };
         if (ultima) {
             EXPECT_TRUE(clerk->waitUntil([&] { return nestaRodada() >= resto.size(); }))
@@ -174,6 +180,9 @@ TEST_F(PowerCut, ReaderBurstSurvivesKills)
             momentoAleatorio();
         }
         clerk->sigkill();
+        // What the reader sends after the kill waits in the line, and the next program
+        // takes nothing received before it opened the port.
+        leitor.wait();
         semFalhas(*clerk, false);
         for (const QString &n : clerk->said(QStringLiteral("stored")))
             mostrados.insert(n);
