@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "framework/C_PesquisaGlobal5.h"

@@ -72,14 +72,19 @@ protected:
         return child;
     }
 
-    // What the clerk saw that a clerk should not see.
-    static void semFalhas(KilledChild &clerk, bool boxesAllowed)
+    // After a kill: nothing the clerk saw that a clerk should not see; the DIAs its window
+    // showed stored (and `tambem`, shown stored otherwise) join `mostrados`; the database.
+    void depoisDaMorte(KilledChild &clerk, bool caixas, const QStringList &tambem, QSet<QString> &mostrados,
+                       int rodada)
     {
         for (const QString &f : clerk.said(QStringLiteral("fail")))
             ADD_FAILURE() << "clerk: " << f.toStdString();
-        if (!boxesAllowed)
+        if (!caixas)
             for (const QString &b : clerk.said(QStringLiteral("box")))
                 ADD_FAILURE() << "unexpected box: " << b.toStdString();
+        for (const QString &n : clerk.said(QStringLiteral("stored")) + tambem)
+            mostrados.insert(n);
+        verificaBanco(mostrados, rodada);
     }
 
     // A moment after the kill point is reached, up to 20 ms.
@@ -183,11 +188,8 @@ TEST_F(PowerCut, ReaderBurstSurvivesKills)
         // What the reader sends after the kill waits in the line, and the next program
         // takes nothing received before it opened the port.
         leitor.wait();
-        semFalhas(*clerk, false);
-        for (const QString &n : clerk->said(QStringLiteral("stored")))
-            mostrados.insert(n);
         porRodada << QString::number(nestaRodada());
-        verificaBanco(mostrados, rodada);
+        depoisDaMorte(*clerk, false, {}, mostrados, rodada);
         if (HasFatalFailure())
             return;
     }
@@ -246,15 +248,11 @@ TEST_F(PowerCut, PreSummaryImportSurvivesKills)
             momentoAleatorio();
         }
         clerk->sigkill();
-        semFalhas(*clerk, true);
-        for (const QString &n : clerk->said(QStringLiteral("stored")))
-            mostrados.insert(n);
         // The lines the bar passed were stored (or found stored by an earlier round).
-        for (int l = 0; l < passadas(); ++l)
-            if (!linhas[l].isEmpty())
-                mostrados.insert(linhas[l]);
+        QStringList passados = linhas.mid(0, passadas());
+        passados.removeAll(QString());
         porRodada << QString::number(passadas());
-        verificaBanco(mostrados, rodada);
+        depoisDaMorte(*clerk, true, passados, mostrados, rodada);
         if (HasFatalFailure())
             return;
     }
