@@ -72,15 +72,16 @@ protected:
         return child;
     }
 
-    // After a kill: nothing the clerk saw that a clerk should not see; the DIAs its window
-    // showed stored (and `tambem`, shown stored otherwise) join `mostrados`; the database.
-    void depoisDaMorte(KilledChild &clerk, bool caixas, const QStringList &tambem, QSet<QString> &mostrados,
+    // After a kill: nothing the clerk saw that a clerk should not see (a box other than an
+    // information box where `informacao` allows one); the DIAs its window showed stored (and
+    // `tambem`, shown stored otherwise) join `mostrados`; the database.
+    void depoisDaMorte(KilledChild &clerk, bool informacao, const QStringList &tambem, QSet<QString> &mostrados,
                        int rodada)
     {
         for (const QString &f : clerk.said(QStringLiteral("fail")))
             ADD_FAILURE() << "clerk: " << f.toStdString();
-        if (!caixas)
-            for (const QString &b : clerk.said(QStringLiteral("box")))
+        for (const QString &b : clerk.said(QStringLiteral("box")))
+            if (!informacao || !b.startsWith(ui::kindName(ui::mtInformation) + QLatin1Char(' ')))
                 ADD_FAILURE() << "unexpected box: " << b.toStdString();
         for (const QString &n : clerk.said(QStringLiteral("stored")) + tambem)
             mostrados.insert(n);
@@ -193,7 +194,7 @@ TEST_F(PowerCut, ReaderBurstSurvivesKills)
         if (HasFatalFailure())
             return;
     }
-    std::printf("reader burst: %d kills survived; DIAs shown stored per round: %s\n", nKills,
+    std::printf("reader burst: %d kills; DIAs shown stored per round: %s\n", nKills,
                 qPrintable(porRodada.join(' ')));
     EXPECT_EQ(diasGravados(), QSet<QString>(rajada.begin(), rajada.end()));
     EXPECT_EQ(db->selectValue("SELECT COUNT(*) FROM ZERVA_PEC.DIA WHERE ID_GTA = :G", {{"G", kGta}}).toInt(),
@@ -237,8 +238,6 @@ TEST_F(PowerCut, PreSummaryImportSurvivesKills)
         const auto caixa = [&] { return !clerk->said(QStringLiteral("box")).isEmpty(); };
         if (ultima) {
             EXPECT_TRUE(clerk->waitUntil(caixa)) << clerk->lines().join('\n').toStdString();
-            const QString fim = clerk->said(QStringLiteral("box")).value(0);
-            EXPECT_TRUE(fim.startsWith(ui::kindName(ui::mtInformation))) << fim.toStdString();
             EXPECT_TRUE(clerk->waitUntil([&] { return clerk->said(QStringLiteral("stored")).size() >= animais; }))
                 << "the list does not show every DIA of the file: " << clerk->lines().join('\n').toStdString();
         } else {
@@ -256,7 +255,7 @@ TEST_F(PowerCut, PreSummaryImportSurvivesKills)
         if (HasFatalFailure())
             return;
     }
-    std::printf("pre-summary import: %d kills survived; lines passed per round: %s\n", nKills,
+    std::printf("pre-summary import: %d kills; lines passed per round: %s\n", nKills,
                 qPrintable(porRodada.join(' ')));
     QSet<QString> esperados;
     for (const QString &n : linhas)
