@@ -1,5 +1,7 @@
 #include "lots/ImportacaoPreSumario.h"
 
+#include <exception>
+#include <functional>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -119,7 +121,12 @@ public:
     bool jaCadastrado(const QString &numero) { return m_verificaDia.executa({{kNumeroDia, numero}}); }
 
     // valores: the DIA's columns but ID_GTA. indisponiveis receives the GTAs found closed or deleted.
-    Situacao grava(ColocacaoDias &colocacao, data::Params valores, QStringList &indisponiveis)
+    // motivos, when given, records the DIA's motives in the transaction that writes it: the DIA
+    // and its motives are stored together or not at all, so a program that dies in between
+    // leaves no disqualified DIA without its motives (which a second import, finding the DIA
+    // registered, would never record).
+    Situacao grava(ColocacaoDias &colocacao, data::Params valores, QStringList &indisponiveis,
+                   const std::function<void()> &motivos = {})
     {
         const QString numero = valores.value(kNumeroDia).toString();
         while (const std::optional<qint64> gta = colocacao.gtaParaDia()) {
@@ -137,6 +144,8 @@ public:
                 continue;
             valores.insert(QStringLiteral("ID_GTA"), *gta);
             m_insereDia.executa(valores);
+            if (motivos)
+                motivos();
             transacao.commit();
             colocacao.registraDia(*gta);
             return Situacao::Gravado;
@@ -278,16 +287,29 @@ ResultadoImportacao ImportacaoPreSumario::importa(const QString &fileName, Andam
         try {
             const QVariant idDia = db::ProximoSequencial(QStringLiteral("ZERVA_PEC.SQ_DIA"));
             const AnimalPreSumario animal = converteLinhaAnimal(linha);
-            const GravacaoDia::Situacao situacao = gravacao.grava(
-                colocacao,
-                {{QStringLiteral("ID_DIA"), idDia},
-                 {QStringLiteral("NUMERO_DIA"), animal.numeroDia},
-                 {QStringLiteral("SEXO"), animal.sexo},
-                 {QStringLiteral("DATA_NASCIMENTO"), QDateTime(animal.dataNascimento, QTime(0, 0))},
-                 {QStringLiteral("DESCLASSIFICADO"), motivo.isEmpty() ? 0 : 1},
-                 {QStringLiteral("IDADE_MESES"), animal.idadeMeses},
-                 {QStringLiteral("MOTIVO_DESCLASSIFICACAO"), motivo}},
-                r.gtasIndisponiveis);
+            const data::Params valores{
+                {QStringLiteral("ID_DIA"), idDia},
+                {QStringLiteral("NUMERO_DIA"), animal.numeroDia},
+                {QStringLiteral("SEXO"), animal.sexo},
+                {QStringLiteral("DATA_NASCIMENTO"), QDateTime(animal.dataNascimento, QTime(0, 0))},
+                {QStringLiteral("DESCLASSIFICADO"), motivo.isEmpty() ? 0 : 1},
+                {QStringLiteral("IDADE_MESES"), animal.idadeMeses},
+                {QStringLiteral("MOTIVO_DESCLASSIFICACAO"), motivo}};
+            std::function<void()> motivos;
+            if (!motivo.isEmpty() && m_registro)
+                motivos = [&] { m_registro->registraMotivosDia(m_gta.idRecebimentoGado, idDia); };
+            std::exception_ptr falhaMotivos;
+            GravacaoDia::Situacao situacao;
+            try {
+                situacao = gravacao.grava(colocacao, valores, r.gtasIndisponiveis, motivos);
+            } catch (const Exception &) {
+                if (!motivos)
+                    throw;
+                // Nothing of the line was stored. A DIA whose motives cannot be recorded is
+                // written all the same, and the line reports the motives' error.
+                falhaMotivos = std::current_exception();
+                situacao = gravacao.grava(colocacao, valores, r.gtasIndisponiveis);
+            }
             if (situacao == GravacaoDia::Situacao::SemVaga) {
                 r.naoColocados << numero;
                 continue;
@@ -301,8 +323,8 @@ ResultadoImportacao ImportacaoPreSumario::importa(const QString &fileName, Andam
             gravado = true;
             ++r.inseridos;
             r.gravados << animal.numeroDia;
-            if (!motivo.isEmpty() && m_registro)
-                m_registro->registraMotivosDia(m_gta.idRecebimentoGado, idDia);
+            if (falhaMotivos)
+                std::rethrow_exception(falhaMotivos);
         } catch (const Exception &e) {
             // Another clerk's uncommitted DIA of the same number held the write until it was
             // committed, and the number's unique index then refused this one.

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include "tests/durability/DurabilityRows.h"
+#include "tests/durability/KilledChild.h"
 #include "tests/durability/ThrowawayServer.h"
 #include "tests/support/TestDatabase.h"
 #include "platform/data/Database.h"
@@ -134,14 +135,6 @@ QMap<qint64, QString> storedRows(const QSqlDatabase &db)
     return rows;
 }
 
-std::mt19937 seededRng()
-{
-    const QByteArray env = qgetenv("ZERVA_DURABILITY_SEED");
-    const unsigned seed = env.isEmpty() ? std::random_device{}() : env.toUInt();
-    std::printf("durability seed %u (ZERVA_DURABILITY_SEED reproduces it)\n", seed);
-    return std::mt19937(seed);
-}
-
 // One row per transaction: what a round leaves behind is the first k rows of its range, where
 // k is the number confirmed, or one more when the process died between commit and report.
 void expectRoundStored(const QMap<qint64, QString> &rows, qint64 first, const WriterOutput &out,
@@ -185,7 +178,7 @@ TEST(Durability, KilledWriterLosesNoConfirmedRow)
 {
     test::TestDatabase db;
     execOrFail(db.qt(), QString::fromLatin1(test::durabilityTableDdl()));
-    std::mt19937 rng = seededRng();
+    std::mt19937 rng = test::seededRng();
 
     constexpr int kRounds = 20;
     QList<WriterOutput> outputs;
@@ -297,7 +290,7 @@ TEST(Durability, PostgresCrashLosesNoConfirmedRow)
         execOrFail(qdb, QString::fromLatin1(test::durabilityTableDdl()));
     });
 
-    std::mt19937 rng = seededRng();
+    std::mt19937 rng = test::seededRng();
     constexpr int kRounds = 4;
     QList<WriterOutput> outputs;
     for (int round = 0; round < kRounds; ++round) {

@@ -592,6 +592,65 @@ TEST_F(ImportacaoPreSumarioTest, AnotherClerkOnTheSameOrderWhileTheImportRuns)
     }
 }
 
+// Records the motives through the module's block after looking, from another clerk's
+// connection, whether the DIA is stored yet; or fails as a refused recording does.
+class RegistroNaGravacaoDoDia : public lots::RegistroMotivosDia {
+public:
+    RegistroNaGravacaoDoDia(QSqlDatabase outro, bool falha) : m_outro(std::move(outro)), m_falha(falha) {}
+    void registraMotivosDia(const QVariant &recebimento, const QVariant &idDia) override
+    {
+        QSqlQuery q(m_outro);
+        if (q.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID_DIA = %2").arg(tabela("DIA")).arg(idDia.toLongLong()))
+            && q.next())
+            diaVistoPorOutro << q.value(0).toInt();
+        if (m_falha)
+            throw Exception(QStringLiteral("motivos recusados"));
+        lots::RegistroMotivosDiaNoBanco().registraMotivosDia(recebimento, idDia);
+    }
+    QList<int> diaVistoPorOutro;
+
+private:
+    QSqlDatabase m_outro;
+    bool m_falha;
+};
+
+// A disqualified DIA and its motives are stored in one transaction: nobody sees the DIA
+// before its motives are recorded, so a program that dies in between leaves neither. When
+// the motives cannot be recorded, the DIA is stored all the same and the line reports it.
+TEST_F(ImportacaoPreSumarioTest, ADisqualifiedDiaIsStoredWithItsMotivesOrItsMotivesFailureIsReported)
+{
+    const QStringList arquivoComMotivo{QStringLiteral("Animais sem brinco"), linha(dia(1)), linha(dia(2))};
+    const struct {
+        const char *caso;
+        bool falha;
+        QStringList motivos;
+        QString mensagem;
+    } casos[] = {
+        {"motives recorded", false, {"01:SBR", "02:SBR"},
+         QStringLiteral("DIA's impotados com sucesso!\r\nImportados: 2. Recusados: 0. Já cadastrados: 0.")},
+        {"motives refused", true, {},
+         QStringLiteral("Alguns DIA's não foram importados. Por favor verifique se o arquivo está correto.\r\n"
+                        "motivos recusados\r\nImportados: 2. Recusados: 0. Já cadastrados: 0.")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        RegistroNaGravacaoDoDia registroOlhando(suite->another(), c.falha);
+        ImportacaoPreSumario imp(GtaDaImportacao{700, 10, 100, 1}, &registroOlhando);
+        const ResultadoImportacao r = imp.importa(arquivo(arquivoComMotivo));
+        EXPECT_EQ(r.mensagem(), c.mensagem);
+        EXPECT_EQ(registroOlhando.diaVistoPorOutro, (QList<int>{0, 0})) << "a DIA was stored before its motives";
+        EXPECT_EQ(dias(), (QStringList{"700:01:SBR", "700:02:SBR"}));
+        QStringList motivos;
+        for (const auto &row : db->select(QStringLiteral(
+                 "SELECT D.NUMERO_DIA, H.MOTIVO_DESCLASSIFICACAO FROM ZERVA_PEC.HISTORICO_ANOMALIA_DIA H "
+                 "JOIN ZERVA_PEC.DIA D ON D.ID_DIA = H.ID_DIA ORDER BY D.NUMERO_DIA")))
+            motivos << row[0].toString().right(2) + QLatin1Char(':') + row[1].toString();
+        EXPECT_EQ(motivos, c.motivos);
+        db->execute(QStringLiteral("DELETE FROM ZERVA_PEC.HISTORICO_ANOMALIA_DIA"));
+        db->execute(QStringLiteral("DELETE FROM ZERVA_PEC.DIA WHERE NUMERO_DIA <> '105599999999999'"));
+    }
+}
+
 } // namespace
 } // namespace zerva::test
 
