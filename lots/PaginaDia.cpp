@@ -404,7 +404,15 @@ void PaginaDia::Q_DiaAfterScroll(Query &)
 void PaginaDia::Q_DiaAfterInsert(Query &DataSet)
 {
     const Query &registro = gta();
-    DataSet.fieldByName(QStringLiteral("ID_DIA")).setValue(zerva::db::ProximoSequencial(QStringLiteral("ZERVA_PEC.SQ_DIA")));
+    // Without its key the new row is no DIA: it goes, and the list is as it was.
+    QVariant idDia;
+    try {
+        idDia = zerva::db::ProximoSequencial(QStringLiteral("ZERVA_PEC.SQ_DIA"));
+    } catch (...) {
+        DataSet.cancel();
+        throw;
+    }
+    DataSet.fieldByName(QStringLiteral("ID_DIA")).setValue(idDia);
     DataSet.fieldByName(QStringLiteral("ID_GTA")).setValue(registro.fieldByName(QStringLiteral("ID_GTA")).value());
     DataSet.fieldByName(QStringLiteral("DESCLASSIFICADO")).setAsInteger(0);
     DataSet.fieldByName(QStringLiteral("NUMERO_GTA")).setValue(registro.fieldByName(QStringLiteral("NUMERO_GTA")).value());
@@ -504,10 +512,20 @@ void PaginaDia::Q_DiaAfterPost(Query &DataSet)
     // transaction that writes, with the GTA locked.
     zerva::data::Database &db = zerva::db::dataBase();
     const QVariant idGta = gta().fieldByName(QStringLiteral("ID_GTA")).value();
-    db.runAtomically([&] {
+    const auto recusaGtaFechada = [&] {
         if (gtaFechadaNoBanco(db, idGta))
             throw zerva::ERowChanged(tr("Esta GTA foi fechada por outro usuário depois que você a abriu. Nada "
                                               "foi gravado: saia da GTA e abra-a novamente."));
+    };
+    // The entry form's save writes the posted DIA itself, in its transaction, and marks it
+    // stored only once that transaction is committed: marked here, a DIA whose commit then
+    // failed would show as stored and never be written.
+    if (db.inTransaction() && FormularioDia && FormularioDia->MainTable == &DataSet) {
+        recusaGtaFechada();
+        return;
+    }
+    db.runAtomically([&] {
+        recusaGtaFechada();
         DataSet.applyUpdates();
     });
     DataSet.commitUpdates();
