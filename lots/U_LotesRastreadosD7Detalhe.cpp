@@ -1,7 +1,6 @@
 #include "lots/U_LotesRastreadosD7Detalhe.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,6 +9,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 #include "lots/EditorHelpers.h"
 #include "lots/Features.h"

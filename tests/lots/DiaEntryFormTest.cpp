@@ -157,6 +157,28 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     }
 
+    // The errors the guard routes while the object lives, instead of a box.
+    struct ErrosVistos {
+        ErrosVistos() : anterior(setErrorHandler([this](const ErrorEvent &e) { lista << e.message; })) {}
+        ~ErrosVistos() { setErrorHandler(anterior); }
+        QStringList lista;
+        ErrorHandler anterior;
+    };
+    // The one error a save failing at statement nth showed: the injected failure, or the
+    // failure of drawing the next DIA's key as the key's routine words every failure.
+    void mostrouFalha(const QStringList &erros, int nth)
+    {
+        ASSERT_EQ(erros.size(), 1);
+        EXPECT_TRUE(test::faults::namesInjectedFailure(erros.first(), nth)
+                    || erros.first() == QStringLiteral("Sequence ZERVA_PEC.SQ_DIA não existe!"))
+            << erros.first().toStdString();
+    }
+    int copias(const QString &numero)
+    {
+        return db->selectValue(QStringLiteral("SELECT COUNT(*) FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :N"), {{"N", numero}})
+            .toInt();
+    }
+
     std::unique_ptr<TF_LotesRastreadosD7Detalhe> editor;
     std::unique_ptr<Query> gta;
     TF_LotesRastreadosD7DetalheDia *form = nullptr;
@@ -562,9 +584,8 @@ TEST_F(DiaEntryFormTest, AFailureAtAnyStatementOfATypedDiaStoresNothingAndSaving
 {
     test::PtyPair pty;
     abre(pty.slavePath());
-    QStringList erros;
-    const ErrorHandler anterior = setErrorHandler([&](const ErrorEvent &e) { erros << e.message; });
-    const auto restaura = qScopeGuard([&] { setErrorHandler(anterior); });
+    ErrosVistos vistos;
+    QStringList &erros = vistos.lista;
     struct Botao {
         const char *what;
         bool proximo;   // saves and starts the next DIA, else saves and closes
@@ -585,10 +606,9 @@ TEST_F(DiaEntryFormTest, AFailureAtAnyStatementOfATypedDiaStoresNothingAndSaving
                 } else {
                     erros.clear();
                     EXPECT_TRUE(test::faults::failingAt(nth, [&] { botao->click(); }));
-                    ASSERT_EQ(erros.size(), 1);
-                    EXPECT_TRUE(test::faults::namesInjectedFailure(erros.first(), nth)
-                                || erros.first() == QStringLiteral("Sequence ZERVA_PEC.SQ_DIA não existe!"))
-                        << erros.first().toStdString();
+                    mostrouFalha(erros, nth);
+                    if (HasFatalFailure())
+                        return;
                     const bool guardado = !valorDia(numero, "ID_DIA").isNull();
                     if (!guardado) {
                         ASSERT_TRUE(d->isVisible()) << "the form stays";
@@ -610,8 +630,7 @@ TEST_F(DiaEntryFormTest, AFailureAtAnyStatementOfATypedDiaStoresNothingAndSaving
             if (b.proximo)
                 msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
             form->NovoRegistro(*editor->paginaDia->Q_Dia);
-            EXPECT_EQ(db->selectValue(QStringLiteral("SELECT COUNT(*) FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :N"),
-                                      {{"N", numero}}).toInt(), 1);
+            EXPECT_EQ(copias(numero), 1);
             int listados = 0;
             Query &dias = *editor->paginaDia->Q_Dia;
             for (int r = 0; r < dias.recordCount(); ++r)
@@ -631,9 +650,8 @@ TEST_F(DiaEntryFormTest, AFailureAtAnyStatementOfStoringANumberReadKeepsTheNumbe
 {
     test::PtyPair pty;
     abre(pty.slavePath());
-    QStringList erros;
-    const ErrorHandler anterior = setErrorHandler([&](const ErrorEvent &e) { erros << e.message; });
-    const auto restaura = qScopeGuard([&] { setErrorHandler(anterior); });
+    ErrosVistos vistos;
+    QStringList &erros = vistos.lista;
     int seq = 0;
     const auto le = [&](int nth) {
         const QString numero = QStringLiteral("10700000000%1").arg(++seq, 4, 10, QLatin1Char('0'));
@@ -659,10 +677,9 @@ TEST_F(DiaEntryFormTest, AFailureAtAnyStatementOfStoringANumberReadKeepsTheNumbe
             } else {
                 erros.clear();
                 EXPECT_TRUE(test::faults::failingAt(nth, [&] { chega([&] { return !erros.isEmpty(); }); }));
-                ASSERT_EQ(erros.size(), 1);
-                EXPECT_TRUE(test::faults::namesInjectedFailure(erros.first(), nth)
-                            || erros.first() == QStringLiteral("Sequence ZERVA_PEC.SQ_DIA não existe!"))
-                    << erros.first().toStdString();
+                mostrouFalha(erros, nth);
+                if (HasFatalFailure())
+                    return;
                 const bool guardado = !valorDia(numero, "ID_DIA").isNull();
                 if (!guardado) {
                     EXPECT_EQ(form->ui->DBEdit3->text(), numero) << "the number read stays";
@@ -677,8 +694,7 @@ TEST_F(DiaEntryFormTest, AFailureAtAnyStatementOfStoringANumberReadKeepsTheNumbe
         });
         msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
         form->NovoRegistro(*editor->paginaDia->Q_Dia);
-        EXPECT_EQ(db->selectValue(QStringLiteral("SELECT COUNT(*) FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :N"),
-                                  {{"N", numero}}).toInt(), 1);
+        EXPECT_EQ(copias(numero), 1);
         return statements;
     };
     const int statements = le(0);
