@@ -140,9 +140,25 @@ QString TF_Erro::mensagemDoBanco(const QString &technical)
 void TF_Erro::Translate(QObject *, const QString &Message)
 {
     if (Message.contains(QLatin1String("CTB_ONLINE"))) {
-        ProcessarContabilizacaoInconsistencia();
+        QString falha;
+        try {
+            ProcessarContabilizacaoInconsistencia();
+            return;
+        } catch (const EAbort &) {
+            return;
+        } catch (...) {
+            // The pass itself failed: the clerk is told why, as of any other error (left
+            // to the platform, only the posting's own text would show).
+            falha = ui::messageOf(std::current_exception());
+        }
+        mostra(falha);
         return;
     }
+    mostra(Message);
+}
+
+void TF_Erro::mostra(const QString &Message)
+{
     sMensagemTecnica = Message;
     QString shown;
     try {

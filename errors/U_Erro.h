@@ -3,7 +3,7 @@
 // (ZERVA.PKG_ERRO.MENSAGEM_ERRO) maps the technical text to the text shown; the dialog
 // keeps the technical text so that the user can copy both for the support staff. An error
 // whose text carries "CTB_ONLINE" is a failed on-line accounting posting: it runs the
-// accounting inconsistency pass instead of showing anything.
+// accounting inconsistency pass instead of showing anything (unless the pass fails).
 //
 // Portuguese only: this dialog has no translator.
 #include <QDialog>
@@ -35,8 +35,8 @@ public:
     QAction *Fechar1 = nullptr;
 
     // The handler of unhandled errors: Sender raised it (not used), Message is its text.
-    // Never fails for a failed message look-up (the technical text is shown then); the
-    // accounting pass's own errors travel on.
+    // Never fails for a failed message look-up (the technical text is shown then); a
+    // failure of the accounting pass is shown as any other error.
     void Translate(QObject *Sender, const QString &Message);
 
     void SpeedButton1Click(QObject *Sender);
@@ -53,6 +53,8 @@ protected:
 
 private:
     QString mensagemDoBanco(const QString &technical);
+    // Shows the technical text through the database's mapping.
+    void mostra(const QString &technical);
 
     std::unique_ptr<Ui::TF_Erro> ui;
     QString sMensagemTecnica;

@@ -144,8 +144,29 @@ void TF_ProcessarContabilizacaoInconsistencia::changeEvent(QEvent *event)
     }
 }
 
+namespace {
+// The clearing of an earlier pass failed: what that pass recorded is still in the list, and
+// recording again would list each of its inconsistencies twice.
+bool g_listaPorLimpar = false;
+
+void limpa()
+{
+    try {
+        dataBase().execute(blocoZeraInconsistencia());
+    } catch (...) {
+        g_listaPorLimpar = true;
+        throw;
+    }
+    g_listaPorLimpar = false;
+}
+} // namespace
+
 void ProcessarContabilizacaoInconsistencia()
 {
+    if (g_listaPorLimpar) {
+        dataBase().execute(QStringLiteral("DELETE ZERVA_FIS.INCONSISTENCIA_CONTABILIZACAO"));
+        g_listaPorLimpar = false;
+    }
     dataBase().execute(blocoGravaInconsistencia());
     // The pass's own window: a pass started while an earlier one still shows its window
     // (an error raised inside that modal loop) must not free the window in use.
@@ -165,9 +186,9 @@ void ProcessarContabilizacaoInconsistencia()
             ui::ShowModal(janela);
     } catch (...) {
         libera();
-        dataBase().execute(blocoZeraInconsistencia());
+        limpa();
         throw;
     }
     libera();
-    dataBase().execute(blocoZeraInconsistencia());
+    limpa();
 }

@@ -400,6 +400,8 @@ void TF_DetailGrid5::Grava()
             Altera();
         } catch (...) {
         }
+        if (OnSaveError)
+            OnSaveError();
         throw;
     }
     MainTable->commitUpdates();

@@ -96,6 +96,9 @@ public:
     // Run inside the saving transaction after the cached updates were applied; Exclusao is
     // true when the record is being deleted. FormCreate sets it to a procedure doing nothing.
     std::function<void(bool Exclusao)> OnCommit;
+    // Called while a failed save is handled (the transaction undone, the record back in edit
+    // state): may throw a clearer error for the clerk in place of the engine's.
+    std::function<void()> OnSaveError;
     // The session's permission flags, read by NovoRegistro and AlteraRegistro.
     bool NO_Insert = false;
     bool NO_Update = false;

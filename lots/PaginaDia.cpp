@@ -68,15 +68,6 @@ bool gtaFechadaNoBanco(zerva::data::Database &db, const QVariant &idGta)
     return false;
 }
 
-// The posted row's number is stored in another DIA row (committed by another clerk).
-bool numeroDeOutroDia(zerva::data::Database &db, zerva::data::Query &dia)
-{
-    return !db.select(statement(QStringLiteral("NumeroDeOutroDia")).join(QLatin1Char('\n')),
-                      {{QStringLiteral("DIA"), dia.fieldByName(QStringLiteral("NUMERO_DIA")).value()},
-                       {QStringLiteral("ID_DIA"), dia.fieldByName(QStringLiteral("ID_DIA")).value()}})
-                .isEmpty();
-}
-
 // vDesabilitaScroll set for a bulk walk over the DIA rows, cleared however the walk ends.
 struct SemEventosDia {
     explicit SemEventosDia(bool &flag) : m_flag(flag) { m_flag = true; }
@@ -414,7 +405,15 @@ void PaginaDia::Q_DiaAfterScroll(Query &)
 void PaginaDia::Q_DiaAfterInsert(Query &DataSet)
 {
     const Query &registro = gta();
-    DataSet.fieldByName(QStringLiteral("ID_DIA")).setValue(zerva::db::ProximoSequencial(QStringLiteral("ZERVA_PEC.SQ_DIA")));
+    // Without its key the new row is no DIA: it goes, and the list is as it was.
+    QVariant idDia;
+    try {
+        idDia = zerva::db::ProximoSequencial(QStringLiteral("ZERVA_PEC.SQ_DIA"));
+    } catch (...) {
+        DataSet.cancel();
+        throw;
+    }
+    DataSet.fieldByName(QStringLiteral("ID_DIA")).setValue(idDia);
     DataSet.fieldByName(QStringLiteral("ID_GTA")).setValue(registro.fieldByName(QStringLiteral("ID_GTA")).value());
     DataSet.fieldByName(QStringLiteral("DESCLASSIFICADO")).setAsInteger(0);
     DataSet.fieldByName(QStringLiteral("NUMERO_GTA")).setValue(registro.fieldByName(QStringLiteral("NUMERO_GTA")).value());
@@ -504,6 +503,26 @@ void PaginaDia::Q_DiaBeforePost(Query &DataSet)
     registroDIA.transferir = DataSet.fieldByName(QStringLiteral("TRANSFERIR")).value();
 }
 
+void recusaNumeroDeOutroDia(Query &dia)
+{
+    try {
+        throw;
+    } catch (const zerva::ERowChanged &) {
+    } catch (const zerva::data::EConnectionLost &) {
+    } catch (const zerva::EDatabaseError &) {
+        // Another clerk stored the same number after this row's check found it free (two
+        // readers at once): the table's unique index refused this write.
+        const bool deOutro = !zerva::db::dataBase()
+                                  .select(statement(QStringLiteral("NumeroDeOutroDia")).join(QLatin1Char('\n')),
+                                          {{QStringLiteral("DIA"), dia.fieldByName(QStringLiteral("NUMERO_DIA")).value()},
+                                           {QStringLiteral("ID_DIA"), dia.fieldByName(QStringLiteral("ID_DIA")).value()}})
+                                  .isEmpty();
+        if (deOutro)
+            throw zerva::ERowChanged(PaginaDia::tr("Já existe este Documento de Identificação Animal !"));
+    } catch (...) {
+    }
+}
+
 void PaginaDia::Q_DiaAfterPost(Query &DataSet)
 {
     // A DIA is written as soon as it is posted: inside the entry form's saving transaction
@@ -514,22 +533,25 @@ void PaginaDia::Q_DiaAfterPost(Query &DataSet)
     // transaction that writes, with the GTA locked.
     zerva::data::Database &db = zerva::db::dataBase();
     const QVariant idGta = gta().fieldByName(QStringLiteral("ID_GTA")).value();
+    const auto recusaGtaFechada = [&] {
+        if (gtaFechadaNoBanco(db, idGta))
+            throw zerva::ERowChanged(tr("Esta GTA foi fechada por outro usuário depois que você a abriu. Nada "
+                                              "foi gravado: saia da GTA e abra-a novamente."));
+    };
+    // The entry form's save writes the posted DIA itself, in its transaction, and marks it
+    // stored only once that transaction is committed: marked here, a DIA whose commit then
+    // failed would show as stored and never be written.
+    if (db.inTransaction() && FormularioDia && FormularioDia->MainTable == &DataSet) {
+        recusaGtaFechada();
+        return;
+    }
     try {
         db.runAtomically([&] {
-            if (gtaFechadaNoBanco(db, idGta))
-                throw zerva::ERowChanged(tr("Esta GTA foi fechada por outro usuário depois que você a abriu. Nada "
-                                                  "foi gravado: saia da GTA e abra-a novamente."));
+            recusaGtaFechada();
             DataSet.applyUpdates();
         });
-    } catch (const zerva::ERowChanged &) {
-        throw;
-    } catch (const zerva::data::EConnectionLost &) {
-        throw;
-    } catch (const zerva::EDatabaseError &) {
-        // Another clerk stored the same number after this row's check found it free (two
-        // readers at once): the table's unique index refused this write. Said as the check says it.
-        if (numeroDeOutroDia(db, DataSet))
-            throw zerva::ERowChanged(tr("Já existe este Documento de Identificação Animal !"));
+    } catch (...) {
+        recusaNumeroDeOutroDia(DataSet);
         throw;
     }
     DataSet.commitUpdates();

@@ -142,3 +142,10 @@ private:
     // Slaughter has begun for the receipt and the company does not let DIAs change.
     bool m_diasTravados = false;
 };
+
+// Called while a failed write of a DIA row is handled: when the engine refused it because
+// another clerk stored the same number meanwhile (two readers at once), throws the clerk's
+// refusal "Já existe este Documento de Identificação Animal !" in its place; otherwise
+// returns, and the caller rethrows the failure as it was.
+void recusaNumeroDeOutroDia(zerva::data::Query &dia);
+

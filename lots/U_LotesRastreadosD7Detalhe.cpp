@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 #include "lots/EditorHelpers.h"
 #include "lots/Features.h"
@@ -500,6 +501,7 @@ void TF_LotesRastreadosD7Detalhe::FormShow(QObject *Sender)
     ligaControles();
     TF_DetailGrid5::FormShow(Sender);
     paginaDia->Reinicia();
+    m_procedimentoFeito.reset();
 
     AbreMotivos();
 
@@ -949,33 +951,69 @@ void TF_LotesRastreadosD7Detalhe::btnFecharClick(QObject *)
         if (MessageDlg(tr("Deseja Fechar a GTA?"), zerva::ui::mtConfirmation,
                        zerva::ui::mbYes | zerva::ui::mbNo) != zerva::ui::mrYes)
             return;
-        executaBlocoGta(QStringLiteral("FecharGta"));
     } else {
         if (MessageDlg(tr("Deseja Reabrir a GTA?"), zerva::ui::mtConfirmation,
                        zerva::ui::mbYes | zerva::ui::mbNo) != zerva::ui::mrYes)
             return;
-        executaBlocoGta(QStringLiteral("ReabrirGta"));
+    }
+    const QVariant idGta = campo(QStringLiteral("ID_GTA")).value();
+    // The procedure commits by itself (its block may still fail after the commit) and
+    // refuses a GTA already in the state it makes. When this editor's click ran it and a
+    // later step failed, the stored GTA is in that state and the click again only takes the
+    // steps that are left.
+    std::optional<std::vector<std::pair<QString, QVariant>>> marcas;
+    if (m_procedimentoFeito == fechar) {
+        marcas = marcasGravadas(idGta);
+        const auto fechado = std::find_if(marcas->begin(), marcas->end(),
+                                          [](const auto &m) { return m.first == QLatin1String("FECHADO"); });
+        if (fechado == marcas->end() || (fechado->second.toDouble() == 1) != fechar)
+            marcas.reset();
+    }
+    if (!marcas) {
+        m_procedimentoFeito = fechar;
+        executaBlocoGta(fechar ? QStringLiteral("FecharGta") : QStringLiteral("ReabrirGta"));
     }
     // The marks go into the record's pending changes (with the record's save checks) and
-    // reach the table when the editor next saves.
-    if (inEditing(MainTable))
+    // reach the table when the editor next saves. Until they are in, a failure puts the
+    // record's marks back: the record must not hold marks that the stored GTA's check
+    // would take for another user's.
+    const QStringList colunasMarcas = {QStringLiteral("FECHADO"), QStringLiteral("DATA_FECHAMENTO"),
+                                       QStringLiteral("USUARIO_FECHAMENTO")};
+    QVariantList antes;
+    for (const QString &coluna : colunasMarcas)
+        antes << campo(coluna).value();
+    try {
+        if (!marcas)
+            marcas = marcasGravadas(idGta);
+        if (inEditing(MainTable))
+            MainTable->post();
+        MainTable->edit();
+        if (fechar) {
+            campo(QStringLiteral("FECHADO")).setAsInteger(1);
+            campo(QStringLiteral("DATA_FECHAMENTO")).setAsDateTime(zerva::db::DataServidor());
+            campo(QStringLiteral("USUARIO_FECHAMENTO")).setAsString(zerva::db::UsuarioBanco());
+        } else {
+            campo(QStringLiteral("FECHADO")).setAsInteger(0);
+            campo(QStringLiteral("DATA_FECHAMENTO")).setValue(QVariant());
+            campo(QStringLiteral("USUARIO_FECHAMENTO")).setValue(QVariant());
+        }
         MainTable->post();
-    MainTable->edit();
-    if (fechar) {
-        campo(QStringLiteral("FECHADO")).setAsInteger(1);
-        campo(QStringLiteral("DATA_FECHAMENTO")).setAsDateTime(zerva::db::DataServidor());
-        campo(QStringLiteral("USUARIO_FECHAMENTO")).setAsString(zerva::db::UsuarioBanco());
-    } else {
-        campo(QStringLiteral("FECHADO")).setAsInteger(0);
-        campo(QStringLiteral("DATA_FECHAMENTO")).setValue(QVariant());
-        campo(QStringLiteral("USUARIO_FECHAMENTO")).setValue(QVariant());
+        // The marks the procedure stored are the GTA's as read now: the save of the editor's
+        // own marks must not take them for another user's, while a closing or reopening by
+        // another user still refuses it.
+        MainTable->takeValuesStoredMeanwhile(*marcas);
+        MainTable->edit();
+    } catch (...) {
+        try {
+            garanteEdicao();
+            for (qsizetype i = 0; i < colunasMarcas.size(); ++i)
+                if (campo(colunasMarcas[i]).value() != antes[i])
+                    campo(colunasMarcas[i]).setValue(antes[i]);
+        } catch (...) {
+        }
+        throw;
     }
-    MainTable->post();
-    // The marks the procedure stored are the GTA's as read now: the save of the editor's own
-    // marks (still a pending change) must not take them for another user's, while a closing
-    // or reopening by another user still refuses it.
-    MainTable->takeValuesStoredMeanwhile(marcasGravadas(campo(QStringLiteral("ID_GTA")).value()));
-    MainTable->edit();
+    m_procedimentoFeito.reset();
     ui->btnFechar->setText(fechar ? tr("&Reabrir") : tr("&Fechar"));
     AtualizaBotoesFechamento();
     paginaDia->AbreDias();

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 #include "lots/PaginaDia.h"
 #include "framework/C_DetailGrid5.h"
@@ -149,6 +150,9 @@ private:
     bool m_gtaFechada = false;
     // The window is being closed: a refused invoice or state informs, and holds nothing.
     bool m_fechando = false;
+    // The closing (true) or reopening (false) procedure this editor ran and committed on a
+    // click whose later steps failed: the click again does not run it twice.
+    std::optional<bool> m_procedimentoFeito;
 };
 
 // The GTA editor of the newest browser.

@@ -10,6 +10,7 @@
 
 #include "lots/LeiturasPendentes.h"
 #include "lots/LotsForms.h"
+#include "lots/PaginaDia.h"
 #include "lots/U_LotesRastreadosD7Detalhe.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Errors.h"
@@ -189,6 +190,11 @@ void TF_LotesRastreadosD7DetalheDia::build()
     ComPort->afterClose = [this](SerialPort &) { ComPortAfterClose(ComPort); };
     ComLed1->setPort(ComPort);
     ComLed1->setHint(tr("Leitor Desativado"));
+    // A number another clerk stored while this save ran is refused in the clerk's words.
+    OnSaveError = [this] {
+        if (MainTable)
+            recusaNumeroDeOutroDia(*MainTable);
+    };
     m_leituras = new zerva::lots::LeiturasPendentes([this] { return janelaLivre(); },
                                                     [this](const QString &numero) { gravaNumeroLido(numero); }, this);
     connectGuarded(ComDataPacket1, &PacketSplitter::packet, this,

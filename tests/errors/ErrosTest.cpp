@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "tests/support/DataBaseFixture.h"
+#include "tests/support/FaultSweep.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/PdfText.h"
 #include "platform/data/Database.h"
@@ -345,6 +346,76 @@ TEST_F(ErrosFixture, FailureWhileRecordingTravelsAtOnceWithoutClearing)
     EXPECT_THROW(ProcessarContabilizacaoInconsistencia(), EDatabaseError);
     EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
     EXPECT_EQ(contar(kPendente), 1) << "the clearing block must not run";
+}
+
+// The pass commits step by step: the recording, then the clearing. A failure at any of its
+// statements leaves exactly the steps before it stored (the window's own failure clears
+// as the pass does after a failed listing), and the clerk reads the failure in the error
+// dialog. The next failed posting's pass lists the inconsistencies once and clears them.
+TEST_F(ErrosFixture, AFailureAtAnyStatementOfThePassLeavesTheStepsBeforeItAndTheClerkIsTold)
+{
+    TF_Erro dlg;
+    const ErrorHandler previous = installErrorDialog(&dlg);
+    const auto restore = qScopeGuard([&] { setErrorHandler(previous); });
+    // A failed on-line posting reaches the error dialog through the guard.
+    const auto lancamentoFalhou = [] {
+        guarded([] { throw EDatabaseError("ORA-20999: erro na contabilização CTB_ONLINE (lançamento 12)"); });
+    };
+    // The pass lists its rows: the keys seen.
+    const auto lista = [&](ScriptedMessages &boxes, QStringList *chaves) {
+        boxes.expectModal("TF_ProcessarContabilizacaoInconsistencia", [chaves](QDialog *) {
+            ui::DataGrid *g = F_ProcessarContabilizacaoInconsistencia->cxGrid1;
+            for (int r = 0; r < g->visibleRowCount(); ++r)
+                *chaves << g->textAt(r, 2);
+        });
+    };
+    int statements = 0;
+    {
+        pendente("A1", "NFE", 2);
+        ScriptedMessages boxes;
+        QStringList chaves;
+        lista(boxes, &chaves);
+        statements = test::faults::countStatements(lancamentoFalhou);
+        EXPECT_EQ(chaves, QStringList{"A1"});
+    }
+    test::faults::sweep(statements, [&](int nth) {
+        db->execute("delete from " + kPendente);
+        db->execute("delete from " + kInconsistencia);
+        pendente("A1", "NFE", 2);
+        {
+            // Whatever shows during the failed pass is recorded, not failed.
+            ScriptedMessageService servico;
+            servico.setFailureHandler([](const QString &) {});
+            servico.install();
+            EXPECT_TRUE(test::faults::failingAt(nth, lancamentoFalhou));
+            EXPECT_TRUE(test::faults::namesInjectedFailure(dlg.mensagemTecnica(), nth))
+                << dlg.mensagemTecnica().toStdString();
+            bool dialogo = false;
+            for (const auto &r : servico.records())
+                dialogo = dialogo || r.className == "TF_Erro";
+            EXPECT_TRUE(dialogo) << "the clerk is told";
+        }
+        const qint64 pendentes = contar(kPendente);
+        const qint64 gravadas = contar(kInconsistencia);
+        // Nothing (the recording failed), all (cleared), or recorded and not cleared.
+        EXPECT_TRUE((pendentes == 1 && gravadas == 0) || (pendentes == 0 && gravadas == 0)
+                    || (pendentes == 1 && gravadas == 1))
+            << pendentes << " pending, " << gravadas << " recorded";
+        EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
+
+        // The next failed posting, with the switch off: what waits is listed once.
+        pendente("B2", "CTE", 3);
+        ScriptedMessages boxes;
+        QStringList chaves;
+        lista(boxes, &chaves);
+        lancamentoFalhou();
+        QStringList esperadas{"B2"};
+        if (pendentes == 1)
+            esperadas.prepend("A1");
+        EXPECT_EQ(chaves, esperadas);
+        EXPECT_EQ(contar(kPendente), 0);
+        EXPECT_EQ(contar(kInconsistencia), 0);
+    });
 }
 
 TEST(ErrosTexts, BlocksAsTheDatabaseReceivesThem)

@@ -11,11 +11,14 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 #include "tests/support/DataBaseFixture.h"
+#include "tests/support/FaultSweep.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/LookupPick.h"
 #include "lots/Features.h"
@@ -1263,6 +1266,82 @@ TEST_F(DetailEditorFixture, TheSameClerkSavesAGtaTwice)
         EXPECT_EQ(gta(701, "FAIXA2_M").toInt(), 0);
     }
     EXPECT_DOUBLE_EQ(gta(701, "VALOR_GTA").toDouble(), 10.5);
+}
+
+// A save that fails at any of its statements stores nothing of the GTA, changed or new: the
+// editor stays open with the message and the clerk's typing, and saving again stores the
+// GTA once. A failure after the commit (the browser's new search) leaves the whole save.
+TEST_F(DetailEditorFixture, AFailureAtAnyStatementOfTheSaveStoresAllOrNothingAndTheRetryStoresOnce)
+{
+    TF_Erro erro;
+    const ErrorHandler anterior = installErrorDialog(&erro);
+    const auto restaura = qScopeGuard([&] { setErrorHandler(anterior); });
+    for (const bool nova : {false, true}) {
+        SCOPED_TRACE(nova ? "new GTA" : "stored GTA changed");
+        int k = nova ? 100 : 0;
+        // The clerk types the series "BC" into a fresh receipt's GTA (stored with "AA", or
+        // new) and saves with the switch armed at nth (0: counting only). The statements of
+        // the save come back; guardado tells whether the failed save stored the GTA.
+        const auto grava = [&](int nth, bool *guardado) {
+            const Recebimento r = recebimento(++k, 1, {10});
+            const qint64 id = 700 + k;
+            if (!nova)
+                gtaGravada(id, r, 1, {{"FAIXA1_M", 10}, {"SERIE", "AA"}, {"DATA_VALIDADE", dia(abate.addDays(5))}});
+            int statements = 0;
+            qint64 idNova = 0;
+            ScriptedMessages boxes;
+            editaGta(boxes, r, 1, nova ? 0 : id, [&](QDialog *d, TF_LotesRastreadosD7Detalhe &e) {
+                if (nova) {
+                    preencheValida(10);
+                    idNova = valor("ID_GTA").toLongLong();
+                }
+                e.ui->DBEdit34->setFocus(Qt::OtherFocusReason);
+                e.ui->DBEdit34->selectAll();
+                QTest::keyClicks(e.ui->DBEdit34, "BC");
+                if (nth == 0) {
+                    statements = test::faults::countStatements([&] { e.B_Grava->click(); });
+                    EXPECT_FALSE(d->isVisible());
+                    return;
+                }
+                QString visto;
+                boxes.expectModal("TF_Erro", [&](QDialog *) {
+                    visto = erro.Memo1->toPlainText();
+                    erro.accept();
+                });
+                EXPECT_TRUE(test::faults::failingAt(nth, [&] { e.B_Grava->click(); }));
+                EXPECT_TRUE(test::faults::namesInjectedFailure(visto, nth)) << visto.toStdString();
+                const QVariant serie = gta(nova ? idNova : id, "SERIE");
+                *guardado = serie.toString() == "BC";
+                EXPECT_TRUE(*guardado || (nova ? serie.isNull() : serie.toString() == "AA"))
+                    << "half a save: " << serie.toString().toStdString();
+                // Once stored, the editor may have closed; until then it stays with the typing.
+                if (!*guardado) {
+                    ASSERT_TRUE(d->isVisible()) << "the editor stays open";
+                    EXPECT_EQ(e.ui->DBEdit34->text(), "BC") << "the clerk's typing stays";
+                    EXPECT_EQ(valor("SERIE").toString(), "BC");
+                }
+                // Saving again stores it once.
+                if (d->isVisible())
+                    e.B_Grava->click();
+                EXPECT_FALSE(d->isVisible());
+            });
+            EXPECT_EQ(gtasDoRecebimento(r.recebimento), 1);
+            EXPECT_EQ(gta(nova ? idNova : id, "SERIE").toString(), "BC");
+            window.reset();
+            return statements;
+        };
+        const int statements = grava(0, nullptr);
+        std::vector<bool> guardados;
+        test::faults::sweep(statements, [&](int nth) {
+            bool guardado = false;
+            grava(nth, &guardado);
+            guardados.push_back(guardado);
+        });
+        // Nothing until the commit, all from there on.
+        ASSERT_FALSE(guardados.empty());
+        EXPECT_FALSE(guardados.front()) << "the first statement's failure stored the GTA";
+        EXPECT_TRUE(std::is_sorted(guardados.begin(), guardados.end()));
+    }
 }
 
 } // namespace

@@ -11,10 +11,12 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <memory>
 
 #include "tests/support/DataBaseFixture.h"
+#include "tests/support/FaultSweep.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/PtyPair.h"
 #include "lots/U_LotesRastreadosD7Detalhe.h"
@@ -153,6 +155,28 @@ protected:
         // The popup took the activation; the window gets it back, as on a desktop.
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    }
+
+    // The errors the guard routes while the object lives, instead of a box.
+    struct ErrosVistos {
+        ErrosVistos() : anterior(setErrorHandler([this](const ErrorEvent &e) { lista << e.message; })) {}
+        ~ErrosVistos() { setErrorHandler(anterior); }
+        QStringList lista;
+        ErrorHandler anterior;
+    };
+    // The one error a save failing at statement nth showed: the injected failure, or the
+    // failure of drawing the next DIA's key as the key's routine words every failure.
+    void mostrouFalha(const QStringList &erros, int nth)
+    {
+        ASSERT_EQ(erros.size(), 1);
+        EXPECT_TRUE(test::faults::namesInjectedFailure(erros.first(), nth)
+                    || erros.first() == QStringLiteral("Sequence ZERVA_PEC.SQ_DIA não existe!"))
+            << erros.first().toStdString();
+    }
+    int copias(const QString &numero)
+    {
+        return db->selectValue(QStringLiteral("SELECT COUNT(*) FROM ZERVA_PEC.DIA WHERE NUMERO_DIA = :N"), {{"N", numero}})
+            .toInt();
     }
 
     std::unique_ptr<TF_LotesRastreadosD7Detalhe> editor;
@@ -603,6 +627,131 @@ TEST_F(DiaEntryFormTest, PortSettingsDialog)
     msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
     form->NovoRegistro(*editor->paginaDia->Q_Dia);
     EXPECT_EQ(form->ComPort->portName(), pty.slavePath());
+}
+
+// A DIA typed and saved, with "&Grava" or with the button that saves and starts the next
+// DIA, that fails at any statement of its save is stored nowhere: the form stays open with
+// the message and the typed DIA, and the same button again stores it once. A failure after
+// the commit (the next DIA's key) finds it stored.
+TEST_F(DiaEntryFormTest, AFailureAtAnyStatementOfATypedDiaStoresNothingAndSavingAgainStoresItOnce)
+{
+    test::PtyPair pty;
+    abre(pty.slavePath());
+    ErrosVistos vistos;
+    QStringList &erros = vistos.lista;
+    struct Botao {
+        const char *what;
+        bool proximo;   // saves and starts the next DIA, else saves and closes
+    };
+    int seq = 0;
+    for (const Botao &b : {Botao{"Grava", false}, Botao{"Novo", true}}) {
+        SCOPED_TRACE(b.what);
+        const auto grava = [&](int nth) {
+            const QString numero = QStringLiteral("10600000000%1").arg(++seq, 4, 10, QLatin1Char('0'));
+            int statements = 0;
+            ScriptedMessages msgs;
+            msgs.expectModal(kForm, [&](QDialog *d) {
+                digita(form->ui->DBEdit3, numero);
+                campo("SEXO").setAsString(QStringLiteral("F"));
+                QToolButton *botao = b.proximo ? form->B_Novo : form->B_Grava;
+                if (nth == 0) {
+                    statements = test::faults::countStatements([&] { botao->click(); });
+                } else {
+                    erros.clear();
+                    EXPECT_TRUE(test::faults::failingAt(nth, [&] { botao->click(); }));
+                    mostrouFalha(erros, nth);
+                    if (HasFatalFailure())
+                        return;
+                    const bool guardado = !valorDia(numero, "ID_DIA").isNull();
+                    if (!guardado) {
+                        ASSERT_TRUE(d->isVisible()) << "the form stays";
+                        EXPECT_EQ(form->ui->DBEdit3->text(), numero) << "the typed number stays";
+                        EXPECT_EQ(campo("SEXO").asString(), QStringLiteral("F"));
+                    }
+                    // Stored, the next DIA may already be started; else the button again.
+                    if (d->isVisible() && !(guardado && editor->paginaDia->Q_Dia->state() == DataSetState::Insert))
+                        botao->click();
+                    EXPECT_EQ(erros.size(), 1) << erros.last().toStdString();
+                }
+                EXPECT_EQ(valorDia(numero, "SEXO").toString(), QStringLiteral("F"));
+                EXPECT_EQ(d->isVisible(), b.proximo);
+                if (b.proximo) {
+                    EXPECT_EQ(editor->paginaDia->Q_Dia->state(), DataSetState::Insert);
+                    form->B_Sair->click();
+                }
+            });
+            if (b.proximo)
+                msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
+            form->NovoRegistro(*editor->paginaDia->Q_Dia);
+            EXPECT_EQ(copias(numero), 1);
+            int listados = 0;
+            Query &dias = *editor->paginaDia->Q_Dia;
+            for (int r = 0; r < dias.recordCount(); ++r)
+                listados += dias.rowValue(r, dias.fieldByName(QStringLiteral("NUMERO_DIA")).index()) == numero;
+            EXPECT_EQ(listados, 1) << "listed once";
+            return statements;
+        };
+        const int statements = grava(0);
+        test::faults::sweep(statements, [&](int nth) { grava(nth); });
+    }
+}
+
+// A number from the reader whose storing fails at any of its statements is stored nowhere:
+// the clerk is told, the number stays in the form, and saving it with the button that
+// starts the next DIA stores it once. A failure after the commit finds it stored.
+TEST_F(DiaEntryFormTest, AFailureAtAnyStatementOfStoringANumberReadKeepsTheNumberForTheClerk)
+{
+    test::PtyPair pty;
+    abre(pty.slavePath());
+    ErrosVistos vistos;
+    QStringList &erros = vistos.lista;
+    int seq = 0;
+    const auto le = [&](int nth) {
+        const QString numero = QStringLiteral("10700000000%1").arg(++seq, 4, 10, QLatin1Char('0'));
+        int statements = 0;
+        ScriptedMessages msgs;
+        novoDia(msgs, [&] {
+            ASSERT_TRUE(form->ComPort->connected());
+            campo("SEXO").setAsString(QStringLiteral("M"));
+            const qint64 antes = form->ComDataPacket1->deliveredCount();
+            // Only the window's statements while armed: the waits read no table.
+            const auto chega = [&](const std::function<bool()> &fim) {
+                pty.write((numero + QStringLiteral("\r\n")).toLatin1());
+                ASSERT_TRUE(QTest::qWaitFor([&] { return form->ComDataPacket1->deliveredCount() == antes + 1 && fim(); },
+                                            5000));
+            };
+            if (nth == 0) {
+                statements = test::faults::countStatements([&] {
+                    chega([&] {
+                        return editor->paginaDia->Q_Dia->state() == DataSetState::Insert
+                               && form->ui->DBEdit3->text().isEmpty();
+                    });
+                });
+            } else {
+                erros.clear();
+                EXPECT_TRUE(test::faults::failingAt(nth, [&] { chega([&] { return !erros.isEmpty(); }); }));
+                mostrouFalha(erros, nth);
+                if (HasFatalFailure())
+                    return;
+                const bool guardado = !valorDia(numero, "ID_DIA").isNull();
+                if (!guardado) {
+                    EXPECT_EQ(form->ui->DBEdit3->text(), numero) << "the number read stays";
+                }
+                // Stored, the next DIA may already be started; else the clerk saves it.
+                if (!(guardado && editor->paginaDia->Q_Dia->state() == DataSetState::Insert))
+                    form->B_Novo->click();
+                EXPECT_EQ(erros.size(), 1) << erros.last().toStdString();
+            }
+            EXPECT_EQ(valorDia(numero, "SEXO").toString(), QStringLiteral("M"));
+            EXPECT_EQ(editor->paginaDia->Q_Dia->state(), DataSetState::Insert);
+        });
+        msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
+        form->NovoRegistro(*editor->paginaDia->Q_Dia);
+        EXPECT_EQ(copias(numero), 1);
+        return statements;
+    };
+    const int statements = le(0);
+    test::faults::sweep(statements, [&](int nth) { le(nth); });
 }
 
 } // namespace

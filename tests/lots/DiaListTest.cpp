@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "tests/lots/LotsFixture.h"
+#include "tests/support/FaultSweep.h"
 #include "lots/Features.h"
 #include "errors/U_Erro.h"
 #include "platform/data/Errors.h"
@@ -849,6 +850,49 @@ TEST_F(DiaListFixture, AGtaClosedByAnotherClerkTakesNoDiaTypedAfterTheClosing)
         EXPECT_EQ(erros, antesDoFechamento ? QStringList() : QStringList{kFechadaPorOutro});
         EXPECT_EQ(gtaValor(id, "FECHADO").toInt(), 1);
     }
+}
+
+// A DIA changed in the list is written when its row is posted, as the grid posts it. A
+// failure at any statement of that write stores nothing of it and keeps the change in the
+// list, pending; the clerk's next post of the row stores it once.
+TEST_F(DiaListFixture, AFailureAtAnyStatementOfAListWriteStoresNothingAndKeepsTheChange)
+{
+    const Recebimento r = recebimento(1);
+    gta(801, r);
+    diaGravado(1, 801, "55000000000001");
+    const auto idade = [&] { return db->selectValue("SELECT IDADE_MESES FROM ZERVA_PEC.DIA WHERE ID_DIA = 1"); };
+    ScriptedMessages boxes;
+    naPaginaDia(boxes, 801, [&] {
+        ASSERT_TRUE(qdia().locate("ID_DIA", 1));
+        const auto altera = [&](int meses) {
+            qdia().edit();
+            poeDia("IDADE_MESES", meses);
+            qdia().post();
+        };
+        const int statements = test::faults::countStatements([&] { altera(10); });
+        EXPECT_EQ(idade().toInt(), 10);
+        test::faults::sweep(statements, [&](int nth) {
+            const int meses = 10 + nth;
+            EXPECT_TRUE(test::faults::failingAt(nth, [&] {
+                try {
+                    altera(meses);
+                    ADD_FAILURE() << "the failure did not reach the clerk";
+                } catch (const EDatabaseError &e) {
+                    EXPECT_TRUE(test::faults::namesInjectedFailure(e.message(), nth)) << e.message().toStdString();
+                }
+            }));
+            EXPECT_EQ(idade().toInt(), meses - 1) << "stored after a failure";
+            EXPECT_EQ(valorDia("IDADE_MESES").toInt(), meses) << "the change stays in the list";
+            EXPECT_TRUE(qdia().updatesPending());
+            EXPECT_FALSE(db->inTransaction());
+            // The clerk posts the row again.
+            qdia().edit();
+            ASSERT_NO_THROW(qdia().post());
+            EXPECT_EQ(idade().toInt(), meses);
+            EXPECT_FALSE(qdia().updatesPending());
+        });
+        EXPECT_EQ(diasDaGta(801), 1);
+    });
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 // Closing and reopening a GTA from its editor, opened by the real browser: pending changes
 // saved first, the three closing columns set and cleared, the read-only editor with
 // "&Reabrir", and answers of No that change nothing.
+#include <QScopeGuard>
 #include <QToolButton>
+#include <algorithm>
+#include <vector>
 
 #include "tests/lots/LotsFixture.h"
+#include "tests/support/FaultSweep.h"
 #include "lots/Features.h"
 #include "db/U_ZERVA.h"
 #include "suite/SuiteRoutines.h"
@@ -259,6 +263,94 @@ TEST_F(GtaClosingFixture, AGtaAnotherClerkClosedIsNotReopenedByAStaleEditor)
         EXPECT_FALSE(gtaValor(id, "DATA_FECHAMENTO").isNull());
         EXPECT_FALSE(gtaValor(id, "USUARIO_FECHAMENTO").isNull());
         EXPECT_EQ(gtaValor(id, "NUMERO_GTA").toInt(), 100000 + id);
+    }
+}
+
+// Closing commits step by step (the pending change's save, then the procedure), as does
+// reopening (the procedure). A failure at any statement of the click leaves exactly the
+// steps before it stored and the editor open with the message and the clerk's change; a
+// click again finishes the job once, and leaving with Yes stores the marks.
+TEST_F(GtaClosingFixture, AFailureAtAnyStatementLeavesTheStepsBeforeItAndAClickAgainFinishes)
+{
+    const Recebimento r = recebimento(1);
+    for (const bool fechar : {true, false}) {
+        SCOPED_TRACE(fechar ? "closing" : "reopening");
+        qint64 id = fechar ? 900 : 1900;
+        const QString pergunta = fechar ? kFechar : kReabrir;
+        const char *depois = fechar ? "&Reabrir" : "&Fechar";
+        // The steps stored after a failure: the change saved, the procedure's work.
+        struct Passos {
+            bool numero = false;
+            bool procedimento = false;
+        };
+        const auto clica = [&](int nth, Passos *passos) {
+            gta(++id, r, 10, fechar ? 0 : 1);
+            int statements = 0;
+            ScriptedMessages boxes;
+            QStringList erros;
+            const ErrorHandler anterior = setErrorHandler([&](const ErrorEvent &e) { erros << e.message; });
+            const auto restaura = qScopeGuard([&] { setErrorHandler(anterior); });
+            abre();
+            EXPECT_TRUE(vaiPara(id));
+            boxes.expectModal(kEditor, [&](QDialog *d) {
+                TF_LotesRastreadosD7Detalhe &e = editor();
+                // A closed GTA takes no change.
+                if (fechar)
+                    poe("NUMERO_GTA", 4242);
+                boxes.expect(mtConfirmation, pergunta, mbYesNo, mrYes);
+                if (nth == 0) {
+                    statements = test::faults::countStatements([&] { e.ui->btnFechar->click(); });
+                } else {
+                    EXPECT_TRUE(test::faults::failingAt(nth, [&] { e.ui->btnFechar->click(); }));
+                    ASSERT_EQ(erros.size(), 1);
+                    EXPECT_TRUE(test::faults::namesInjectedFailure(erros.first(), nth)) << erros.first().toStdString();
+                    ASSERT_TRUE(d->isVisible());
+                    if (fechar) {
+                        EXPECT_EQ(valor("NUMERO_GTA").toInt(), 4242) << "the clerk's change stays";
+                    }
+                    passos->numero = gtaValor(id, "NUMERO_GTA").toInt() == 4242;
+                    passos->procedimento = gtaValor(id, "FECHADO").toInt() == (fechar ? 1 : 0);
+                    if (e.ui->btnFechar->text() != QLatin1String(depois)) {
+                        // The click again, with the switch off; a failed save before the
+                        // question left it unasked.
+                        if (boxes.boxTexts().count(pergunta) == 1)
+                            boxes.expect(mtConfirmation, pergunta, mbYesNo, mrYes);
+                        e.ui->btnFechar->click();
+                        EXPECT_EQ(erros.size(), 1) << erros.last().toStdString();
+                    }
+                }
+                EXPECT_EQ(e.ui->btnFechar->text(), depois);
+                EXPECT_EQ(valor("FECHADO").toInt(), fechar ? 1 : 0);
+                editavel(!fechar);
+                boxes.expect(mtConfirmation, kGravar, mbYesNoCancel, mrYes);
+                e.B_Sair->click();
+                EXPECT_FALSE(d->isVisible());
+            });
+            editor().AlteraRegistro(mt());
+            EXPECT_EQ(gtaValor(id, "FECHADO").toInt(), fechar ? 1 : 0);
+            EXPECT_EQ(gtaValor(id, "DATA_FECHAMENTO").isNull(), !fechar);
+            EXPECT_EQ(gtaValor(id, "USUARIO_FECHAMENTO").isNull(), !fechar);
+            EXPECT_EQ(gtaValor(id, "NUMERO_GTA").toInt(), fechar ? 4242 : 100000 + id);
+            window.reset();
+            return statements;
+        };
+        const int statements = clica(0, nullptr);
+        std::vector<Passos> guardados;
+        test::faults::sweep(statements, [&](int nth) {
+            Passos p;
+            clica(nth, &p);
+            guardados.push_back(p);
+        });
+        // Step by step: once a step is stored, every later failure finds it stored; the
+        // change is saved before the procedure runs.
+        ASSERT_FALSE(guardados.empty());
+        for (size_t i = 1; i < guardados.size(); ++i) {
+            EXPECT_LE(guardados[i - 1].numero, guardados[i].numero) << i;
+            EXPECT_LE(guardados[i - 1].procedimento, guardados[i].procedimento) << i;
+        }
+        for (const Passos &p : guardados)
+            EXPECT_TRUE(!p.procedimento || p.numero || !fechar);
+        EXPECT_FALSE(guardados.front().procedimento);
     }
 }
 
