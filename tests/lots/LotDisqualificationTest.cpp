@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "tests/lots/LotsFixture.h"
+#include "tests/support/FaultSweep.h"
 #include "lots/DesclassificacaoDia.h"
 #include "lots/DesclassificacaoLote.h"
 #include "tests/lots/DesclassificacaoTextos.h"
@@ -340,6 +341,73 @@ TEST_F(LotDisqualification, AFailingStatementLeavesNothingInTheDatabaseAndTheGta
         EXPECT_EQ(e.ui->b_Desclassifica->text(), kDesclassificar);
         EXPECT_FALSE(e.ui->Panel4->isVisible()) << "no banner for a disqualification that was undone";
         EXPECT_FALSE(db->inTransaction());
+    });
+    ui::setErrorHandler(anterior);
+}
+
+// The lot button both ways with an engine failure at each statement of its path, from the
+// checks to the refresh of the motive page, a pending edit of the GTA in the record each time:
+// the motives, the carcasses' copies and the GTA's columns are stored all together or not at
+// all, the error reaches the clerk, caption, banner and record agree with what is stored, the
+// pending edit is kept (stored or still in the record), and the clerk's retry, where nothing
+// was stored, stores it once.
+TEST_F(LotDisqualification, AnInjectedFailureAtEachStatementStoresAllOrNothingAndTheRetryStoresItOnce)
+{
+    abatidos(2);
+    QStringList erros;
+    const ui::ErrorHandler anterior = ui::setErrorHandler([&](const ui::ErrorEvent &e) { erros << e.message; });
+    ScriptedMessages boxes;
+    edita(boxes, [&](TF_LotesRastreadosD7Detalhe &e) {
+        const auto clica = [&] {
+            ObligingClerk balconista(mrYes, kDialogo, ok({"HEM", "IDA"}));
+            e.ui->b_Desclassifica->click();
+        };
+        // What is stored, and that the window shows it.
+        const auto desclassificada = [&] {
+            const bool sim = gtaValor(11, "DESCLASSIFICADO").toInt() == 1;
+            EXPECT_EQ(motivosGta(), sim ? QStringList{"HEM=RX", "IDA=EX"} : QStringList{});
+            EXPECT_EQ(carcacas(), sim ? 4 : 0);
+            EXPECT_EQ(gtaValor(11, "DATA_DESCLASSIFICACAO").isNull(), !sim);
+            EXPECT_EQ(e.ui->b_Desclassifica->text(), sim ? kClassificar : kDesclassificar);
+            EXPECT_EQ(e.ui->Panel4->isVisible(), sim);
+            EXPECT_EQ(mt().fieldByName("DESCLASSIFICADO").asInteger(), sim ? 1 : 0);
+            EXPECT_EQ(mt().state(), DataSetState::Edit);
+            EXPECT_FALSE(db->inTransaction());
+            return sim;
+        };
+        int numero = 500000;
+        for (const bool desclassificando : {true, false}) {
+            SCOPED_TRACE(desclassificando ? "disqualifying" : "cancelling");
+            bool feito = false;
+            FaultSweep sweep;
+            sweep.fresh = [&] {
+                if (desclassificada() == desclassificando)
+                    clica();
+                ASSERT_NE(desclassificada(), desclassificando);
+                erros.clear();
+                mt().fieldByName("NUMERO_GTA").setValue(++numero);   // typed, not saved yet
+            };
+            sweep.drive = clica;
+            sweep.afterFailure = [&](int, const QString &) {
+                ASSERT_EQ(erros.size(), 1);
+                EXPECT_TRUE(erros.first().startsWith(QStringLiteral("Injected failure of statement")))
+                    << erros.first().toStdString();
+                erros.clear();
+                feito = desclassificada() == desclassificando;
+                EXPECT_EQ(mt().fieldByName("NUMERO_GTA").asInteger(), numero) << "the typed number was lost";
+            };
+            // Where the failure came after the commit there is nothing to do again.
+            sweep.retry = [&] {
+                if (!feito)
+                    clica();
+            };
+            sweep.afterRetry = [&](int) {
+                EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+                EXPECT_EQ(desclassificada(), desclassificando);
+                EXPECT_EQ(gtaValor(11, "NUMERO_GTA").toInt(), numero);
+            };
+            sweep.run();
+        }
     });
     ui::setErrorHandler(anterior);
 }

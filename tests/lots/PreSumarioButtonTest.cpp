@@ -14,7 +14,9 @@
 #include "lots/ProgressoPreSumario.h"
 #include "tests/lots/ConversorFalso.h"
 #include "tests/lots/LotsFixture.h"
+#include "tests/support/FaultSweep.h"
 #include "tests/support/FileContents.h"
+#include "platform/ui/Guard.h"
 #include "ui_U_LotesRastreadosD7Detalhe.h"
 
 // Readable failures.
@@ -270,6 +272,75 @@ TEST_F(PreSumarioButton, TheClosingBoxSaysWhatWasImported)
         });
     }
     EXPECT_EQ(dias(), (QStringList{"11:001", "11:011", "11:029", "11:037", "13:045"}));
+}
+
+// The button on a text file with an engine failure at each statement of its path, from the
+// GTA's save to the DIA list read again: the list shows what is stored (the lines before the
+// failure, or all but the failing line's), the failure reaches the clerk in the closing box or
+// as the error, and the clerk's second import stores the rest, each DIA once, with its motive.
+TEST_F(PreSumarioButton, AnInjectedFailureAtEachStatementIsShownWithWhatWasStoredAndTheRetryStoresTheRest)
+{
+    const QString txt = pasta.filePath(QStringLiteral("falha.txt"));
+    writeFile(txt, "105509000000011  24    M   15/03/24  NELORE - MS\r\n"
+                   "Animais sem brinco\r\n"
+                   "105509000000029  30    F   02/01/24  NELORE - MS\r\n");
+    const QStringList todos{"11:001", "11:011", "11:029:SBR"};
+    const QString injetada = QStringLiteral("Injected failure of statement");
+    QStringList erros;
+    const ui::ErrorHandler anterior = ui::setErrorHandler([&](const ui::ErrorEvent &e) { erros << e.message; });
+    ScriptedMessages boxes;
+    naPaginaDia(boxes, 11, [&] {
+        editor().pastaDoHost = kConversor;
+        QStringList caixas;
+        const auto importaArquivo = [&] {
+            ObligingClerk balconista(mrOk, QStringLiteral("OpenDialog1"), [&](QDialog *d) {
+                auto *nome = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                ASSERT_TRUE(nome);
+                nome->setText(txt);
+                d->accept();
+            });
+            editor().ui->B_ImportarPreSumario->click();
+            caixas = balconista.boxTexts();
+        };
+        FaultSweep sweep;
+        sweep.fresh = [&] {
+            db->execute("DELETE FROM ZERVA_PEC.HISTORICO_ANOMALIA_DIA");
+            db->execute("DELETE FROM ZERVA_PEC.DIA WHERE ID_DIA <> 900001");
+            editor().paginaDia->AbreDias();
+            erros.clear();
+        };
+        sweep.drive = importaArquivo;
+        sweep.afterFailure = [&](int, const QString &) {
+            const QStringList guardados = dias();
+            for (const QString &d : guardados)
+                EXPECT_TRUE(todos.contains(d)) << d.toStdString();
+            EXPECT_EQ(motivosDias(), guardados.contains("11:029:SBR") ? QStringList{"029:SBR"} : QStringList{});
+            QStringList numeros;
+            for (const QString &d : guardados)
+                numeros << d.mid(3, 3);
+            numeros.sort();
+            if (erros.isEmpty()) {
+                // The closing box: the failing line named, or all stored.
+                ASSERT_EQ(caixas.size(), 1);
+                EXPECT_TRUE(caixas.first().contains(injetada) || guardados == todos) << caixas.first().toStdString();
+            } else {
+                ASSERT_EQ(erros.size(), 1);
+                EXPECT_TRUE(erros.first().startsWith(injetada)) << erros.first().toStdString();
+            }
+            // What was stored, and only that, is on the list (unless reading it again failed).
+            if (qdia().active())
+                EXPECT_EQ(lista(), numeros);
+            erros.clear();
+        };
+        sweep.afterRetry = [&](int) {
+            EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(dias(), todos);
+            EXPECT_EQ(motivosDias(), QStringList{"029:SBR"});
+            EXPECT_EQ(lista(), (QStringList{"001", "011", "029"}));
+        };
+        sweep.run();
+    });
+    ui::setErrorHandler(anterior);
 }
 
 TEST_F(PreSumarioButton, AConverterThatEndsWithAnErrorShowsTheFailureBoxAndNothingIsImported)

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "tests/lots/LotsFixture.h"
+#include "tests/support/FaultSweep.h"
 #include "lots/U_LotesRastreadosTransferir.h"
 #include "errors/U_Erro.h"
 #include "platform/i18n/LanguageDispatcher.h"
@@ -27,6 +28,8 @@ using namespace zerva::ui;
 using namespace zerva::test::dia;
 using zerva::test::ScriptedMessages;
 using zerva::test::pressKey;
+using zerva::test::FaultSweep;
+using zerva::test::ObligingClerk;
 
 namespace {
 
@@ -442,6 +445,71 @@ TEST_F(TransferFixture, DatabaseErrorInTheUpdateMovesNothingAndReachesTheErrorDi
     setErrorHandler(anterior);
     EXPECT_FALSE(boxes.boxTexts().contains(kConcluida));
     EXPECT_EQ(diasDa(801), (std::set<qint64>{1, 2, 3}));
+}
+
+// The confirmation with an engine failure at each statement of its path, to the reading of
+// the list again: the ticked DIAs move together or not at all, the error reaches the clerk, the
+// dialog keeps the destination, and where nothing moved the clerk's second confirmation moves
+// them, once.
+TEST_F(TransferFixture, AnInjectedFailureAtEachStatementMovesAllOrNothingAndTheRetryMovesThemOnce)
+{
+    QStringList erros;
+    const ErrorHandler anterior = setErrorHandler([&](const ErrorEvent &e) { erros << e.message; });
+    ScriptedMessages boxes;
+    naPaginaDia(boxes, 801, [&] {
+        marca({1, 2});
+        transfere(boxes, [&](TF_LotesRastreadosTransferir &t) {
+            digita(t, "10002");
+            ASSERT_EQ(t.v_idGTA, 805);
+            QStringList caixas;
+            const auto confirma = [&] {
+                ObligingClerk balconista(mrOk, QString(), {});
+                t.ui->B_CONFIRMA->click();
+                caixas = balconista.boxTexts();
+            };
+            // All of the move or nothing of it.
+            const auto transferidos = [&] {
+                const bool sim = diasDa(805) == std::set<qint64>{1, 2};
+                EXPECT_EQ(diasDa(801), sim ? std::set<qint64>{3} : std::set<qint64>{1, 2, 3});
+                if (!sim)
+                    EXPECT_TRUE(diasDa(805).empty());
+                EXPECT_FALSE(db->inTransaction());
+                return sim;
+            };
+            bool feito = false;
+            FaultSweep sweep;
+            sweep.fresh = [&] {
+                db->execute("UPDATE ZERVA_PEC.DIA SET ID_GTA = 801");
+                erros.clear();
+            };
+            sweep.drive = confirma;
+            sweep.afterFailure = [&](int, const QString &) {
+                ASSERT_EQ(erros.size(), 1);
+                EXPECT_TRUE(erros.first().startsWith(QStringLiteral("Injected failure of statement")))
+                    << erros.first().toStdString();
+                erros.clear();
+                feito = transferidos();
+                // Told it moved only when it did.
+                EXPECT_EQ(caixas.contains(kConcluida), feito);
+                EXPECT_TRUE(t.isVisible());
+                EXPECT_EQ(t.v_idGTA, 805);
+                EXPECT_EQ(t.ui->edtRecebimento->text(), "10002");
+            };
+            sweep.retry = [&] {
+                if (!feito)
+                    confirma();
+            };
+            sweep.afterRetry = [&](int) {
+                EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+                EXPECT_TRUE(transferidos());
+                if (!feito)
+                    EXPECT_EQ(caixas, QStringList{kConcluida});
+            };
+            sweep.run();
+            EXPECT_TRUE(pressKey(t.ui->edtRecebimento, Qt::Key_Escape));
+        });
+    });
+    setErrorHandler(anterior);
 }
 
 // A slaughter record refuses the transfer by its existence, also without an ear tag (the

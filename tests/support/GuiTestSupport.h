@@ -27,6 +27,32 @@ public:
     }
 };
 
+// A clerk for a path that may stop at any step (an injected failure): answers every box with
+// `answer`, acts in the window of this class or object name whenever it opens (any other window
+// is answered as Esc would), and fails nothing; records() tells what was shown. Installed for
+// the life of the object, over the service installed before.
+class ObligingClerk : public ui::ScriptedMessageService {
+public:
+    ObligingClerk(ui::TModalResult answer, QString window, ModalAction action, ui::TModalResult close = ui::mrCancel)
+        : m_window(std::move(window)), m_action(std::move(action)), m_close(close)
+    {
+        setFailureHandler([](const QString &) {});
+        allowUnscripted(answer);
+        install();
+    }
+    ui::TModalResult showModal(QDialog *dialog) override
+    {
+        // Each window takes its step as it opens: the script never holds more than that one.
+        expectModal(m_window, m_action, m_close);
+        return ScriptedMessageService::showModal(dialog);
+    }
+
+private:
+    QString m_window;
+    ModalAction m_action;
+    ui::TModalResult m_close;
+};
+
 // Shows the window and waits until it is the active one, so focus and keys work.
 inline bool showActive(QWidget *window)
 {
