@@ -284,7 +284,7 @@ TEST_F(DiaDesclassificacao, AnInjectedFailureAtEachStatementLeavesTheBoxAndTheMo
                 qdia().post();
             const QStringList motivos = motivosGravados(1);
             const bool sim = !motivos.isEmpty();
-            EXPECT_EQ(motivos, sim ? QStringList{"DOC=EX", "HEM=EX"} : QStringList{});
+            EXPECT_EQ(motivos, sim ? (QStringList{"DOC=EX", "HEM=EX"}) : QStringList());
             EXPECT_EQ(colunaGravada(1, "DESCLASSIFICADO").toInt(), sim ? 1 : 0);
             EXPECT_FALSE(db->inTransaction());
             return sim;

@@ -359,13 +359,15 @@ TEST_F(LotDisqualification, AnInjectedFailureAtEachStatementStoresAllOrNothingAn
     ScriptedMessages boxes;
     edita(boxes, [&](TF_LotesRastreadosD7Detalhe &e) {
         const auto clica = [&] {
-            ObligingClerk balconista(mrYes, kDialogo, ok({"HEM", "IDA"}));
+            ObligingClerk balconista(mrYes, kDialogo, [escolhe = ok({"HEM", "IDA"})](QDialog *d) {
+                escolhe(static_cast<TF_PesquisaMultiplaSelecao &>(*d));
+            });
             e.ui->b_Desclassifica->click();
         };
         // What is stored, and that the window shows it.
         const auto desclassificada = [&] {
             const bool sim = gtaValor(11, "DESCLASSIFICADO").toInt() == 1;
-            EXPECT_EQ(motivosGta(), sim ? QStringList{"HEM=RX", "IDA=EX"} : QStringList{});
+            EXPECT_EQ(motivosGta(), sim ? (QStringList{"HEM=RX", "IDA=EX"}) : QStringList());
             EXPECT_EQ(carcacas(), sim ? 4 : 0);
             EXPECT_EQ(gtaValor(11, "DATA_DESCLASSIFICACAO").isNull(), !sim);
             EXPECT_EQ(e.ui->b_Desclassifica->text(), sim ? kClassificar : kDesclassificar);

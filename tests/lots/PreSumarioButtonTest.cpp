@@ -328,8 +328,9 @@ TEST_F(PreSumarioButton, AnInjectedFailureAtEachStatementIsShownWithWhatWasStore
                 EXPECT_TRUE(erros.first().startsWith(injetada)) << erros.first().toStdString();
             }
             // What was stored, and only that, is on the list (unless reading it again failed).
-            if (qdia().active())
+            if (qdia().active()) {
                 EXPECT_EQ(lista(), numeros);
+            }
             erros.clear();
         };
         sweep.afterRetry = [&](int) {

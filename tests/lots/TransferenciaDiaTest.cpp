@@ -470,9 +470,11 @@ TEST_F(TransferFixture, AnInjectedFailureAtEachStatementMovesAllOrNothingAndTheR
             // All of the move or nothing of it.
             const auto transferidos = [&] {
                 const bool sim = diasDa(805) == std::set<qint64>{1, 2};
-                EXPECT_EQ(diasDa(801), sim ? std::set<qint64>{3} : std::set<qint64>{1, 2, 3});
-                if (!sim)
+                const std::set<qint64> origem = sim ? std::set<qint64>{3} : std::set<qint64>{1, 2, 3};
+                EXPECT_EQ(diasDa(801), origem);
+                if (!sim) {
                     EXPECT_TRUE(diasDa(805).empty());
+                }
                 EXPECT_FALSE(db->inTransaction());
                 return sim;
             };
@@ -502,8 +504,9 @@ TEST_F(TransferFixture, AnInjectedFailureAtEachStatementMovesAllOrNothingAndTheR
             sweep.afterRetry = [&](int) {
                 EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
                 EXPECT_TRUE(transferidos());
-                if (!feito)
+                if (!feito) {
                     EXPECT_EQ(caixas, QStringList{kConcluida});
+                }
             };
             sweep.run();
             EXPECT_TRUE(pressKey(t.ui->edtRecebimento, Qt::Key_Escape));
