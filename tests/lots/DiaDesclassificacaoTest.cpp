@@ -4,7 +4,7 @@
 #include <QSet>
 
 #include "tests/lots/LotsFixture.h"
-#include "tests/support/FaultSweep.h"
+#include "tests/support/FaultRetry.h"
 #include "lots/DesclassificacaoLote.h"
 #include "framework/C_PesquisaMultiplaSelecao.h"
 #include "platform/ui/Guard.h"
@@ -16,7 +16,7 @@ using namespace zerva;
 using namespace zerva::ui;
 using namespace zerva::test::dia;
 using zerva::data::DataSetState;
-using zerva::test::FaultSweep;
+using zerva::test::faults::SweepWithRetry;
 using zerva::test::ObligingClerk;
 using zerva::test::ScriptedMessages;
 
@@ -277,9 +277,12 @@ TEST_F(DiaDesclassificacao, AnInjectedFailureAtEachStatementLeavesTheBoxAndTheMo
             }, mrOk);
             clicaDesclassificado(1);
         };
-        // The clerk moves on: the row is written as it shows. The DIA is disqualified when
-        // its motives are recorded, and then only.
+        // The clerk moves on: the row is written as it shows (a write that failed is still
+        // pending and goes with the next post). The DIA is disqualified when its motives are
+        // recorded, and then only.
         const auto desclassificado = [&] {
+            if (qdia().state() != DataSetState::Edit && qdia().updatesPending())
+                qdia().edit();
             if (qdia().state() == DataSetState::Edit)
                 qdia().post();
             const QStringList motivos = motivosGravados(1);
@@ -292,7 +295,7 @@ TEST_F(DiaDesclassificacao, AnInjectedFailureAtEachStatementLeavesTheBoxAndTheMo
         for (const bool marcando : {true, false}) {
             SCOPED_TRACE(marcando ? "ticking" : "clearing");
             bool feito = false;
-            FaultSweep sweep;
+            SweepWithRetry sweep;
             sweep.fresh = [&] {
                 if (desclassificado() != marcando)
                     return;

@@ -11,7 +11,7 @@
 #include "lots/ImportacaoPreSumario.h"
 #include "lots/RegistroMotivosDia.h"
 #include "tests/support/DataBaseFixture.h"
-#include "tests/support/FaultSweep.h"
+#include "tests/support/FaultRetry.h"
 #include "db/U_ZERVA.h"
 #include "platform/data/ConnectionUrl.h"
 #include "platform/data/Database.h"
@@ -417,7 +417,7 @@ TEST_F(ImportacaoPreSumarioTest, AnInjectedFailureAtEachStatementLeavesWholeDias
     };
     lots::RegistroMotivosDiaNoBanco noBanco;
     ResultadoImportacao r;
-    FaultSweep sweep;
+    faults::SweepWithRetry sweep;
     sweep.fresh = [&] {
         db->execute(QStringLiteral("DELETE FROM ZERVA_PEC.HISTORICO_ANOMALIA_DIA"));
         db->execute(QStringLiteral("DELETE FROM ZERVA_PEC.DIA WHERE NUMERO_DIA <> '105599999999999'"));

@@ -5,7 +5,7 @@
 #include <QToolButton>
 
 #include "tests/lots/LotsFixture.h"
-#include "tests/support/FaultSweep.h"
+#include "tests/support/FaultRetry.h"
 #include "lots/DesclassificacaoDia.h"
 #include "lots/DesclassificacaoLote.h"
 #include "tests/lots/DesclassificacaoTextos.h"
@@ -381,7 +381,7 @@ TEST_F(LotDisqualification, AnInjectedFailureAtEachStatementStoresAllOrNothingAn
         for (const bool desclassificando : {true, false}) {
             SCOPED_TRACE(desclassificando ? "disqualifying" : "cancelling");
             bool feito = false;
-            FaultSweep sweep;
+            faults::SweepWithRetry sweep;
             sweep.fresh = [&] {
                 if (desclassificada() == desclassificando)
                     clica();

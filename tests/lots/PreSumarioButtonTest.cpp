@@ -14,7 +14,7 @@
 #include "lots/ProgressoPreSumario.h"
 #include "tests/lots/ConversorFalso.h"
 #include "tests/lots/LotsFixture.h"
-#include "tests/support/FaultSweep.h"
+#include "tests/support/FaultRetry.h"
 #include "tests/support/FileContents.h"
 #include "platform/ui/Guard.h"
 #include "ui_U_LotesRastreadosD7Detalhe.h"
@@ -302,7 +302,7 @@ TEST_F(PreSumarioButton, AnInjectedFailureAtEachStatementIsShownWithWhatWasStore
             editor().ui->B_ImportarPreSumario->click();
             caixas = balconista.boxTexts();
         };
-        FaultSweep sweep;
+        faults::SweepWithRetry sweep;
         sweep.fresh = [&] {
             db->execute("DELETE FROM ZERVA_PEC.HISTORICO_ANOMALIA_DIA");
             db->execute("DELETE FROM ZERVA_PEC.DIA WHERE ID_DIA <> 900001");

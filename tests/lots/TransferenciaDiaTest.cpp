@@ -14,7 +14,7 @@
 #include <set>
 
 #include "tests/lots/LotsFixture.h"
-#include "tests/support/FaultSweep.h"
+#include "tests/support/FaultRetry.h"
 #include "lots/U_LotesRastreadosTransferir.h"
 #include "errors/U_Erro.h"
 #include "platform/i18n/LanguageDispatcher.h"
@@ -28,7 +28,7 @@ using namespace zerva::ui;
 using namespace zerva::test::dia;
 using zerva::test::ScriptedMessages;
 using zerva::test::pressKey;
-using zerva::test::FaultSweep;
+using zerva::test::faults::SweepWithRetry;
 using zerva::test::ObligingClerk;
 
 namespace {
@@ -479,7 +479,7 @@ TEST_F(TransferFixture, AnInjectedFailureAtEachStatementMovesAllOrNothingAndTheR
                 return sim;
             };
             bool feito = false;
-            FaultSweep sweep;
+            SweepWithRetry sweep;
             sweep.fresh = [&] {
                 db->execute("UPDATE ZERVA_PEC.DIA SET ID_GTA = 801");
                 erros.clear();

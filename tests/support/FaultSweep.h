@@ -1,89 +1,68 @@
 #pragma once
-// Runs a saving path with an injected engine failure at each of its statements in turn
-// (StatementFaults): first once with the switch only counting, to learn how many statements
-// the path sends; then, for every position, from the starting state again, the path with the
-// failure there, the checks of what the failure left, and the clerk's retry with the switch
-// off and its checks.
+// A saving path tried with a failure at each of its statements in turn, through the data
+// layer's test switch (platform/data/StatementFaults.h): the path's statements are counted
+// once, then the path runs again once per statement with that one failing.
 //
-//   FaultSweep sweep;
-//   sweep.fresh = [&] { /* back to the starting rows, windows as the clerk left them */ };
-//   sweep.drive = [&] { /* the clerk's action; may throw what the path throws */ };
-//   sweep.afterFailure = [&](int nth, const QString &thrown) { /* all or nothing, message */ };
-//   sweep.afterRetry = [&](int nth) { /* stored exactly once */ };
-//   const int statements = sweep.run();
+//   const int n = faults::countStatements([&] { e.B_Grava->click(); });
+//   faults::sweep(n, [&](int nth) {
+//       ... back to the starting state (or fresh rows), the window opened ...
+//       EXPECT_TRUE(faults::failingAt(nth, [&] { e.B_Grava->click(); }));
+//       ... the stored rows, the message the clerk saw, the clerk's input, the retry ...
+//   });
 //
-// Every check runs under a trace that names the position, so a failure says where the
-// injected failure was.
+// Only the statements of this thread count: arm the switch around the clerk's action alone,
+// not around the opening of the window.
 #include <QString>
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "platform/data/Errors.h"
 #include "platform/data/StatementFaults.h"
 
-namespace zerva::test {
+namespace zerva::test::faults {
 
-struct FaultSweep {
-    // Puts the starting state back; runs before the count and before every position.
-    std::function<void()> fresh;
-    // The path as the clerk drives it. What it throws is caught here and handed on as text.
-    std::function<void()> drive;
-    // After the run with the failure at statement nth; thrown is the message of what the
-    // drive threw (empty when it threw nothing: a window that reported the failure itself).
-    std::function<void(int nth, const QString &thrown)> afterFailure;
-    // The clerk's retry, with the switch off; drive when not given.
-    std::function<void()> retry;
-    // After the retry.
-    std::function<void(int nth)> afterRetry;
+// The statements `action` sends to the engine on this thread.
+inline int countStatements(const std::function<void()> &action)
+{
+    data::StatementFaults::Scope counting(0);
+    action();
+    return data::StatementFaults::counted();
+}
 
-    // The message of what fn threw (empty when nothing); anything but this project's
-    // exceptions escapes.
-    static QString thrownBy(const std::function<void()> &fn)
-    {
-        try {
-            fn();
-        } catch (const Exception &e) {
-            return e.message().isEmpty() ? QStringLiteral("(an exception without message)") : e.message();
-        }
-        return {};
+// Runs `action` with its nth statement failing as the engine would fail it; true when the
+// failure was thrown (whoever caught it afterwards).
+inline bool failingAt(int nth, const std::function<void()> &action)
+{
+    data::StatementFaults::Scope fault(nth);
+    action();
+    return data::StatementFaults::fired();
+}
+
+// The text the data layer's injected failure of statement nth carries.
+inline QString injectedText(int nth)
+{
+    return QStringLiteral("Injected failure of statement %1").arg(nth);
+}
+
+// A text the clerk saw that names the injected failure of statement nth.
+inline bool namesInjectedFailure(const QString &shown, int nth)
+{
+    // "statement 1" must not match "statement 12".
+    const QString text = injectedText(nth);
+    const qsizetype at = shown.indexOf(text);
+    return at >= 0 && (at + text.size() == shown.size() || !shown.at(at + text.size()).isDigit());
+}
+
+// attempt(nth) for nth = 1..statements, each under a trace naming the failing statement;
+// stops at the first fatal failure.
+inline void sweep(int statements, const std::function<void(int)> &attempt)
+{
+    ASSERT_GT(statements, 0) << "the path sent no statement to the engine";
+    for (int nth = 1; nth <= statements; ++nth) {
+        SCOPED_TRACE(testing::Message() << "failure at statement " << nth << " of " << statements);
+        attempt(nth);
+        if (testing::Test::HasFatalFailure())
+            return;
     }
+}
 
-    // How many statements one run of the path sends to the engine.
-    int count()
-    {
-        if (fresh)
-            fresh();
-        data::StatementFaults::Scope counting(0);
-        const QString thrown = thrownBy(drive);
-        EXPECT_TRUE(thrown.isEmpty()) << "the path fails without an injected failure: " << thrown.toStdString();
-        return data::StatementFaults::counted();
-    }
-
-    // The whole sweep; returns the number of statements of the path.
-    int run()
-    {
-        const int statements = count();
-        EXPECT_GT(statements, 0) << "the path sent nothing to the engine";
-        for (int nth = 1; nth <= statements; ++nth) {
-            SCOPED_TRACE(::testing::Message() << "injected failure at statement " << nth << " of " << statements);
-            if (fresh)
-                fresh();
-            QString thrown;
-            {
-                data::StatementFaults::Scope fault(nth);
-                thrown = thrownBy(drive);
-                EXPECT_TRUE(data::StatementFaults::fired()) << "the path sent fewer statements this time";
-            }
-            if (afterFailure)
-                afterFailure(nth, thrown);
-            const QString again = thrownBy(retry ? retry : drive);
-            EXPECT_TRUE(again.isEmpty()) << "the retry failed: " << again.toStdString();
-            if (afterRetry)
-                afterRetry(nth);
-        }
-        ::testing::Test::RecordProperty("statements", statements);
-        return statements;
-    }
-};
-
-} // namespace zerva::test
+} // namespace zerva::test::faults
