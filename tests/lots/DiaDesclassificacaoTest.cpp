@@ -16,7 +16,7 @@ using namespace zerva;
 using namespace zerva::ui;
 using namespace zerva::test::dia;
 using zerva::data::DataSetState;
-using zerva::test::faults::SweepWithRetry;
+namespace faults = zerva::test::faults;
 using zerva::test::ObligingClerk;
 using zerva::test::ScriptedMessages;
 
@@ -263,8 +263,7 @@ TEST_F(DiaDesclassificacao, SeveralTickedDiasGetTheMotivesOnYesAndTheFocusedOneO
 // clerk; where nothing was recorded the clerk's second click records the motives once.
 TEST_F(DiaDesclassificacao, AnInjectedFailureAtEachStatementLeavesTheBoxAndTheMotivesAgreeing)
 {
-    QStringList erros;
-    const ErrorHandler anterior = setErrorHandler([&](const ErrorEvent &e) { erros << e.message; });
+    zerva::test::ErrorsShown erros;
     ScriptedMessages boxes;
     naPaginaDia(boxes, [&] {
         const auto clica = [&] {
@@ -294,8 +293,7 @@ TEST_F(DiaDesclassificacao, AnInjectedFailureAtEachStatementLeavesTheBoxAndTheMo
         };
         for (const bool marcando : {true, false}) {
             SCOPED_TRACE(marcando ? "ticking" : "clearing");
-            bool feito = false;
-            SweepWithRetry sweep;
+            faults::SweepWithRetry sweep;
             sweep.fresh = [&] {
                 if (desclassificado() != marcando)
                     return;
@@ -303,25 +301,17 @@ TEST_F(DiaDesclassificacao, AnInjectedFailureAtEachStatementLeavesTheBoxAndTheMo
                 ASSERT_NE(desclassificado(), marcando);
             };
             sweep.drive = clica;
-            sweep.afterFailure = [&](int, const QString &) {
-                ASSERT_EQ(erros.size(), 1);
-                EXPECT_TRUE(erros.first().startsWith(QStringLiteral("Injected failure of statement")))
-                    << erros.first().toStdString();
-                erros.clear();
-                feito = desclassificado() == marcando;
-            };
-            sweep.retry = [&] {
-                if (!feito)
-                    clica();
+            sweep.afterFailure = [&](int nth, const QString &) {
+                erros.expectInjectedFailure(nth);
+                sweep.storedAnyway = desclassificado() == marcando;
             };
             sweep.afterRetry = [&](int) {
-                EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+                erros.expectNone();
                 EXPECT_EQ(desclassificado(), marcando);
             };
             sweep.run();
         }
     });
-    setErrorHandler(anterior);
 }
 
 TEST_F(DiaDesclassificacao, ALotDisqualifiedByAnotherClerkWhileTheChoiceIsOpenRefusesTheDiasAndWritesNothing)

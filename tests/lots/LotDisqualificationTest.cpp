@@ -354,8 +354,7 @@ TEST_F(LotDisqualification, AFailingStatementLeavesNothingInTheDatabaseAndTheGta
 TEST_F(LotDisqualification, AnInjectedFailureAtEachStatementStoresAllOrNothingAndTheRetryStoresItOnce)
 {
     abatidos(2);
-    QStringList erros;
-    const ui::ErrorHandler anterior = ui::setErrorHandler([&](const ui::ErrorEvent &e) { erros << e.message; });
+    ErrorsShown erros;
     ScriptedMessages boxes;
     edita(boxes, [&](TF_LotesRastreadosD7Detalhe &e) {
         const auto clica = [&] {
@@ -380,38 +379,28 @@ TEST_F(LotDisqualification, AnInjectedFailureAtEachStatementStoresAllOrNothingAn
         int numero = 500000;
         for (const bool desclassificando : {true, false}) {
             SCOPED_TRACE(desclassificando ? "disqualifying" : "cancelling");
-            bool feito = false;
             faults::SweepWithRetry sweep;
             sweep.fresh = [&] {
                 if (desclassificada() == desclassificando)
                     clica();
                 ASSERT_NE(desclassificada(), desclassificando);
-                erros.clear();
+                erros.messages.clear();
                 mt().fieldByName("NUMERO_GTA").setValue(++numero);   // typed, not saved yet
             };
             sweep.drive = clica;
-            sweep.afterFailure = [&](int, const QString &) {
-                ASSERT_EQ(erros.size(), 1);
-                EXPECT_TRUE(erros.first().startsWith(QStringLiteral("Injected failure of statement")))
-                    << erros.first().toStdString();
-                erros.clear();
-                feito = desclassificada() == desclassificando;
+            sweep.afterFailure = [&](int nth, const QString &) {
+                erros.expectInjectedFailure(nth);
+                sweep.storedAnyway = desclassificada() == desclassificando;
                 EXPECT_EQ(mt().fieldByName("NUMERO_GTA").asInteger(), numero) << "the typed number was lost";
             };
-            // Where the failure came after the commit there is nothing to do again.
-            sweep.retry = [&] {
-                if (!feito)
-                    clica();
-            };
             sweep.afterRetry = [&](int) {
-                EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+                erros.expectNone();
                 EXPECT_EQ(desclassificada(), desclassificando);
                 EXPECT_EQ(gtaValor(11, "NUMERO_GTA").toInt(), numero);
             };
             sweep.run();
         }
     });
-    ui::setErrorHandler(anterior);
 }
 
 TEST_F(LotDisqualification, TwoClerksDisqualifyingTheSameGtaRecordEachMotiveOnce)

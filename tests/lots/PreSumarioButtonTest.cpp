@@ -16,7 +16,6 @@
 #include "tests/lots/LotsFixture.h"
 #include "tests/support/FaultRetry.h"
 #include "tests/support/FileContents.h"
-#include "platform/ui/Guard.h"
 #include "ui_U_LotesRastreadosD7Detalhe.h"
 
 // Readable failures.
@@ -286,8 +285,7 @@ TEST_F(PreSumarioButton, AnInjectedFailureAtEachStatementIsShownWithWhatWasStore
                    "105509000000029  30    F   02/01/24  NELORE - MS\r\n");
     const QStringList todos{"11:001", "11:011", "11:029:SBR"};
     const QString injetada = QStringLiteral("Injected failure of statement");
-    QStringList erros;
-    const ui::ErrorHandler anterior = ui::setErrorHandler([&](const ui::ErrorEvent &e) { erros << e.message; });
+    ErrorsShown erros;
     ScriptedMessages boxes;
     naPaginaDia(boxes, 11, [&] {
         editor().pastaDoHost = kConversor;
@@ -307,10 +305,10 @@ TEST_F(PreSumarioButton, AnInjectedFailureAtEachStatementIsShownWithWhatWasStore
             db->execute("DELETE FROM ZERVA_PEC.HISTORICO_ANOMALIA_DIA");
             db->execute("DELETE FROM ZERVA_PEC.DIA WHERE ID_DIA <> 900001");
             editor().paginaDia->AbreDias();
-            erros.clear();
+            erros.messages.clear();
         };
         sweep.drive = importaArquivo;
-        sweep.afterFailure = [&](int, const QString &) {
+        sweep.afterFailure = [&](int nth, const QString &) {
             const QStringList guardados = dias();
             for (const QString &d : guardados)
                 EXPECT_TRUE(todos.contains(d)) << d.toStdString();
@@ -319,7 +317,7 @@ TEST_F(PreSumarioButton, AnInjectedFailureAtEachStatementIsShownWithWhatWasStore
             for (const QString &d : guardados)
                 numeros << d.mid(3, 3);
             numeros.sort();
-            if (erros.isEmpty()) {
+            if (erros.messages.isEmpty()) {
                 // The closing box: the failing line named, or all stored.
                 ASSERT_EQ(caixas.size(), 1);
                 // (The sequence helper reports any failure of its own as a missing sequence.)
@@ -327,24 +325,21 @@ TEST_F(PreSumarioButton, AnInjectedFailureAtEachStatementIsShownWithWhatWasStore
                             || caixas.first().contains(QStringLiteral("Sequence ZERVA_PEC.SQ_DIA não existe!")))
                     << caixas.first().toStdString();
             } else {
-                ASSERT_EQ(erros.size(), 1);
-                EXPECT_TRUE(erros.first().startsWith(injetada)) << erros.first().toStdString();
+                erros.expectInjectedFailure(nth);
             }
             // What was stored, and only that, is on the list (unless reading it again failed).
             if (qdia().active()) {
                 EXPECT_EQ(lista(), numeros);
             }
-            erros.clear();
         };
         sweep.afterRetry = [&](int) {
-            EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+            erros.expectNone();
             EXPECT_EQ(dias(), todos);
             EXPECT_EQ(motivosDias(), QStringList{"029:SBR"});
             EXPECT_EQ(lista(), (QStringList{"001", "011", "029"}));
         };
         sweep.run();
     });
-    ui::setErrorHandler(anterior);
 }
 
 TEST_F(PreSumarioButton, AConverterThatEndsWithAnErrorShowsTheFailureBoxAndNothingIsImported)

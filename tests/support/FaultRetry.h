@@ -30,6 +30,9 @@ struct SweepWithRetry {
     std::function<void(int nth, const QString &thrown)> afterFailure;
     // The clerk's retry, with the switch off; drive when not given.
     std::function<void()> retry;
+    // Set by afterFailure when the failure came after the path's commit (its work is
+    // stored): there is nothing to do again, and the retry is left out for that position.
+    bool storedAnyway = false;
     // After the retry.
     std::function<void(int nth)> afterRetry;
 
@@ -56,10 +59,11 @@ struct SweepWithRetry {
         sweep(statements, [&](int nth) {
             if (fresh)
                 fresh();
+            storedAnyway = false;
             EXPECT_TRUE(failingAt(nth, [&] { thrown = thrownBy(drive); })) << "the path sent fewer statements";
             if (afterFailure)
                 afterFailure(nth, thrown);
-            const QString again = thrownBy(retry ? retry : drive);
+            const QString again = storedAnyway ? QString() : thrownBy(retry ? retry : drive);
             EXPECT_TRUE(again.isEmpty()) << "the retry failed: " << again.toStdString();
             if (afterRetry)
                 afterRetry(nth);
