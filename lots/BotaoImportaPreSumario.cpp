@@ -114,7 +114,15 @@ void BotaoImportaPreSumario::importa(const QString &arquivoTexto, ProgressoPreSu
     ImportacaoPreSumario importacao({valorGta(m_editor, "ID_GTA"), valorGta(m_editor, "ID_ORDEM_COMPRA_GADO"),
                                      valorGta(m_editor, "ID_RECEBIMENTO_GADO"), empresaAtual()},
                                     &registro);
-    const ResultadoImportacao resultado = importacao.importa(arquivoTexto, &progresso);
+    ResultadoImportacao resultado;
+    try {
+        resultado = importacao.importa(arquivoTexto, &progresso);
+    } catch (const Exception &) {
+        // What was stored before the error stays: the list shows it under the error's box.
+        progresso.hide();
+        m_editor.paginaDia->AbreDias();
+        throw;
+    }
     progresso.hide();
     // The list shows what was written, under the closing message as well.
     m_editor.paginaDia->AbreDias();

@@ -66,6 +66,11 @@ void insereAnomalias(const QVariant &idRecebimentoGado, const QVariant &idDia, d
     transacao.commit();
 }
 
+bool temAnomalias(const QVariant &idDia)
+{
+    return !db::dataBase().select(statement(QStringLiteral("MotivosDoDia")), {{QStringLiteral("ID_DIA"), numero(idDia)}}).isEmpty();
+}
+
 void apagaAnomalias(const QVariant &idDia)
 {
     db::dataBase().execute(statement(QStringLiteral("Q_ApagaAnomaliaDIA")), {{QStringLiteral("ID_DIA"), numero(idDia)}});

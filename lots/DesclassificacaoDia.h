@@ -31,4 +31,7 @@ void insereAnomalias(const QVariant &idRecebimentoGado, const QVariant &idDia, d
 // Removes the DIA's motives, and those same motives from the DIA's slaughter records.
 void apagaAnomalias(const QVariant &idDia);
 
+// Whether the DIA has motives recorded: what a block that failed after its own commit left.
+bool temAnomalias(const QVariant &idDia);
+
 } // namespace zerva::lots::desclassificacao_dia

@@ -1,12 +1,10 @@
 #include "lots/ImportacaoPreSumario.h"
 
-#include <exception>
-#include <functional>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlError>
 #include <QSqlQuery>
+#include <functional>
 
 #include "lots/ColocacaoDias.h"
 #include "lots/LinhaPreSumario.h"
@@ -17,8 +15,6 @@
 #include "platform/data/Errors.h"
 #include "platform/data/PreparedStatement.h"
 #include "platform/data/TransactionGuard.h"
-#include "platform/data/SqlTranslator.h"
-#include "platform/data/Values.h"
 #include "framework/FormStatements.h"
 
 namespace zerva::lots {
@@ -33,52 +29,30 @@ QString statement(const QString &component)
     return forms::formStatement(QStringLiteral("ImportacaoPreSumario"), component).join(QLatin1Char('\n'));
 }
 
-// A prepared statement run with its values by name.
+// A statement prepared once for the whole file and run with its values by name. It is the
+// data layer's own prepared statement: a connection lost and reopened during the import has it
+// prepared again, instead of running a handle of the session that is gone.
 class Comando {
 public:
     explicit Comando(const QString &component) : m_stmt(db::dataBase(), statement(component)) {}
-    int executa(const data::Params &valores)
+    int executa(const data::Params &valores) { return m_stmt.execute(porPosicao(valores)); }
+    // For a query: whether it gives a row.
+    bool achaLinha(const data::Params &valores)
+    {
+        bool achou = false;
+        m_stmt.read(porPosicao(valores), [&](QSqlQuery &cursor) { achou = cursor.next(); });
+        return achou;
+    }
+
+private:
+    QVector<QVariant> porPosicao(const data::Params &valores) const
     {
         QVector<QVariant> v;
         for (const QString &nome : m_stmt.paramNames())
             v << valores.value(nome);
-        return m_stmt.execute(v);
+        return v;
     }
-
-private:
     data::PreparedStatement m_stmt;
-};
-
-// A query prepared once and run for every line: whether it gives a row.
-class Existe {
-public:
-    explicit Existe(const QString &component)
-        : m_db(db::dataBase()), m_sql(statement(component)), m_query(m_db.qt())
-    {
-        const auto tr = data::translate(m_sql, m_db.dialect());
-        if (!tr || tr->steps.size() != 1)
-            throw Exception(QStringLiteral("Statement %1 is not a single query").arg(component));
-        m_names = tr->steps.first().occurrences;
-        m_query.setForwardOnly(true);
-        if (!m_query.prepare(tr->steps.first().sql))
-            m_db.fail(m_query.lastError(), m_sql);
-    }
-    bool executa(const data::Params &valores)
-    {
-        for (int i = 0; i < m_names.size(); ++i)
-            m_query.bindValue(i, data::bindValue(valores.value(m_names[i]), m_db.dialect()));
-        if (!m_query.exec())
-            m_db.fail(m_query.lastError(), m_sql);
-        const bool existe = m_query.next();
-        m_query.finish();
-        return existe;
-    }
-
-private:
-    data::Database &m_db;
-    QString m_sql;
-    QSqlQuery m_query;
-    QStringList m_names;
 };
 
 std::vector<GtaCandidata> candidatas(const GtaDaImportacao &gta)
@@ -118,15 +92,22 @@ public:
             m_trava += QLatin1String(clausula);
     }
 
-    bool jaCadastrado(const QString &numero) { return m_verificaDia.executa({{kNumeroDia, numero}}); }
+    bool jaCadastrado(const QString &numero) { return m_verificaDia.achaLinha({{kNumeroDia, numero}}); }
 
-    // valores: the DIA's columns but ID_GTA. indisponiveis receives the GTAs found closed or deleted.
-    // motivos, when given, records the DIA's motives in the transaction that writes it: the DIA
-    // and its motives are stored together or not at all, so a program that dies in between
-    // leaves no disqualified DIA without its motives (which a second import, finding the DIA
-    // registered, would never record).
+    // The GTA the DIA of this id was stored in; none when it is not stored.
+    std::optional<qint64> gtaDoDia(const QVariant &idDia)
+    {
+        const QVariant gta = m_banco.selectValue(statement(QStringLiteral("GtaDoDia")), {{QStringLiteral("ID_DIA"), idDia}});
+        if (gta.isNull() || !gta.isValid())
+            return std::nullopt;
+        return gta.toLongLong();
+    }
+
+    // valores: the DIA's columns but ID_GTA. indisponiveis receives the GTAs found closed or
+    // deleted. noMesmoPasso runs once the DIA is inserted, in its transaction (the DIA's
+    // motives): the DIA is stored with it or not at all. It may commit the transaction itself.
     Situacao grava(ColocacaoDias &colocacao, data::Params valores, QStringList &indisponiveis,
-                   const std::function<void()> &motivos = {})
+                   const std::function<void()> &noMesmoPasso)
     {
         const QString numero = valores.value(kNumeroDia).toString();
         while (const std::optional<qint64> gta = colocacao.gtaParaDia()) {
@@ -144,8 +125,8 @@ public:
                 continue;
             valores.insert(QStringLiteral("ID_GTA"), *gta);
             m_insereDia.executa(valores);
-            if (motivos)
-                motivos();
+            if (noMesmoPasso)
+                noMesmoPasso();
             transacao.commit();
             colocacao.registraDia(*gta);
             return Situacao::Gravado;
@@ -158,7 +139,7 @@ private:
     data::Database &m_banco;
     QString m_trava;
     QString m_dias;
-    Existe m_verificaDia;
+    Comando m_verificaDia;
     Comando m_insereDia;
 };
 
@@ -283,33 +264,25 @@ ResultadoImportacao ImportacaoPreSumario::importa(const QString &fileName, Andam
             continue;
         }
         colocacao.contaLinha();
-        bool gravado = false;
+        QVariant idDia;
         try {
-            const QVariant idDia = db::ProximoSequencial(QStringLiteral("ZERVA_PEC.SQ_DIA"));
+            idDia = db::ProximoSequencial(QStringLiteral("ZERVA_PEC.SQ_DIA"));
             const AnimalPreSumario animal = converteLinhaAnimal(linha);
-            const data::Params valores{
-                {QStringLiteral("ID_DIA"), idDia},
-                {QStringLiteral("NUMERO_DIA"), animal.numeroDia},
-                {QStringLiteral("SEXO"), animal.sexo},
-                {QStringLiteral("DATA_NASCIMENTO"), QDateTime(animal.dataNascimento, QTime(0, 0))},
-                {QStringLiteral("DESCLASSIFICADO"), motivo.isEmpty() ? 0 : 1},
-                {QStringLiteral("IDADE_MESES"), animal.idadeMeses},
-                {QStringLiteral("MOTIVO_DESCLASSIFICACAO"), motivo}};
-            std::function<void()> motivos;
-            if (!motivo.isEmpty() && m_registro)
-                motivos = [&] { m_registro->registraMotivosDia(m_gta.idRecebimentoGado, idDia); };
-            std::exception_ptr falhaMotivos;
-            GravacaoDia::Situacao situacao;
-            try {
-                situacao = gravacao.grava(colocacao, valores, r.gtasIndisponiveis, motivos);
-            } catch (const Exception &) {
-                if (!motivos)
-                    throw;
-                // Nothing of the line was stored. A DIA whose motives cannot be recorded is
-                // written all the same, and the line reports the motives' error.
-                falhaMotivos = std::current_exception();
-                situacao = gravacao.grava(colocacao, valores, r.gtasIndisponiveis);
-            }
+            const GravacaoDia::Situacao situacao = gravacao.grava(
+                colocacao,
+                {{QStringLiteral("ID_DIA"), idDia},
+                 {QStringLiteral("NUMERO_DIA"), animal.numeroDia},
+                 {QStringLiteral("SEXO"), animal.sexo},
+                 {QStringLiteral("DATA_NASCIMENTO"), QDateTime(animal.dataNascimento, QTime(0, 0))},
+                 {QStringLiteral("DESCLASSIFICADO"), motivo.isEmpty() ? 0 : 1},
+                 {QStringLiteral("IDADE_MESES"), animal.idadeMeses},
+                 {QStringLiteral("MOTIVO_DESCLASSIFICACAO"), motivo}},
+                r.gtasIndisponiveis, [&] {
+                    // A DIA stored without the motives of its heading would keep them lost:
+                    // the next import skips it as registered.
+                    if (!motivo.isEmpty() && m_registro)
+                        m_registro->registraMotivosDia(m_gta.idRecebimentoGado, idDia);
+                });
             if (situacao == GravacaoDia::Situacao::SemVaga) {
                 r.naoColocados << numero;
                 continue;
@@ -320,23 +293,27 @@ ResultadoImportacao ImportacaoPreSumario::importa(const QString &fileName, Andam
                 r.gravadosPorOutro << numero;
                 continue;
             }
-            gravado = true;
             ++r.inseridos;
             r.gravados << animal.numeroDia;
-            if (falhaMotivos)
-                std::rethrow_exception(falhaMotivos);
         } catch (const Exception &e) {
+            // The motive block commits the DIA's transaction itself: a statement after that
+            // commit may fail with the DIA and its motives stored.
+            if (const auto gta = idDia.isNull() ? std::nullopt : gravacao.gtaDoDia(idDia)) {
+                colocacao.registraDia(*gta);
+                ++r.inseridos;
+                r.gravados << numero;
+                continue;
+            }
             // Another clerk's uncommitted DIA of the same number held the write until it was
             // committed, and the number's unique index then refused this one.
-            if (!gravado && gravacao.jaCadastrado(numero)) {
+            if (gravacao.jaCadastrado(numero)) {
                 colocacao.descontaLinha();
                 ++r.jaCadastrados;
                 r.gravadosPorOutro << numero;
                 continue;
             }
             r.falhou = true;
-            if (!gravado)   // a DIA whose motive could not be recorded is written all the same
-                ++r.comErro;
+            ++r.comErro;
             r.ultimoErro = e.message();
         }
     }

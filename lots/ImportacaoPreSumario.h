@@ -2,8 +2,8 @@
 // The import of a pre-summary text file into the DIAs of a purchase order: reads the file
 // line by line, writes a DIA for each animal line whose number is not registered yet,
 // spreads the new DIAs over the order's GTAs (ColocacaoDias) and has the animals under a
-// motive heading disqualified. Works on the connection "Data_Base"; every DIA, with its
-// motives, is a transaction of its own, so what was written before a failing line stays.
+// motive heading disqualified. Works on the connection "Data_Base"; every DIA is stored with
+// its motives in a transaction of its own, so what was written before a failing line stays.
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>

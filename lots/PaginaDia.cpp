@@ -687,7 +687,21 @@ void PaginaDia::DTVDiaColumn2PropertiesChange(QObject *)
     Field &desclassificado = Q_Dia->fieldByName(QStringLiteral("DESCLASSIFICADO"));
     // The row holds the box's new value, not posted yet: what the box held before is the other one.
     const int marcado = desclassificado.asInteger() == 1 ? 1 : 0;
-    if (!m_dono.VerificaDesclassificacaoDia()) {
+    // A change that fails on the way leaves the box as stored, so that the row, when posted,
+    // agrees with the DIA's motives.
+    const auto voltaAoGravado = [&] {
+        if (!inEditing(Q_Dia))
+            Q_Dia->edit();
+        desclassificado.setValue(desclassificado.oldValue());
+    };
+    bool permitido = false;
+    try {
+        permitido = m_dono.VerificaDesclassificacaoDia();
+    } catch (...) {
+        voltaAoGravado();
+        throw;
+    }
+    if (!permitido) {
         if (!inEditing(Q_Dia))
             Q_Dia->edit();
         desclassificado.setAsInteger(1 - marcado);
@@ -700,14 +714,22 @@ void PaginaDia::DTVDiaColumn2PropertiesChange(QObject *)
         DTVDiaColumn3PropertiesButtonClick(ui.cxGrid3, 0);
         return;
     }
-    // Cleared: the box is written at once, and the DIA loses its motives at once; the other
-    // cleared columns are written when the row is next posted.
+    // Cleared: the DIA loses its motives at once, then the box is written; the other cleared
+    // columns are written when the row is next posted. Motives that could not be removed keep
+    // the box as stored (the block commits itself: a failure after that commit has removed them).
+    const QVariant idDia = Q_Dia->fieldByName(QStringLiteral("ID_DIA")).value();
+    try {
+        zerva::lots::desclassificacao_dia::apagaAnomalias(idDia);
+    } catch (...) {
+        if (zerva::lots::desclassificacao_dia::temAnomalias(idDia))
+            voltaAoGravado();
+        throw;
+    }
     Q_Dia->post();
     Q_Dia->edit();
     colunaDia("DTVDiaColumn3")->editing = false;
     for (const char *campo : {"CODIGO", "DESCRICAO", "MOTIVO_DESCLASSIFICACAO", "MOTIVOS_DESCLAS"})
         Q_Dia->fieldByName(QString::fromLatin1(campo)).clear();
-    zerva::lots::desclassificacao_dia::apagaAnomalias(Q_Dia->fieldByName(QStringLiteral("ID_DIA")).value());
     ui.cxGrid3->viewport()->update();
 }
 
@@ -716,9 +738,6 @@ void PaginaDia::DTVDiaColumn3PropertiesButtonClick(QObject *Sender, int)
     namespace dd = zerva::lots::desclassificacao_dia;
     QString texto = Q_Dia->fieldByName(QStringLiteral("MOTIVOS_DESCLAS")).asString();
     const QVariant idDia = Q_Dia->fieldByName(QStringLiteral("ID_DIA")).value();
-    zerva::db::LimpaClausulaIn(dd::kChaveMotivosDia);
-    if (colunaDia("DTVDiaColumn3")->readOnly)
-        return;
     // The box was ticked just now and is not posted yet; otherwise F3 on a disqualified DIA.
     Field &desclassificado = Q_Dia->fieldByName(QStringLiteral("DESCLASSIFICADO"));
     const bool marcaPendente =
@@ -734,12 +753,24 @@ void PaginaDia::DTVDiaColumn3PropertiesButtonClick(QObject *Sender, int)
             Q_Dia->edit();
         desclassificado.setAsInteger(0);
     };
+    // Until the motives are recorded a failure leaves nothing recorded for the DIA.
+    const auto semGravar = [&](const auto &passo) {
+        try {
+            return passo();
+        } catch (...) {
+            desfazMarca();
+            throw;
+        }
+    };
+    semGravar([&] { zerva::db::LimpaClausulaIn(dd::kChaveMotivosDia); });
+    if (colunaDia("DTVDiaColumn3")->readOnly)
+        return;
 
-    const std::optional<QStringList> motivos = [&] {
+    const std::optional<QStringList> motivos = semGravar([&] {
         // Owned by the editor, so that it opens over it.
         TF_PesquisaMultiplaSelecao escolha(ui.TabSheet2->window());
         return escolha.Open(dd::escolhaMotivos(idDia.toLongLong()), 1, 2, 3, QString());
-    }();
+    });
     if (!motivos) {
         // F3 on a disqualified DIA: cancelling changes nothing.
         if (!marcaPendente)
@@ -752,7 +783,7 @@ void PaginaDia::DTVDiaColumn3PropertiesButtonClick(QObject *Sender, int)
     }
     for (const QString &motivo : *motivos) {
         texto = texto.isEmpty() ? motivo : texto + QStringLiteral(", ") + motivo;
-        zerva::db::GravaClausulaIn(dd::kChaveMotivosDia, motivo);
+        semGravar([&] { zerva::db::GravaClausulaIn(dd::kChaveMotivosDia, motivo); });
     }
     const QVariant recebimento = gta().fieldByName(QStringLiteral("ID_RECEBIMENTO_GADO")).value();
 
@@ -780,7 +811,18 @@ void PaginaDia::DTVDiaColumn3PropertiesButtonClick(QObject *Sender, int)
             Q_Dia->locate(QStringLiteral("ID_DIA"), idDia);
             return;
         }
-        dd::insereAnomalias(recebimento, idDia);
+        try {
+            dd::insereAnomalias(recebimento, idDia);
+        } catch (const zerva::lots::ERecusaDesclassificacao &) {
+            throw;
+        } catch (...) {
+            // Nothing was recorded (the block is a transaction of its own, and a failure after
+            // its commit has recorded all): without motives the tick goes back as for a
+            // refusal, and the error reaches the clerk, who ticks again.
+            if (!dd::temAnomalias(idDia))
+                desfazMarca();
+            throw;
+        }
     } catch (const zerva::lots::ERecusaDesclassificacao &recusa) {
         // The GTA was disqualified at lot level by another clerk while the choice was open.
         MessageDlg(recusa.message(), zerva::ui::mtError, mbOK);

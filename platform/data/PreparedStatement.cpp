@@ -89,13 +89,22 @@ bool PreparedStatement::isEmpty() const
 
 int PreparedStatement::execute(const QVector<QVariant> &values)
 {
-    return m_db.action([&] { return run(values); });
+    return m_db.action([&] { return run(values, nullptr); });
 }
 
-int PreparedStatement::run(const QVector<QVariant> &values)
+void PreparedStatement::read(const QVector<QVariant> &values, const Reader &read)
+{
+    m_db.action([&] { run(values, &read); });
+}
+
+int PreparedStatement::run(const QVector<QVariant> &values, const Reader *read)
 {
     int affected = 0;
     const Dialect dialect = m_db.dialect();
+    Step *last = nullptr;
+    for (auto &step : m_steps)
+        if (!step->statement->isCommit && !step->statement->isRollback && !step->empty)
+            last = step.get();
     for (auto &step : m_steps) {
         const EngineStatement &st = *step->statement;
         if (st.isCommit) { m_db.commitStep(); continue; }
@@ -124,6 +133,13 @@ int PreparedStatement::run(const QVector<QVariant> &values)
         if (!ok)
             throwEngineError(q.lastError(), m_oracleSql);
         affected = q.numRowsAffected();
+        if (read && step.get() == last) {
+            (*read)(q);
+            const QSqlError error = q.lastError();
+            q.finish();
+            if (error.type() != QSqlError::NoError)
+                throwEngineError(error, m_oracleSql);
+        }
     }
     return affected;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // A statement translated and prepared once, run many times.
+#include <functional>
 #include <memory>
 #include <vector>
 #include <QString>
@@ -27,6 +28,11 @@ public:
     const QStringList &paramNames() const;   // unique, upper case
     // values[i] is the value of paramNames()[i]. Returns rows affected by the last step.
     int execute(const QVector<QVariant> &values);
+    // Runs a query (its last step) and hands its forward-only cursor, before the first row,
+    // to read, which reads what it needs before returning; the values are the driver's raw
+    // ones. Errors of reading are thrown here.
+    using Reader = std::function<void(QSqlQuery &cursor)>;
+    void read(const QVector<QVariant> &values, const Reader &read);
     bool isEmpty() const;                    // no statement to run (comments only)
     // Drops what the engine prepared: its connection is gone, and the next execute prepares
     // the statement again on the reopened one.
@@ -34,7 +40,7 @@ public:
 
 private:
     struct Step;
-    int run(const QVector<QVariant> &values);
+    int run(const QVector<QVariant> &values, const Reader *read);
     Database &m_db;
     QString m_oracleSql;
     std::shared_ptr<const Translation> m_translation;

@@ -1,12 +1,17 @@
 // A lost connection to the database server is not the end of the session: the action that
 // met it fails with a clear message and stores nothing, the clerk's input stays, and the next
 // action reopens the connection with its session made again (company, user, role), on the
-// same datasets and prepared statements, in the same process.
+// same datasets and prepared statements (the pre-summary import's among them), in the same
+// process.
 #include <memory>
+#include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "db/U_ZERVA.h"
+#include "lots/ImportacaoPreSumario.h"
+
 #include "module/U_Datamodule_Library.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
@@ -245,6 +250,70 @@ TEST_F(ServerRestart, ASequenceDrawnFromAStoppedServerIsALostConnectionNotAMissi
     } catch (const Exception &e) {
         EXPECT_EQ(e.message(), QString::fromUtf8("Sequence ZERVA_PEC.SQ_NENHUMA não existe!"));
     }
+}
+
+// Restarts the server before the line given of the import.
+class ReiniciaNaLinha : public lots::AndamentoImportacao {
+public:
+    ReiniciaNaLinha(test::ThrowawayServer &server, int linha) : m_server(server), m_linha(linha) {}
+    bool continua(int linha, int) override
+    {
+        if (linha == m_linha) {
+            EXPECT_TRUE(m_server.crash());
+            EXPECT_TRUE(m_server.start());
+        }
+        return true;
+    }
+
+private:
+    test::ThrowawayServer &m_server;
+    int m_linha;
+};
+
+// The import prepares its look-up and its insert once for the whole file. A server restart
+// between two lines fails the import with the lost connection's message, what was stored
+// before stays, and the next import, on the reopened connection, stores the rest.
+TEST_F(ServerRestart, AnImportMetByARestartFailsClearlyAndTheNextImportStoresTheRest)
+{
+    Database db(QStringLiteral("Data_Base"));
+    db.open(server().url());
+    for (const char *sql : {
+             "INSERT INTO ZERVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'UM')",
+             "INSERT INTO ZERVA_PEC.PARAMETROS (CODIGO_EMPRESA, CADASTRAR_GTA_LOTE_ABATE) VALUES (1, 0)",
+             "INSERT INTO ZERVA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA) VALUES (10, 1)",
+             "INSERT INTO ZERVA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, SEQUENCIA, DATA) "
+             "VALUES (51, 10, 1, '2026-03-10 00:00:00')",
+             "INSERT INTO ZERVA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO) VALUES (100, 10)",
+             "INSERT INTO ZERVA_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO, ID_RECEBIMENTO_GADO, QUANTIDADE) "
+             "VALUES (1000, 100, 5)",
+             "INSERT INTO ZERVA_PEC.GTA (ID_GTA, CODIGO_EMPRESA, ID_RECEBIMENTO_GADO, ID_LOTE_ABATE) VALUES (700, 1, 100, 51)",
+         })
+        db.execute(QString::fromUtf8(sql));
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("presumario.txt"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int n = 1; n <= 3; ++n)
+            f.write(QStringLiteral("1055%1  24    M   15/03/21  NELORE - MS\r\n").arg(n, 11, 10, QLatin1Char('0')).toUtf8());
+    }
+    const auto dias = [&] {
+        QStringList r;
+        for (const auto &row : db.select(QStringLiteral("SELECT NUMERO_DIA FROM ZERVA_PEC.DIA WHERE ID_GTA = 700 ORDER BY 1")))
+            r << row[0].toString().right(2);
+        return r;
+    };
+    const lots::GtaDaImportacao gta{700, 10, 100, 1};
+
+    ReiniciaNaLinha reinicia(server(), 2);
+    EXPECT_EQ(lostConnectionMessage([&] { lots::ImportacaoPreSumario(gta, nullptr).importa(arquivo, &reinicia); }), kLost);
+    EXPECT_EQ(dias(), QStringList{QStringLiteral("01")});
+
+    const lots::ResultadoImportacao r = lots::ImportacaoPreSumario(gta, nullptr).importa(arquivo);
+    EXPECT_TRUE(r.sucesso()) << r.mensagem().toStdString();
+    EXPECT_EQ(r.inseridos, 2);
+    EXPECT_EQ(r.jaCadastrados, 1);
+    EXPECT_EQ(dias(), (QStringList{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "tests/lots/LotsFixture.h"
+#include "tests/support/FaultRetry.h"
 #include "lots/DesclassificacaoLote.h"
 #include "framework/C_PesquisaMultiplaSelecao.h"
 #include "platform/ui/Guard.h"
@@ -15,6 +16,8 @@ using namespace zerva;
 using namespace zerva::ui;
 using namespace zerva::test::dia;
 using zerva::data::DataSetState;
+namespace faults = zerva::test::faults;
+using zerva::test::ObligingClerk;
 using zerva::test::ScriptedMessages;
 
 namespace {
@@ -252,6 +255,63 @@ TEST_F(DiaDesclassificacao, SeveralTickedDiasGetTheMotivesOnYesAndTheFocusedOneO
             }
         });
     }
+}
+
+// Ticking a DIA (motives DOC and HEM) and clearing it again, with an engine failure at each
+// statement of the path from the checks on: once the clerk has moved on (the row posted), the
+// DIA's box agrees with its motives, which are all recorded or none; the error reaches the
+// clerk; where nothing was recorded the clerk's second click records the motives once.
+TEST_F(DiaDesclassificacao, AnInjectedFailureAtEachStatementLeavesTheBoxAndTheMotivesAgreeing)
+{
+    zerva::test::ErrorsShown erros;
+    ScriptedMessages boxes;
+    naPaginaDia(boxes, [&] {
+        const auto clica = [&] {
+            ObligingClerk balconista(mrYes, kEscolha, [](QDialog *d) {
+                auto &dlg = static_cast<TF_PesquisaMultiplaSelecao &>(*d);
+                for (const char *m : {"DOC", "HEM"}) {
+                    ASSERT_TRUE(dlg.QueryConsulta->locate("Motivo", m));
+                    dlg.ui->cxGrid1->toggleCheck(dlg.QueryConsulta->recNo() - 1, 0);
+                }
+            }, mrOk);
+            clicaDesclassificado(1);
+        };
+        // The clerk moves on: the row is written as it shows (a write that failed is still
+        // pending and goes with the next post). The DIA is disqualified when its motives are
+        // recorded, and then only.
+        const auto desclassificado = [&] {
+            if (qdia().state() != DataSetState::Edit && qdia().updatesPending())
+                qdia().edit();
+            if (qdia().state() == DataSetState::Edit)
+                qdia().post();
+            const QStringList motivos = motivosGravados(1);
+            const bool sim = !motivos.isEmpty();
+            EXPECT_EQ(motivos, sim ? (QStringList{"DOC=EX", "HEM=EX"}) : QStringList());
+            EXPECT_EQ(colunaGravada(1, "DESCLASSIFICADO").toInt(), sim ? 1 : 0);
+            EXPECT_FALSE(db->inTransaction());
+            return sim;
+        };
+        for (const bool marcando : {true, false}) {
+            SCOPED_TRACE(marcando ? "ticking" : "clearing");
+            faults::SweepWithRetry sweep;
+            sweep.fresh = [&] {
+                if (desclassificado() != marcando)
+                    return;
+                clica();
+                ASSERT_NE(desclassificado(), marcando);
+            };
+            sweep.drive = clica;
+            sweep.afterFailure = [&](int nth, const QString &) {
+                erros.expectInjectedFailure(nth);
+                sweep.storedAnyway = desclassificado() == marcando;
+            };
+            sweep.afterRetry = [&](int) {
+                erros.expectNone();
+                EXPECT_EQ(desclassificado(), marcando);
+            };
+            sweep.run();
+        }
+    });
 }
 
 TEST_F(DiaDesclassificacao, ALotDisqualifiedByAnotherClerkWhileTheChoiceIsOpenRefusesTheDiasAndWritesNothing)

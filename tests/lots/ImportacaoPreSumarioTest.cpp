@@ -11,6 +11,7 @@
 #include "lots/ImportacaoPreSumario.h"
 #include "lots/RegistroMotivosDia.h"
 #include "tests/support/DataBaseFixture.h"
+#include "tests/support/FaultRetry.h"
 #include "db/U_ZERVA.h"
 #include "platform/data/ConnectionUrl.h"
 #include "platform/data/Database.h"
@@ -385,6 +386,80 @@ TEST_F(ImportacaoPreSumarioTest, ClosingMessageWhenNothingWasImported)
         EXPECT_EQ(r.sucesso(), c.sucesso);
         EXPECT_EQ(r.mensagem(), c.mensagem);
     }
+}
+
+// The import with an engine failure at each of its statements in turn (the real motive block
+// records the motives). Each DIA is stored with its motives in a transaction of its own: what
+// the failure leaves is every DIA of the lines before it (the import stopped) or every DIA but
+// the failing line's (the error kept as the line's), each whole; the box names the failure; the
+// clerk's second import stores what is missing, once, and no GTA goes over its head.
+TEST_F(ImportacaoPreSumarioTest, AnInjectedFailureAtEachStatementLeavesWholeDiasAndTheRetryStoresTheRest)
+{
+    const QString file = arquivo({linha(dia(1)), QStringLiteral("Animais sem brinco"), linha(dia(2)), linha(dia(3))});
+    // "number:motive:motive rows" of every DIA the import writes, when all of it is stored.
+    const QStringList todos{"01::0", "02:SBR:1", "03:SBR:1"};
+    const auto guardados = [&] {
+        QStringList r;
+        for (const auto &row : db->select(QStringLiteral(
+                 "SELECT D.NUMERO_DIA, D.DESCLASSIFICADO, D.MOTIVO_DESCLASSIFICACAO, "
+                 "(SELECT COUNT(*) FROM ZERVA_PEC.HISTORICO_ANOMALIA_DIA H WHERE H.ID_DIA = D.ID_DIA) "
+                 "FROM ZERVA_PEC.DIA D WHERE D.NUMERO_DIA <> '105599999999999' ORDER BY D.NUMERO_DIA")))
+            r << QStringLiteral("%1:%2:%3").arg(row[0].toString().right(2),
+                                              row[1].toInt() ? row[2].toString() : QString(), row[3].toString());
+        return r;
+    };
+    const auto nenhumaGtaAcimaDoTotal = [&] {
+        for (const auto &row : db->select(QStringLiteral(
+                 "SELECT G.ID_GTA, COUNT(D.ID_DIA), (SELECT SUM(I.QUANTIDADE) FROM ZERVA_PEC.ITEM_RECEBIMENTO_GADO I "
+                 "WHERE I.ID_RECEBIMENTO_GADO = G.ID_RECEBIMENTO_GADO) FROM ZERVA_PEC.GTA G "
+                 "JOIN ZERVA_PEC.DIA D ON D.ID_GTA = G.ID_GTA GROUP BY G.ID_GTA, G.ID_RECEBIMENTO_GADO")))
+            EXPECT_LE(row[1].toInt(), row[2].toInt()) << "GTA " << row[0].toString().toStdString();
+    };
+    lots::RegistroMotivosDiaNoBanco noBanco;
+    ResultadoImportacao r;
+    faults::SweepWithRetry sweep;
+    sweep.fresh = [&] {
+        db->execute(QStringLiteral("DELETE FROM ZERVA_PEC.HISTORICO_ANOMALIA_DIA"));
+        db->execute(QStringLiteral("DELETE FROM ZERVA_PEC.DIA WHERE NUMERO_DIA <> '105599999999999'"));
+    };
+    sweep.drive = [&] {
+        r = ResultadoImportacao();
+        r = ImportacaoPreSumario(GtaDaImportacao{700, 10, 100, 1}, &noBanco).importa(file);
+    };
+    sweep.afterFailure = [&](int, const QString &thrown) {
+        const QStringList agora = guardados();
+        for (const QString &d : agora)
+            EXPECT_TRUE(todos.contains(d)) << "a DIA stored in part: " << d.toStdString();
+        nenhumaGtaAcimaDoTotal();
+        const QString injetada = QStringLiteral("Injected failure of statement");
+        if (!thrown.isEmpty()) {
+            // Stopped where the failure was: the lines before it are stored.
+            EXPECT_TRUE(thrown.startsWith(injetada)) << thrown.toStdString();
+            EXPECT_EQ(agora, todos.mid(0, agora.size()));
+        } else if (agora.size() < todos.size()) {
+            // The failing line is named as the line's error; the others are stored.
+            EXPECT_EQ(agora.size(), todos.size() - 1);
+            EXPECT_TRUE(r.falhou);
+            EXPECT_EQ(r.comErro, 1);
+            EXPECT_TRUE(r.mensagem().startsWith(QStringLiteral(
+                "Alguns DIA's não foram importados. Por favor verifique se o arquivo está correto.\r\n")));
+            // The sequence helper reports any failure of its own as a missing sequence.
+            EXPECT_TRUE(r.ultimoErro.startsWith(injetada)
+                        || r.ultimoErro == QStringLiteral("Sequence ZERVA_PEC.SQ_DIA não existe!"))
+                << r.ultimoErro.toStdString();
+        } else {
+            // The failure came after the DIA's commit: stored, and said so.
+            EXPECT_TRUE(r.sucesso()) << r.mensagem().toStdString();
+            EXPECT_EQ(r.inseridos, 3);
+        }
+    };
+    sweep.afterRetry = [&](int) {
+        EXPECT_EQ(guardados(), todos);
+        nenhumaGtaAcimaDoTotal();
+        EXPECT_TRUE(r.sucesso()) << r.mensagem().toStdString();
+        EXPECT_TRUE(r.gravadosPorOutro.isEmpty());
+    };
+    sweep.run();
 }
 
 // Cancels before the line given, and remembers the lines it was shown.

@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "tests/lots/LotsFixture.h"
+#include "tests/support/FaultRetry.h"
 #include "lots/DesclassificacaoDia.h"
 #include "lots/DesclassificacaoLote.h"
 #include "tests/lots/DesclassificacaoTextos.h"
@@ -342,6 +343,64 @@ TEST_F(LotDisqualification, AFailingStatementLeavesNothingInTheDatabaseAndTheGta
         EXPECT_FALSE(db->inTransaction());
     });
     ui::setErrorHandler(anterior);
+}
+
+// The lot button both ways with an engine failure at each statement of its path, from the
+// checks to the refresh of the motive page, a pending edit of the GTA in the record each time:
+// the motives, the carcasses' copies and the GTA's columns are stored all together or not at
+// all, the error reaches the clerk, caption, banner and record agree with what is stored, the
+// pending edit is kept (stored or still in the record), and the clerk's retry, where nothing
+// was stored, stores it once.
+TEST_F(LotDisqualification, AnInjectedFailureAtEachStatementStoresAllOrNothingAndTheRetryStoresItOnce)
+{
+    abatidos(2);
+    ErrorsShown erros;
+    ScriptedMessages boxes;
+    edita(boxes, [&](TF_LotesRastreadosD7Detalhe &e) {
+        const auto clica = [&] {
+            ObligingClerk balconista(mrYes, kDialogo, [escolhe = ok({"HEM", "IDA"})](QDialog *d) {
+                escolhe(static_cast<TF_PesquisaMultiplaSelecao &>(*d));
+            });
+            e.ui->b_Desclassifica->click();
+        };
+        // What is stored, and that the window shows it.
+        const auto desclassificada = [&] {
+            const bool sim = gtaValor(11, "DESCLASSIFICADO").toInt() == 1;
+            EXPECT_EQ(motivosGta(), sim ? (QStringList{"HEM=RX", "IDA=EX"}) : QStringList());
+            EXPECT_EQ(carcacas(), sim ? 4 : 0);
+            EXPECT_EQ(gtaValor(11, "DATA_DESCLASSIFICACAO").isNull(), !sim);
+            EXPECT_EQ(e.ui->b_Desclassifica->text(), sim ? kClassificar : kDesclassificar);
+            EXPECT_EQ(e.ui->Panel4->isVisible(), sim);
+            EXPECT_EQ(mt().fieldByName("DESCLASSIFICADO").asInteger(), sim ? 1 : 0);
+            EXPECT_EQ(mt().state(), DataSetState::Edit);
+            EXPECT_FALSE(db->inTransaction());
+            return sim;
+        };
+        int numero = 500000;
+        for (const bool desclassificando : {true, false}) {
+            SCOPED_TRACE(desclassificando ? "disqualifying" : "cancelling");
+            faults::SweepWithRetry sweep;
+            sweep.fresh = [&] {
+                if (desclassificada() == desclassificando)
+                    clica();
+                ASSERT_NE(desclassificada(), desclassificando);
+                erros.messages.clear();
+                mt().fieldByName("NUMERO_GTA").setValue(++numero);   // typed, not saved yet
+            };
+            sweep.drive = clica;
+            sweep.afterFailure = [&](int nth, const QString &) {
+                erros.expectInjectedFailure(nth);
+                sweep.storedAnyway = desclassificada() == desclassificando;
+                EXPECT_EQ(mt().fieldByName("NUMERO_GTA").asInteger(), numero) << "the typed number was lost";
+            };
+            sweep.afterRetry = [&](int) {
+                erros.expectNone();
+                EXPECT_EQ(desclassificada(), desclassificando);
+                EXPECT_EQ(gtaValor(11, "NUMERO_GTA").toInt(), numero);
+            };
+            sweep.run();
+        }
+    });
 }
 
 TEST_F(LotDisqualification, TwoClerksDisqualifyingTheSameGtaRecordEachMotiveOnce)

@@ -14,6 +14,7 @@
 #include "lots/ProgressoPreSumario.h"
 #include "tests/lots/ConversorFalso.h"
 #include "tests/lots/LotsFixture.h"
+#include "tests/support/FaultRetry.h"
 #include "tests/support/FileContents.h"
 #include "ui_U_LotesRastreadosD7Detalhe.h"
 
@@ -270,6 +271,75 @@ TEST_F(PreSumarioButton, TheClosingBoxSaysWhatWasImported)
         });
     }
     EXPECT_EQ(dias(), (QStringList{"11:001", "11:011", "11:029", "11:037", "13:045"}));
+}
+
+// The button on a text file with an engine failure at each statement of its path, from the
+// GTA's save to the DIA list read again: the list shows what is stored (the lines before the
+// failure, or all but the failing line's), the failure reaches the clerk in the closing box or
+// as the error, and the clerk's second import stores the rest, each DIA once, with its motive.
+TEST_F(PreSumarioButton, AnInjectedFailureAtEachStatementIsShownWithWhatWasStoredAndTheRetryStoresTheRest)
+{
+    const QString txt = pasta.filePath(QStringLiteral("falha.txt"));
+    writeFile(txt, "105509000000011  24    M   15/03/24  NELORE - MS\r\n"
+                   "Animais sem brinco\r\n"
+                   "105509000000029  30    F   02/01/24  NELORE - MS\r\n");
+    const QStringList todos{"11:001", "11:011", "11:029:SBR"};
+    const QString injetada = QStringLiteral("Injected failure of statement");
+    ErrorsShown erros;
+    ScriptedMessages boxes;
+    naPaginaDia(boxes, 11, [&] {
+        editor().pastaDoHost = kConversor;
+        QStringList caixas;
+        const auto importaArquivo = [&] {
+            ObligingClerk balconista(mrOk, QStringLiteral("OpenDialog1"), [&](QDialog *d) {
+                auto *nome = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                ASSERT_TRUE(nome);
+                nome->setText(txt);
+                d->accept();
+            });
+            editor().ui->B_ImportarPreSumario->click();
+            caixas = balconista.boxTexts();
+        };
+        faults::SweepWithRetry sweep;
+        sweep.fresh = [&] {
+            db->execute("DELETE FROM ZERVA_PEC.HISTORICO_ANOMALIA_DIA");
+            db->execute("DELETE FROM ZERVA_PEC.DIA WHERE ID_DIA <> 900001");
+            editor().paginaDia->AbreDias();
+            erros.messages.clear();
+        };
+        sweep.drive = importaArquivo;
+        sweep.afterFailure = [&](int nth, const QString &) {
+            const QStringList guardados = dias();
+            for (const QString &d : guardados)
+                EXPECT_TRUE(todos.contains(d)) << d.toStdString();
+            EXPECT_EQ(motivosDias(), guardados.contains("11:029:SBR") ? QStringList{"029:SBR"} : QStringList{});
+            QStringList numeros;
+            for (const QString &d : guardados)
+                numeros << d.mid(3, 3);
+            numeros.sort();
+            if (erros.messages.isEmpty()) {
+                // The closing box: the failing line named, or all stored.
+                ASSERT_EQ(caixas.size(), 1);
+                // (The sequence helper reports any failure of its own as a missing sequence.)
+                EXPECT_TRUE(caixas.first().contains(injetada) || guardados == todos
+                            || caixas.first().contains(QStringLiteral("Sequence ZERVA_PEC.SQ_DIA não existe!")))
+                    << caixas.first().toStdString();
+            } else {
+                erros.expectInjectedFailure(nth);
+            }
+            // What was stored, and only that, is on the list (unless reading it again failed).
+            if (qdia().active()) {
+                EXPECT_EQ(lista(), numeros);
+            }
+        };
+        sweep.afterRetry = [&](int) {
+            erros.expectNone();
+            EXPECT_EQ(dias(), todos);
+            EXPECT_EQ(motivosDias(), QStringList{"029:SBR"});
+            EXPECT_EQ(lista(), (QStringList{"001", "011", "029"}));
+        };
+        sweep.run();
+    });
 }
 
 TEST_F(PreSumarioButton, AConverterThatEndsWithAnErrorShowsTheFailureBoxAndNothingIsImported)

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "tests/lots/LotsFixture.h"
+#include "tests/support/FaultRetry.h"
 #include "lots/U_LotesRastreadosTransferir.h"
 #include "errors/U_Erro.h"
 #include "platform/i18n/LanguageDispatcher.h"
@@ -27,6 +28,8 @@ using namespace zerva::ui;
 using namespace zerva::test::dia;
 using zerva::test::ScriptedMessages;
 using zerva::test::pressKey;
+namespace faults = zerva::test::faults;
+using zerva::test::ObligingClerk;
 
 namespace {
 
@@ -137,6 +140,19 @@ protected:
             passos(*t);
         });
         editor().ui->b_tranferir->click();
+    }
+    // On GTA 801's DIA page DIAs 1 and 2 ticked, and in the dialog the typed receipt 10002
+    // (GTA 805) as the destination; then these steps inside the dialog.
+    void para805(ScriptedMessages &boxes, const std::function<void(TF_LotesRastreadosTransferir &)> &passos)
+    {
+        naPaginaDia(boxes, 801, [&] {
+            marca({1, 2});
+            transfere(boxes, [&](TF_LotesRastreadosTransferir &t) {
+                digita(t, "10002");
+                ASSERT_EQ(t.v_idGTA, 805);
+                passos(t);
+            });
+        });
     }
     // Types the receipt and presses Enter in the field.
     static void digita(TF_LotesRastreadosTransferir &t, const QString &texto)
@@ -427,21 +443,68 @@ TEST_F(TransferFixture, DatabaseErrorInTheUpdateMovesNothingAndReachesTheErrorDi
     TF_Erro erro;
     const ErrorHandler anterior = installErrorDialog(&erro);
     ScriptedMessages boxes;
-    naPaginaDia(boxes, 801, [&] {
-        marca({1, 2});
-        transfere(boxes, [&](TF_LotesRastreadosTransferir &t) {
-            digita(t, "10002");
-            ASSERT_EQ(t.v_idGTA, 805);
-            // Another clerk removes the destination GTA meanwhile.
-            outro().execute("DELETE FROM ZERVA_PEC.GTA WHERE ID_GTA = 805");
-            boxes.expectModal("TF_Erro", [&](QDialog *) { erro.accept(); });
-            t.ui->B_CONFIRMA->click();
-            EXPECT_EQ(diasNaLista(), (std::set<qint64>{1, 2, 3}));
-        });
+    para805(boxes, [&](TF_LotesRastreadosTransferir &t) {
+        // Another clerk removes the destination GTA meanwhile.
+        outro().execute("DELETE FROM ZERVA_PEC.GTA WHERE ID_GTA = 805");
+        boxes.expectModal("TF_Erro", [&](QDialog *) { erro.accept(); });
+        t.ui->B_CONFIRMA->click();
+        EXPECT_EQ(diasNaLista(), (std::set<qint64>{1, 2, 3}));
     });
     setErrorHandler(anterior);
     EXPECT_FALSE(boxes.boxTexts().contains(kConcluida));
     EXPECT_EQ(diasDa(801), (std::set<qint64>{1, 2, 3}));
+}
+
+// The confirmation with an engine failure at each statement of its path, to the reading of
+// the list again: the ticked DIAs move together or not at all, the error reaches the clerk, the
+// dialog keeps the destination, and where nothing moved the clerk's second confirmation moves
+// them, once.
+TEST_F(TransferFixture, AnInjectedFailureAtEachStatementMovesAllOrNothingAndTheRetryMovesThemOnce)
+{
+    zerva::test::ErrorsShown erros;
+    ScriptedMessages boxes;
+    para805(boxes, [&](TF_LotesRastreadosTransferir &t) {
+        QStringList caixas;
+        const auto confirma = [&] {
+            ObligingClerk balconista(mrOk, QString(), {});
+            t.ui->B_CONFIRMA->click();
+            caixas = balconista.boxTexts();
+        };
+        // All of the move or nothing of it.
+        const auto transferidos = [&] {
+            const bool sim = diasDa(805) == std::set<qint64>{1, 2};
+            const std::set<qint64> origem = sim ? std::set<qint64>{3} : std::set<qint64>{1, 2, 3};
+            EXPECT_EQ(diasDa(801), origem);
+            if (!sim) {
+                EXPECT_TRUE(diasDa(805).empty());
+            }
+            EXPECT_FALSE(db->inTransaction());
+            return sim;
+        };
+        faults::SweepWithRetry sweep;
+        sweep.fresh = [&] {
+            db->execute("UPDATE ZERVA_PEC.DIA SET ID_GTA = 801");
+        };
+        sweep.drive = confirma;
+        sweep.afterFailure = [&](int nth, const QString &) {
+            erros.expectInjectedFailure(nth);
+            sweep.storedAnyway = transferidos();
+            // Told it moved only when it did.
+            EXPECT_EQ(caixas.contains(kConcluida), sweep.storedAnyway);
+            EXPECT_TRUE(t.isVisible());
+            EXPECT_EQ(t.v_idGTA, 805);
+            EXPECT_EQ(t.ui->edtRecebimento->text(), "10002");
+        };
+        sweep.afterRetry = [&](int) {
+            erros.expectNone();
+            EXPECT_TRUE(transferidos());
+            if (!sweep.storedAnyway) {
+                EXPECT_EQ(caixas, QStringList{kConcluida});
+            }
+        };
+        sweep.run();
+        EXPECT_TRUE(pressKey(t.ui->edtRecebimento, Qt::Key_Escape));
+    });
 }
 
 // A slaughter record refuses the transfer by its existence, also without an ear tag (the
