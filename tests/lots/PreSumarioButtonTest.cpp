@@ -34,7 +34,7 @@ const QString kConversor = QStringLiteral(CONVERTER_DIR);
 QString falhaAmostra(int importados, int jaCadastrados)
 {
     return QString::fromUtf8("Alguns DIA's não foram importados. Por favor verifique se o arquivo está correto.\r\n"
-                             "'31/02/24' is not a valid date\r\n"
+                             "'31/02/24' não é uma data válida\r\n"
                              "Linhas recusadas porque o número do DIA não está nas posições 1 a 15 (linha deslocada): "
                              "linha 10 (105509000000053)\r\n"
                              "Importados: %1. Recusados: 2. Já cadastrados: %2.")
@@ -47,7 +47,7 @@ QString falhaAmostra(int importados, int jaCadastrados)
 QString falhaAmostraPdf()
 {
     return QString::fromUtf8("Alguns DIA's não foram importados. Por favor verifique se o arquivo está correto.\r\n"
-                             "'31/02/24' is not a valid date\r\n"
+                             "'31/02/24' não é uma data válida\r\n"
                              "Importados: 7. Recusados: 1. Já cadastrados: 1.");
 }
 
