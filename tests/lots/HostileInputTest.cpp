@@ -14,6 +14,7 @@
 #include "tests/lots/LotsFixture.h"
 #include "tests/support/HostileInput.h"
 #include "tests/support/PtyPair.h"
+#include "platform/data/Values.h"
 #include "platform/serial/PacketSplitter.h"
 #include "platform/serial/SerialPort.h"
 #include "framework/C_FiltroGlobal2.h"
@@ -292,8 +293,9 @@ TEST_F(HostileInputTest, BrowserSearchFieldsTakeHostileTextAndChangeNothing)
             const QStringList mensagens = messagesSince(boxes, desde);
             if (campo.control == w.ui->edtDIA) {
                 EXPECT_FALSE(mensagens.isEmpty());
+                // A NUL character cannot be searched for: the clerk is told so.
                 for (const QString &m : mensagens)
-                    EXPECT_EQ(m, kNaoEncontrada);
+                    EXPECT_EQ(m, texto.contains(QChar(0)) ? data::nulCharacterText(QStringLiteral("NUMERO_DIA")) : kNaoEncontrada);
                 EXPECT_EQ(mt().recordCount(), 0);
             }
             if (mensagens.isEmpty())
