@@ -43,6 +43,13 @@
     </message>
 </context>
 <context>
+    <name>LinhaPreSumario</name>
+    <message>
+        <source>O número do DIA &apos;%1&apos; tem caracteres de controle (entre colchetes, em hexadecimal): o arquivo está danificado.</source>
+        <translation>The DIA number &apos;%1&apos; holds control characters (in brackets, in hexadecimal): the file is damaged.</translation>
+    </message>
+</context>
+<context>
     <name>TF_LotesRastreadosD7</name>
     <message>
         <source>Lotes Rastreados</source>

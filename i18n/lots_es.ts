@@ -43,6 +43,13 @@
     </message>
 </context>
 <context>
+    <name>LinhaPreSumario</name>
+    <message>
+        <source>O número do DIA &apos;%1&apos; tem caracteres de controle (entre colchetes, em hexadecimal): o arquivo está danificado.</source>
+        <translation>El número del DIA &apos;%1&apos; tiene caracteres de control (entre corchetes, en hexadecimal): el archivo está dañado.</translation>
+    </message>
+</context>
+<context>
     <name>TF_LotesRastreadosD7</name>
     <message>
         <source>Lotes Rastreados</source>

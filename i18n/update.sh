@@ -30,6 +30,7 @@ declare -A sources=(
             lots/VerificacoesDesclassificacao.h lots/VerificacoesDesclassificacao.cpp
             lots/DesclassificacaoLote.h lots/DesclassificacaoLote.cpp
             lots/ImportacaoPreSumario.h lots/ImportacaoPreSumario.cpp
+            lots/LinhaPreSumario.h lots/LinhaPreSumario.cpp
             lots/ConversaoPreSumario.h lots/ConversaoPreSumario.cpp
             lots/BotaoDesclassificaLote.h lots/BotaoDesclassificaLote.cpp
             lots/BotaoImportaPreSumario.h lots/BotaoImportaPreSumario.cpp

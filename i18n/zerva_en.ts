@@ -86,4 +86,31 @@
         <translation>Confirm</translation>
     </message>
 </context>
+<context>
+    <name>ValorDigitado</name>
+    <message>
+        <source>&apos;%1&apos; não é um número inteiro válido</source>
+        <translation>&apos;%1&apos; is not a valid integer value</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; não é um número válido</source>
+        <translation>&apos;%1&apos; is not a valid floating point value</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; não é uma data válida</source>
+        <translation>&apos;%1&apos; is not a valid date</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; não é um valor lógico válido</source>
+        <translation>&apos;%1&apos; is not a valid boolean value</translation>
+    </message>
+    <message>
+        <source>O campo %1 aceita no máximo %2 caracteres e o texto tem %3. Encurte o texto e repita a ação.</source>
+        <translation>The field %1 takes at most %2 characters and the text has %3. Shorten the text and repeat the action.</translation>
+    </message>
+    <message>
+        <source>O texto de %1 contém o caractere nulo (código 0), que o banco de dados não aceita. Nada foi gravado: apague esse caractere e repita a ação.</source>
+        <translation>The text of %1 holds the null character (code 0), which the database does not accept. Nothing was saved: delete that character and repeat the action.</translation>
+    </message>
+</context>
 </TS>

@@ -86,4 +86,31 @@
         <translation>Confirmación</translation>
     </message>
 </context>
+<context>
+    <name>ValorDigitado</name>
+    <message>
+        <source>&apos;%1&apos; não é um número inteiro válido</source>
+        <translation>&apos;%1&apos; no es un número entero válido</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; não é um número válido</source>
+        <translation>&apos;%1&apos; no es un número válido</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; não é uma data válida</source>
+        <translation>&apos;%1&apos; no es una fecha válida</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; não é um valor lógico válido</source>
+        <translation>&apos;%1&apos; no es un valor lógico válido</translation>
+    </message>
+    <message>
+        <source>O campo %1 aceita no máximo %2 caracteres e o texto tem %3. Encurte o texto e repita a ação.</source>
+        <translation>El campo %1 acepta como máximo %2 caracteres y el texto tiene %3. Acorte el texto y repita la acción.</translation>
+    </message>
+    <message>
+        <source>O texto de %1 contém o caractere nulo (código 0), que o banco de dados não aceita. Nada foi gravado: apague esse caractere e repita a ação.</source>
+        <translation>El texto de %1 contiene el carácter nulo (código 0), que la base de datos no acepta. No se grabó nada: borre ese carácter y repita la acción.</translation>
+    </message>
+</context>
 </TS>

@@ -1,5 +1,6 @@
 #include "lots/LinhaPreSumario.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
@@ -18,12 +19,34 @@ bool branco(QChar c)
 
 [[noreturn]] void numeroInvalido(const QString &texto)
 {
-    throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(texto));
+    throw Exception(data::invalidNumberText(texto, data::FieldType::Float));
 }
 
 [[noreturn]] void dataInvalida(const QString &texto)
 {
-    throw Exception(QStringLiteral("'%1' is not a valid date").arg(texto));
+    throw Exception(data::invalidDateText(texto));
+}
+
+// A DIA number is printed text: a character that prints nothing (a control or format code,
+// what a damaged file decodes to) is no part of one, and such a number is never stored.
+void exigeNumeroImpresso(const QString &numero)
+{
+    bool impresso = true;
+    QString visivel;
+    for (const QChar c : numero) {
+        if (c.isPrint()) {
+            visivel += c;
+        } else {
+            impresso = false;
+            visivel += QStringLiteral("[%1]").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        }
+    }
+    if (!impresso)
+        throw Exception(QCoreApplication::translate(
+                            "LinhaPreSumario",
+                            "O número do DIA '%1' tem caracteres de controle (entre colchetes, em hexadecimal): "
+                            "o arquivo está danificado.")
+                            .arg(visivel));
 }
 
 // The order of day, month and year in a date picture such as "dd/mm/yyyy", and its separator.
@@ -192,6 +215,7 @@ AnimalPreSumario converteLinhaAnimal(const QString &linha, int anoAtual)
 {
     AnimalPreSumario a;
     a.numeroDia = numeroDiaLinha(linha);
+    exigeNumeroImpresso(a.numeroDia);
     a.idadeMeses = converteDecimal(campoLinha(linha, 18, 2));
     a.sexo = campoLinha(linha, 24, 1);
     a.dataNascimento = converteData(campoLinha(linha, 28, 8), anoAtual);

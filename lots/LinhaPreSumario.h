@@ -45,7 +45,8 @@ struct AnimalPreSumario {
 };
 
 // The fields of an animal line, converted with the module's formats. A field that does not
-// convert raises zerva::Exception with the conversion's message.
+// convert, or a DIA number holding a character that does not print, raises zerva::Exception
+// with the clerk's message.
 AnimalPreSumario converteLinhaAnimal(const QString &linha, int anoAtual = QDate::currentDate().year());
 
 // A decimal number in the module's format (decimal comma).

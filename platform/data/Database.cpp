@@ -423,7 +423,7 @@ int execStep(QSqlQuery &q, const EngineStatement &st, const Params &params, Dial
         if (!q.prepare(st.sql))
             throwEngineError(q.lastError(), oracleSql);
         for (const QString &name : st.occurrences)
-            q.addBindValue(bindValue(lookupParam(params, name), dialect));
+            q.addBindValue(bindValue(lookupParam(params, name), dialect, name));
         if (!q.exec())
             throwEngineError(q.lastError(), oracleSql);
     }

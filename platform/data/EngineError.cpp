@@ -42,11 +42,16 @@ QString cleanEngineMessage(const QSqlError &error)
 void throwEngineError(const QSqlError &error, const QString &sql)
 {
     const QString code = error.nativeErrorCode();
-    // SQLite's SQLITE_FULL: the file could not grow. The engine's words do not tell the clerk
-    // that nothing was stored and what to do.
-    if (code == QLatin1String("13"))
+    // SQLite's SQLITE_FULL (the file could not grow) and PostgreSQL's disk_full (53100): the
+    // engine's words do not tell the clerk that nothing was stored and what to do.
+    if (isDiskFullCode(code))
         throw EDatabaseError(diskFullText(), sql, code);
     throw EDatabaseError(cleanEngineMessage(error), sql, code);
+}
+
+bool isDiskFullCode(const QString &code)
+{
+    return code == QLatin1String("13") || code == QLatin1String("53100");
 }
 
 bool isConnectionLossCode(const QString &code)

@@ -14,7 +14,7 @@ QString cleanEngineMessage(const QSqlError &error);
 
 // Throws EDatabaseError with the engine's clean text, the statement and the engine's own
 // error code (QSqlError::nativeErrorCode: PostgreSQL's SQLSTATE, SQLite's result code). A
-// SQLite file that cannot grow gets diskFullText() instead of the engine's words.
+// full disk (isDiskFullCode) gets diskFullText() instead of the engine's words.
 [[noreturn]] void throwEngineError(const QSqlError &error, const QString &sql);
 
 // The connection to the database server was lost (the server restarted, the network dropped)
@@ -26,6 +26,9 @@ public:
     explicit EConnectionLost(const QString &message, const QString &sql = {})
         : EDatabaseError(message, sql, QString::fromLatin1(kCode)) {}
 };
+
+// An engine's code for a full disk: SQLite's SQLITE_FULL (13), PostgreSQL's disk_full (53100).
+bool isDiskFullCode(const QString &code);
 
 // A server's error code that says the session is gone: SQLSTATE class 08 (connection
 // exception) and 57P01..57P03 (the server shut down, crashed, or cannot take connections yet).

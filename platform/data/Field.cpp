@@ -1,6 +1,7 @@
 #include "platform/data/Field.h"
 
 #include <cmath>
+#include <QCoreApplication>
 #include <QLocale>
 #include "platform/data/Query.h"
 
@@ -227,6 +228,33 @@ QString floatToString(double value)
     return s;
 }
 
+QString invalidNumberText(const QString &text, FieldType type)
+{
+    return type == FieldType::Integer
+               ? QCoreApplication::translate("ValorDigitado", "'%1' não é um número inteiro válido").arg(text)
+               : QCoreApplication::translate("ValorDigitado", "'%1' não é um número válido").arg(text);
+}
+
+QString invalidDateText(const QString &text)
+{
+    return QCoreApplication::translate("ValorDigitado", "'%1' não é uma data válida").arg(text);
+}
+
+QString invalidBooleanText(const QString &text)
+{
+    return QCoreApplication::translate("ValorDigitado", "'%1' não é um valor lógico válido").arg(text);
+}
+
+QString textTooLongText(const QString &field, int size, int length)
+{
+    return QCoreApplication::translate("ValorDigitado",
+                                       "O campo %1 aceita no máximo %2 caracteres e o texto tem %3. "
+                                       "Encurte o texto e repita a ação.")
+        .arg(field)
+        .arg(size)
+        .arg(length);
+}
+
 QVariant valueFromText(const QString &input, FieldType type)
 {
     const QString text = input.trimmed();
@@ -244,9 +272,7 @@ QVariant valueFromText(const QString &input, FieldType type)
         bool ok = false;
         const double d = s.toDouble(&ok);
         if (!ok || (type == FieldType::Integer && d != std::trunc(d)))
-            throw EDatabaseError(QStringLiteral("'%1' is not a valid %2 value")
-                                     .arg(input, type == FieldType::Integer ? QStringLiteral("integer")
-                                                                            : QStringLiteral("floating point")));
+            throw EDatabaseError(invalidNumberText(input, type));
         return wholeOrDouble(d);
     }
     case FieldType::DateTime: {
@@ -261,7 +287,7 @@ QVariant valueFromText(const QString &input, FieldType type)
             }
         }
         if (!dt.isValid())
-            throw EDatabaseError(QStringLiteral("'%1' is not a valid date").arg(input));
+            throw EDatabaseError(invalidDateText(input));
         return dt;
     }
     case FieldType::Boolean:
@@ -269,7 +295,7 @@ QVariant valueFromText(const QString &input, FieldType type)
             return QVariant(qint64(1));
         if (text == QLatin1String("0") || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
             return QVariant(qint64(0));
-        throw EDatabaseError(QStringLiteral("'%1' is not a valid boolean value").arg(input));
+        throw EDatabaseError(invalidBooleanText(input));
     default:
         return input;
     }
@@ -335,10 +361,19 @@ QVariant Field::coerce(const QVariant &v) const
 
 void Field::setValue(const QVariant &value)
 {
-    if (m_selection)
+    if (m_selection) {
         m_dataSet->storeSelection(m_index, coerce(value));
-    else
-        m_dataSet->storeValue(m_index, coerce(value));
+        return;
+    }
+    const QVariant v = coerce(value);
+    if (m_size > 0 && v.typeId() == QMetaType::QString) {
+        // Characters, as the engines count them: a character outside the BMP is one.
+        const QString &text = *static_cast<const QString *>(v.constData());
+        const int length = int(QStringView(text).toUcs4().size());
+        if (length > m_size)
+            throw EDatabaseError(textTooLongText(displayLabel(), m_size, length));
+    }
+    m_dataSet->storeValue(m_index, v);
 }
 
 void Field::setAsString(const QString &text)

@@ -30,6 +30,12 @@ QString dateTimeToString(const QDateTime &value);
 QString floatToString(double value);
 // Text typed by the user into a value of the type; throws EDatabaseError when it is not one.
 QVariant valueFromText(const QString &text, FieldType type);
+// The clerk's texts when a typed text is not a number of the type, or not a date.
+QString invalidNumberText(const QString &text, FieldType type);
+QString invalidDateText(const QString &text);
+QString invalidBooleanText(const QString &text);
+// The clerk's text when a text is longer than its field's column takes.
+QString textTooLongText(const QString &field, int size, int length);
 
 class Field {
 public:
@@ -58,6 +64,10 @@ public:
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool visible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
+    // The characters the column takes (a text column's declared length), 0 when not known.
+    // A longer text is refused when set, on every engine alike (SQLite would keep it whole).
+    int size() const { return m_size; }
+    void setSize(int size) { m_size = size; }
 
     // Value of the current record (null without one).
     QVariant value() const;
@@ -104,6 +114,7 @@ private:
     bool m_required = false;
     bool m_readOnly = false;
     bool m_visible = true;
+    int m_size = 0;
 };
 
 // A parameter of a query (":NAME"), typed as the screens declare it.

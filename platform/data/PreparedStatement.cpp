@@ -125,8 +125,9 @@ int PreparedStatement::run(const QVector<QVariant> &values, const Reader *read)
         } else {
             for (size_t k = 0; k < step->valueIndex.size(); ++k) {
                 const int idx = step->valueIndex[k];
-                q.bindValue(int(k), idx >= 0 && idx < values.size() ? bindValue(values[idx], dialect)
-                                                                    : QVariant());
+                q.bindValue(int(k), idx >= 0 && idx < values.size()
+                                        ? bindValue(values[idx], dialect, m_translation->paramNames[idx])
+                                        : QVariant());
             }
             ok = q.exec();
         }

@@ -317,6 +317,7 @@ void Query::setupFields(const ResultShape &shape)
             field = std::make_unique<Field>(*this, name, undecided ? FieldType::String : shape.types[size_t(i)],
                                             shape.kinds[size_t(i)], i, false);
         }
+        field->m_size = shape.sizes.empty() ? 0 : shape.sizes[size_t(i)];
         m_fields.push_back(std::move(field));
     }
     m_sqlFieldCount = shape.count();

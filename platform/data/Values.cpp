@@ -1,13 +1,16 @@
 #include "platform/data/Values.h"
 
 #include <cmath>
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <sqlite3.h>
 #include "platform/data/EngineTraits.h"
+#include "platform/data/Errors.h"
 
 namespace zerva::data {
 
@@ -270,15 +273,27 @@ QVariant normalizeValue(const QVariant &raw, ColumnKind kind)
     return raw;
 }
 
-QVariant bindValue(const QVariant &value, Dialect dialect)
+QString nulCharacterText(const QString &name)
+{
+    return QCoreApplication::translate("ValorDigitado",
+                                       "O texto de %1 contém o caractere nulo (código 0), que o banco de dados não "
+                                       "aceita. Nada foi gravado: apague esse caractere e repita a ação.")
+        .arg(name);
+}
+
+QVariant bindValue(const QVariant &value, Dialect dialect, const QString &name)
 {
     if (!value.isValid() || value.isNull())
         return {};
     switch (value.typeId()) {
-    case QMetaType::QString:
-        if (static_cast<const QString *>(value.constData())->isEmpty())
+    case QMetaType::QString: {
+        const QString &text = *static_cast<const QString *>(value.constData());
+        if (text.isEmpty())
             return {};
+        if (text.contains(QChar(0)))
+            throw EDatabaseError(nulCharacterText(name), {}, QString::fromLatin1(kNulCharacterCode));
         return value;
+    }
     case QMetaType::QDate:
         if (!engineTraits(dialect).bindsDatesAsText)
             return value;
@@ -348,6 +363,14 @@ QString oracleColumnName(const QString &engineName, const QStringList &quoted)
     return engineName.toUpper();
 }
 
+int declaredTextLength(const QString &declaration)
+{
+    static const QRegularExpression kLength(QStringLiteral("CHAR[A-Z0-9]*\\s*\\(\\s*(\\d+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = kLength.match(declaration);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
 ResultShape ResultShape::describe(const QSqlQuery &q, Dialect dialect, const QString &oracleSql)
 {
     ResultShape shape;
@@ -359,6 +382,7 @@ ResultShape ResultShape::describe(const QSqlQuery &q, Dialect dialect, const QSt
     shape.names.reserve(n);
     shape.kinds.resize(size_t(n));
     shape.types.resize(size_t(n));
+    shape.sizes.resize(size_t(n));
     for (int i = 0; i < n; ++i) {
         const QSqlField f = rec.field(i);
         shape.names << oracleColumnName(f.name(), quoted);
@@ -369,6 +393,9 @@ ResultShape ResultShape::describe(const QSqlQuery &q, Dialect dialect, const QSt
             const char *decl = stmt ? sqlite3_column_decltype(stmt, i) : nullptr;
             if (decl && *decl) {
                 sqliteDeclared(QString::fromUtf8(decl), kind, type);
+                // SQLite keeps any length; the declaration says what the column takes elsewhere.
+                if (type == FieldType::String)
+                    shape.sizes[size_t(i)] = declaredTextLength(QString::fromUtf8(decl));
             } else if (type == FieldType::String || type == FieldType::Unknown) {
                 // An expression: its first row's type says little (typeComputedColumns
                 // types it by all its values); a text in the date form is a date (what the
@@ -380,6 +407,9 @@ ResultShape ResultShape::describe(const QSqlQuery &q, Dialect dialect, const QSt
                 kind = ColumnKind::Computed;
             }
         }
+        // A server's varchar(n) column: the driver gives n (-1 for text without a length).
+        if (!byDeclaration && type == FieldType::String && f.length() > 0)
+            shape.sizes[size_t(i)] = f.length();
         shape.kinds[size_t(i)] = kind;
         shape.types[size_t(i)] = type;
     }

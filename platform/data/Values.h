@@ -32,6 +32,7 @@ struct ResultShape {
     QStringList names;              // as Oracle names them
     std::vector<ColumnKind> kinds;
     std::vector<FieldType> types;
+    std::vector<int> sizes;         // the declared length of a text column in characters; 0: unknown
     int count() const { return int(names.size()); }
     // Describes the current result of q (call after exec, before or at the first row).
     static ResultShape describe(const QSqlQuery &q, Dialect dialect, const QString &oracleSql);
@@ -54,8 +55,18 @@ sqlite3_stmt *sqliteStatement(const QSqlQuery &q);
 bool packDateTimeText(const char *text, size_t length, quint64 &packed);
 QVariant unpackDateTime(quint64 packed);
 
-// A value as it goes to the engine: '' and null as NULL, dates in the engine's form.
-QVariant bindValue(const QVariant &value, Dialect dialect);
+// A value as it goes to the engine: '' and null as NULL, dates in the engine's form. Text
+// holding the NUL character is refused on every engine (EDatabaseError, code
+// kNulCharacterCode, naming the parameter `name`): PostgreSQL stores no NUL in text, and its
+// driver, which writes the value into the statement's text, would cut the statement there.
+QVariant bindValue(const QVariant &value, Dialect dialect, const QString &name = {});
+inline constexpr const char *kNulCharacterCode = "ZERVA-NUL-CHARACTER";
+// The clerk's text for such a value; `name` is the field's or the parameter's name.
+QString nulCharacterText(const QString &name);
+
+// The length a declared text type allows ("VARCHAR(20)", "CHAR(1)", "varchar2(10 char)"),
+// 0 when the declaration names none.
+int declaredTextLength(const QString &declaration);
 
 // 'YYYY-MM-DD HH:MM:SS' <-> QDateTime (local time). Invalid QDateTime when text is not one.
 QDateTime parseDateTimeText(const QString &text);

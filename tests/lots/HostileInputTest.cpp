@@ -13,7 +13,12 @@
 
 #include "tests/lots/LotsFixture.h"
 #include "tests/support/HostileInput.h"
+#include "tests/support/PtyPair.h"
+#include "platform/data/Values.h"
+#include "platform/serial/PacketSplitter.h"
+#include "platform/serial/SerialPort.h"
 #include "framework/C_FiltroGlobal2.h"
+#include "framework/C_PesquisaMultiplaSelecao.h"
 #include "lots/U_LotesRastreadosD7DetalheDia.h"
 #include "lots/U_LotesRastreadosTransferir.h"
 #include "ui_C_FiltroGlobal2.h"
@@ -30,6 +35,7 @@ const QString kFormDia = QStringLiteral("TF_LotesRastreadosD7DetalheDia");
 const QString kTransferir = QStringLiteral("TF_LotesRastreadosTransferir");
 const QString kPesquisa = QStringLiteral("TF_PesquisaGlobal5");
 const QString kFiltro = QStringLiteral("TF_FiltroGlobal2");
+const QString kMultipla = QStringLiteral("TF_PesquisaMultiplaSelecao");
 const QString kNaoEncontrada = QString::fromUtf8(
     "GTA não encontrada! Verifique se o Número do DIA foi digitado corretamente. ");
 
@@ -287,8 +293,9 @@ TEST_F(HostileInputTest, BrowserSearchFieldsTakeHostileTextAndChangeNothing)
             const QStringList mensagens = messagesSince(boxes, desde);
             if (campo.control == w.ui->edtDIA) {
                 EXPECT_FALSE(mensagens.isEmpty());
+                // A NUL character cannot be searched for: the clerk is told so.
                 for (const QString &m : mensagens)
-                    EXPECT_EQ(m, kNaoEncontrada);
+                    EXPECT_EQ(m, texto.contains(QChar(0)) ? data::nulCharacterText(QStringLiteral("NUMERO_DIA")) : kNaoEncontrada);
                 EXPECT_EQ(mt().recordCount(), 0);
             }
             if (mensagens.isEmpty())
@@ -379,6 +386,109 @@ TEST_F(HostileInputTest, DiaEntryFormFieldsStoreHostileTextExactlyOrRefuseIt)
     qunsetenv("ZERVA_SERIAL_PORT");
 }
 
+// The reader on a real pseudo-terminal, sending what a faulty or hostile reader may: quotes, SQL
+// and parameter look-alikes of a DIA's length, NUL and control bytes, bytes that are not UTF-8,
+// over-long packets, packets cut by a slow line or by a stop string inside, bursts. Only packets
+// that pass the DIA rules are stored, each exactly as read (bytes as Latin-1); the others are
+// dropped by the splitter or refused with the DIA rules' message; no other row changes. After
+// each stream a plain number is read: once it is stored, the stream before it was handled.
+TEST_F(HostileInputTest, ReaderStoresOnlyWellFormedNumbersEachExactlyAsRead)
+{
+    test::PtyPair pty;
+    qputenv("ZERVA_SERIAL_PORT", pty.slavePath().toLocal8Bit());
+    gta(101, recebimento(1, 200), 200);
+    ScriptedMessages boxes;
+    boxes.allowUnscripted(mrNo);   // warnings: OK; "save the changes?" on closing: no
+    abreNavegador();
+    ASSERT_TRUE(vaiPara(101));
+    const QString tamanho = QString::fromUtf8("O D.I.A. deve ter um tamanho de 14, 15 ou 16 caracteres ! ");
+    const QString existe = QString::fromUtf8("Já existe este Documento de Identificação Animal !");
+    QStringList rajada;
+    QByteArray bytesRajada;
+    for (int i = 1; i <= 40; ++i) {
+        rajada << QStringLiteral("1051000000%1").arg(i, 5, 10, QLatin1Char('0'));
+        bytesRajada += rajada.last().toLatin1() + "\r\n";
+    }
+    struct Caso {
+        const char *oQue;
+        QList<QByteArray> partes;   // written one after the other, each taken in before the next
+        QStringList gravados;
+        QStringList mensagens;
+    };
+    const QString latin1 = QString::fromLatin1("\xff\xfe\xc3\x28" "10500000000");
+    const Caso casos[] = {
+        {"SQL of a DIA's length", {"1050'--;DROP/*:\r\n"}, {"1050'--;DROP/*:"}, {}},
+        {"the same SQL again: found by its bound value", {"1050'--;DROP/*:\r\n"}, {}, {existe}},
+        {"parameter look-alikes of a DIA's length", {" :NUMERO_DIA:ID_G \r\n"}, {":NUMERO_DIA:ID_G"}, {}},
+        {"quotes and SQL, too long", {"'); DROP TABLE ZERVA_PEC.DIA; --\r\n"}, {}, {tamanho}},
+        {"a NUL inside", {QByteArray("10500000\0" "0000001\r\n", 18)}, {}, {}},
+        {"a NUL at the end", {QByteArray("105000000000001\0\r\n", 18)}, {}, {}},
+        {"terminal control bytes", {"\x1b[31m105000000000001\r\n"}, {}, {}},
+        {"DEL and a C1 code", {"105000000000001\x7f\r\n\x85" "105000000000001\r\n"}, {}, {}},
+        {"bytes that are not UTF-8", {"\xff\xfe\xc3\x28" "10500000000\r\n"}, {latin1}, {}},
+        {"the column's length", {"10500000000000000010\r\n"}, {}, {tamanho}},
+        {"past the column's length", {"105000000000000000000000000011\r\n"}, {}, {tamanho}},
+        {"over-long packet, then a number", {QByteArray(300, '1') + "\r\n105000000000002\r\n"}, {"105000000000002"}, {}},
+        {"a packet that never ends, then a number", {QByteArray(5000, '7'), "\r\n105000000000003\r\n"}, {"105000000000003"}, {}},
+        {"a number cut by a slow line", {"1050000000", "00004\r\n"}, {"105000000000004"}, {}},
+        {"a stop string inside a number", {"10500000\r\n0000005\r\n"}, {}, {tamanho, tamanho}},
+        {"bare line feeds", {"105000000000006\n105000000000007\r\n"}, {}, {tamanho}},
+        {"blanks and tabs only", {" \t \r\n\r\n"}, {}, {}},
+        {"a burst", {bytesRajada}, rajada, {}},
+    };
+    const auto daGta = [](const QString &t, const QSqlRecord &row) {
+        return t == QLatin1String("ZERVA_PEC.DIA") && row.value(QStringLiteral("ID_GTA")).toLongLong() == 101;
+    };
+    const auto numeros = [&] {
+        QStringList out;
+        for (const auto &row : db->select(QStringLiteral("SELECT NUMERO_DIA FROM ZERVA_PEC.DIA WHERE ID_GTA = 101 "
+                                                         "ORDER BY ID_DIA")))
+            out << row.value(0).toString();
+        return out;
+    };
+    boxes.expectModal(dia::kEditor, [&](QDialog *) {
+        paginaDia();
+        TF_LotesRastreadosD7DetalheDia &form = *editor().F_LotesRastreadosD7DetalheDia;
+        boxes.expectModal(kFormDia, [&](QDialog *) {
+            ASSERT_TRUE(form.ComPort->connected());
+            poeDia("SEXO", QStringLiteral("M"));
+            const hostile::DatabaseSnapshot antes = snapshot(daGta);
+            QStringList esperados;
+            int marca = 0;
+            for (const Caso &c : casos) {
+                SCOPED_TRACE(c.oQue);
+                const qsizetype desde = boxes.records().size();
+                for (const QByteArray &parte : c.partes) {
+                    const qsizetype guardados = form.ComDataPacket1->bufferedBytes();
+                    const qint64 vistos = form.ComDataPacket1->deliveredCount() + form.ComDataPacket1->droppedCount();
+                    pty.write(parte);
+                    if (&parte != &c.partes.last()) {   // the next part only once this one is in
+                        ASSERT_TRUE(QTest::qWaitFor([&] {
+                            return form.ComDataPacket1->bufferedBytes() != guardados
+                                   || form.ComDataPacket1->deliveredCount() + form.ComDataPacket1->droppedCount() != vistos;
+                        }, 5000));
+                    }
+                }
+                const QString fim = QStringLiteral("1059999990%1").arg(++marca, 5, 10, QLatin1Char('0'));
+                pty.write(fim.toLatin1() + "\r\n");
+                ASSERT_TRUE(QTest::qWaitFor([&] { return diasComNumero(fim) == 1; }, 10000))
+                    << "the stream was not handled; stored: " << numeros().join(QLatin1Char(',')).toStdString()
+                    << "; boxes: " << messagesSince(boxes, desde).join(QLatin1Char('|')).toStdString()
+                    << "; packets " << form.ComDataPacket1->deliveredCount() << " dropped " << form.ComDataPacket1->droppedCount();
+                esperados << c.gravados << fim;
+                EXPECT_EQ(numeros(), esperados);
+                EXPECT_EQ(messagesSince(boxes, desde), c.mensagens);
+            }
+            EXPECT_EQ(antes.changedTables(snapshot(daGta)).join(QStringLiteral(", ")).toStdString(), "");
+            form.B_Sair->click();
+        });
+        editor().ui->B_Adiciona->click();
+        editor().B_Sair->click();
+    });
+    editor().AlteraRegistro(mt());
+    qunsetenv("ZERVA_SERIAL_PORT");
+}
+
 // The transfer dialog's receipt field and the lookup it opens with F3: hostile text finds no
 // receipt, the confirmation moves nothing, and no table changes.
 TEST_F(HostileInputTest, TransferDialogAndItsLookupTakeHostileTextAndMoveNothing)
@@ -446,6 +556,70 @@ TEST_F(HostileInputTest, TransferDialogAndItsLookupTakeHostileTextAndMoveNothing
         editor().B_Sair->click();
     });
     EXPECT_EQ(diasDaGta(801), 2) << "no DIA moved";
+}
+
+// The multiple-choice lookup of the lot's disqualification motives: its search word, under
+// every comparison it offers, takes hostile text (typed, then Enter). No motive is so named, so
+// the list comes back empty or the clerk is told; cancelling records nothing, and no table
+// changes.
+TEST_F(HostileInputTest, MultipleChoiceLookupTakesHostileTextUnderEveryComparison)
+{
+    for (const char *s : {"INSERT INTO ZERVA_PEC.MOTIVO_DESCLASSIFICACAO (SIGLA, CODIGO, DESCRICAO, VISIB_CURRAL) "
+                          "VALUES ('HEM', 1, 'Hematoma', 1)",
+                          "INSERT INTO ZERVA_PEC.MOTIVO_DESCLASSIFICACAO (SIGLA, CODIGO, DESCRICAO, VISIB_CURRAL) "
+                          "VALUES ('IDA', 2, 'Idade', 1)"})
+        db->execute(QString::fromUtf8(s));
+    gta(101, recebimento(1));
+    ScriptedMessages boxes;
+    boxes.allowUnscripted(mrNo);   // "save the changes?" on leaving the editor: no
+    abre();
+    ASSERT_TRUE(vaiPara(101));
+    Figures figures("multiple-choice lookup");
+    hostile::DatabaseSnapshot antes;
+    int listados = 0;
+    boxes.expectModal(dia::kEditor, [&](QDialog *) {
+        antes = snapshot();
+        boxes.expect(mtWarning, QStringLiteral("Deseja realmente Desclassificar o lote?"), mbYesNo, mrYes);
+        boxes.expectModal(kMultipla, [&](QDialog *d) {
+            auto &m = *qobject_cast<TF_PesquisaMultiplaSelecao *>(d);
+            listados = m.QueryConsulta->recordCount();
+            const hostile::Walk walk = hostile::editableFields(d);
+            figures.took(walk);
+            ASSERT_TRUE(figures.walked.contains(m.Word_Search->objectName()));
+            for (int comparacao = 0; comparacao < m.ComboBox2->count(); ++comparacao) {
+                m.ComboBox2->setCurrentIndex(comparacao);
+                for (const QString &texto : hostile::textsFor(comparacao)) {
+                    const QString operador = m.ComboBox2->currentData().toString();
+                    SCOPED_TRACE(operador.toStdString() + " <- " + shortly(texto));
+                    ++figures.tries;
+                    const qsizetype desde = boxes.records().size();
+                    hostile::typeInto(hostile::fieldNamed(d, m.Word_Search->objectName()), texto);
+                    QTest::keyClick(m.Word_Search, Qt::Key_Return);
+                    QCoreApplication::processEvents();
+                    ASSERT_TRUE(d->isVisible()) << "a hostile word chose a motive";
+                    const QStringList mensagens = messagesSince(boxes, desde);
+                    if (mensagens.isEmpty()) {
+                        ++figures.stored;
+                        // No motive equals, contains, starts or ends with the word (a blank
+                        // one may list every motive); an order comparison lists what it lists.
+                        const bool casa = QStringList{"=", "Contendo", "Iniciado", "Finalizado"}.contains(operador);
+                        if (casa && !texto.trimmed().isEmpty()) {
+                            EXPECT_EQ(m.QueryConsulta->active() ? m.QueryConsulta->recordCount() : 0, 0);
+                        }
+                    } else {
+                        figures.refusedWith(mensagens);
+                    }
+                    EXPECT_EQ(antes.changedTables(snapshot()).join(QStringLiteral(", ")).toStdString(), "");
+                }
+            }
+        }, mrCancel);
+        editor().ui->b_Desclassifica->click();
+        editor().B_Sair->click();
+    });
+    editor().AlteraRegistro(mt());
+    EXPECT_EQ(listados, 2) << "the dialog listed the motives before the search";
+    EXPECT_EQ(antes.changedTables(snapshot()).join(QStringLiteral(", ")).toStdString(), "");
+    EXPECT_EQ(gtaValor(101, "DESCLASSIFICADO").toInt(), 0);
 }
 
 // The filter dialog the browser opens: a criterion on a text column (equal to, containing),

@@ -11,6 +11,7 @@
 #include "lots/ImportacaoPreSumario.h"
 #include "lots/RegistroMotivosDia.h"
 #include "tests/support/DataBaseFixture.h"
+#include "tests/support/DatabaseSnapshot.h"
 #include "tests/support/FaultRetry.h"
 #include "db/U_ZERVA.h"
 #include "platform/data/ConnectionUrl.h"
@@ -360,6 +361,72 @@ TEST_F(ImportacaoPreSumarioTest, AFileSavedInTheWindowsCodePageKeepsItsMotives)
     }
 }
 
+// Files whose lines carry quotes, SQL, parameter look-alikes, control characters, bytes that
+// are not UTF-8 and very long texts, one file each: the DIAs stored hold exactly what the file
+// says (the text bound, never part of a statement), every other animal line is refused with
+// its message, and no table but the DIAs changes.
+TEST_F(ImportacaoPreSumarioTest, HostileLinesStoreExactlyWhatTheFileSaysOrAreRefused)
+{
+    db->execute(QStringLiteral("UPDATE ZERVA_PEC.ITEM_RECEBIMENTO_GADO SET QUANTIDADE = 50 WHERE ID_ITEM_RECEBIMENTO_GADO = 1000"));
+    const QString boa = linha(dia(1));
+    const auto com = [](QString l, int pos, const QString &texto) { return l.replace(pos - 1, texto.size(), texto); };
+    const auto utf8 = [](const QStringList &l) { return (l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(); };
+    struct Caso {
+        const char *oQue;
+        QByteArray arquivo;
+        QStringList gravados;   // "number|sex|motive" of the DIAs it stores
+        QString erro;           // the last refusal's message
+        int deslocadas;         // lines refused because the number is not at its place
+    };
+    const Caso casos[] = {
+        {"SQL as the number", utf8({linha(QStringLiteral("1055'OR'1'='1'-"))}), {"1055'OR'1'='1'-|M|"}, {}, 0},
+        {"the same number again: found by its bound value", utf8({linha(QStringLiteral("1055'OR'1'='1'-"))}), {}, {}, 0},
+        {"a parameter look-alike as the number", utf8({linha(QStringLiteral(":NUMERO_DIA:IDG"))}), {":NUMERO_DIA:IDG|M|"}, {}, 0},
+        {"a quote as the sex", utf8({linha(dia(1), "24", "'")}), {dia(1) + "|'|"}, {}, 0},
+        {"SQL where the breed is", utf8({com(linha(dia(2)), 38, QStringLiteral("'); DROP --"))}), {dia(2) + "|M|"}, {}, 0},
+        {"SQL and blanks as the number", utf8({com(boa, 1, QStringLiteral("1'; DROP TABLE "))}), {}, {}, 1},
+        {"a quote in the age", utf8({linha(dia(3), "'-")}), {}, QString::fromUtf8("''-' não é um número válido"), 0},
+        {"SQL in the date", utf8({linha(dia(4), "24", "M", "';--/*:X")}), {},
+         QString::fromUtf8("'';--/*:X' não é uma data válida"), 0},
+        {"DEL in the number", utf8({com(linha(dia(5)), 5, QStringLiteral("\x7f"))}), {},
+         QString::fromUtf8("O número do DIA '1055[7F]0000000005' tem caracteres de controle (entre colchetes, em "
+                           "hexadecimal): o arquivo está danificado."), 0},
+        {"a NUL in the number", utf8({com(linha(dia(6)), 5, QString(QChar(0)))}), {}, {}, 1},
+        {"an escape first", utf8({QStringLiteral("\x1b") + linha(dia(6))}), {}, {}, 1},
+        {"bytes that are not UTF-8: the Windows code page", QByteArray("1055\xc3\x28") + linha(dia(7)).mid(6).toLatin1() + "\r\n",
+         {QString::fromLatin1("1055\xc3\x28") + dia(7).mid(6) + "|M|"}, {}, 0},
+        {"very long lines", utf8({QString(20000, QLatin1Char('9')), QStringLiteral("Animais ") + QStringLiteral("'; DROP").repeated(2000),
+                                  linha(dia(8))}),
+         {dia(8) + "|M|"}, {}, 0},
+        {"a heading with SQL and a parameter look-alike", utf8({QStringLiteral("Animais sem brinco'; DELETE FROM ZERVA_PEC.DIA; -- :NUMERO_DIA"),
+                                                                linha(dia(9))}),
+         {dia(9) + "|M|SBR"}, {}, 0},
+    };
+    const auto todos = [&] {
+        QStringList out;
+        for (const auto &row : db->select(QStringLiteral("SELECT NUMERO_DIA, SEXO, MOTIVO_DESCLASSIFICACAO FROM ZERVA_PEC.DIA "
+                                                         "WHERE NUMERO_DIA <> '105599999999999' ORDER BY ID_DIA")))
+            out << row[0].toString() + QLatin1Char('|') + row[1].toString() + QLatin1Char('|') + row[2].toString();
+        return out;
+    };
+    const auto foraDosDias = [](const QString &t, const QSqlRecord &) { return t == QLatin1String("ZERVA_PEC.DIA"); };
+    const hostile::DatabaseSnapshot antes = hostile::DatabaseSnapshot::take(db->qt(), foraDosDias);
+    QStringList esperados;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.oQue);
+        ImportacaoPreSumario imp(GtaDaImportacao{700, 10, 100, 1}, &registro);
+        const ResultadoImportacao r = imp.importa(arquivoBytes(c.arquivo));
+        esperados << c.gravados;
+        EXPECT_EQ(todos(), esperados);
+        EXPECT_EQ(r.inseridos, c.gravados.size());
+        EXPECT_EQ(r.ultimoErro, c.erro);
+        EXPECT_EQ(r.comErro, c.erro.isEmpty() ? 0 : 1);
+        EXPECT_EQ(r.chavesDeslocadas.size(), c.deslocadas);
+        EXPECT_EQ(r.sucesso(), c.erro.isEmpty() && c.deslocadas == 0);
+    }
+    EXPECT_EQ(antes.changedTables(hostile::DatabaseSnapshot::take(db->qt(), foraDosDias)), QStringList());
+}
+
 TEST_F(ImportacaoPreSumarioTest, ClosingMessageWhenNothingWasImported)
 {
     db->execute(QStringLiteral("INSERT INTO ZERVA_PEC.DIA (ID_DIA, ID_GTA, NUMERO_DIA) VALUES (900001, 701, :N)"),
@@ -515,7 +582,7 @@ TEST_F(ImportacaoPreSumarioTest, AFailingLineIsReportedAndTheOthersStay)
     EXPECT_TRUE(r.falhou);
     // The last error wins; the shifted line is named apart, with its reason.
     EXPECT_EQ(r.mensagem(), QStringLiteral("Alguns DIA's não foram importados. Por favor verifique se o arquivo está "
-                                           "correto.\r\n'xx' is not a valid floating point value\r\n"
+                                           "correto.\r\n'xx' não é um número válido\r\n"
                                            "Linhas recusadas porque o número do DIA não está nas posições 1 a 15 "
                                            "(linha deslocada): linha 4 (%1)\r\n"
                                            "Importados: 2. Recusados: 3. Já cadastrados: 1.").arg(dia(4)));
@@ -742,7 +809,7 @@ TEST_F(ImportacaoPreSumarioTest, TheSamplePreSummary)
     // a bad date, a line of another length (ignored) and one more that finds no place left.
     EXPECT_EQ(dias(), (QStringList{"700:11", "700:29", "702:37", "702:45:SBR", "701:61:LST"}));
     EXPECT_EQ(r.mensagem(), QStringLiteral("Alguns DIA's não foram importados. Por favor verifique se o arquivo está "
-                                           "correto.\r\n'31/02/24' is not a valid date\r\n"
+                                           "correto.\r\n'31/02/24' não é uma data válida\r\n"
                                            "Linhas recusadas porque o número do DIA não está nas posições 1 a 15 "
                                            "(linha deslocada): linha 10 (105509000000053)\r\n1 DIA's não foram importados "
                                            "porque as GTAs da ordem de compra não têm mais vagas: 105509000000094\r\n"

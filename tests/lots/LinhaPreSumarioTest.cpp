@@ -108,7 +108,7 @@ TEST(LinhaPreSumario, Conversions)
             converteDecimal(QLatin1String(ruim));
             ADD_FAILURE() << ruim;
         } catch (const Exception &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid floating point value").arg(QLatin1String(ruim)));
+            EXPECT_EQ(e.message(), QStringLiteral("'%1' não é um número válido").arg(QLatin1String(ruim)));
         }
     }
     struct Case { const char *texto; QDate data; } datas[] = {
@@ -125,9 +125,72 @@ TEST(LinhaPreSumario, Conversions)
             converteData(QLatin1String(ruim), 2026);
             ADD_FAILURE() << ruim;
         } catch (const Exception &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid date").arg(QLatin1String(ruim)));
+            EXPECT_EQ(e.message(), QStringLiteral("'%1' não é uma data válida").arg(QLatin1String(ruim)));
         }
     }
+}
+
+// An animal line with `texto` over the characters from 1-based position `pos`.
+QString com(QString linhaAnimal, int pos, const QString &texto)
+{
+    return linhaAnimal.replace(pos - 1, texto.size(), texto);
+}
+
+// Fields that carry quotes, SQL, parameter look-alikes and control characters: printed text
+// is read as the text it is (it travels bound); a DIA number with a character that does not
+// print, and a number or date that does not convert, are refused with the clerk's message.
+TEST(LinhaPreSumario, HostileFieldsAreReadAsTextOrRefused)
+{
+    const QString boa = linha("105500000000017", "24", "M", "15/03/21");
+    const auto controle = [](const char *hex) {
+        return QString::fromUtf8("O número do DIA '%1' tem caracteres de controle (entre colchetes, em hexadecimal): "
+                                 "o arquivo está danificado.").arg(QLatin1String(hex));
+    };
+    struct Caso {
+        const char *oQue;
+        QString linha;
+        bool chave;           // the DIA number is at its place
+        QString numero, sexo; // as read, when the line converts
+        QString erro;         // the refusal's message, when it does not
+    } casos[] = {
+        {"SQL in the number", com(boa, 1, QStringLiteral("1055'OR'1'='1'-")), true, QStringLiteral("1055'OR'1'='1'-"),
+         QStringLiteral("M"), {}},
+        {"a parameter look-alike in the number", com(boa, 1, QStringLiteral(":NUMERO_DIA:IDG")), true,
+         QStringLiteral(":NUMERO_DIA:IDG"), QStringLiteral("M"), {}},
+        {"a quote as the sex", com(boa, 24, QStringLiteral("'")), true, QStringLiteral("105500000000017"), QStringLiteral("'"), {}},
+        {"SQL where the breed is", com(boa, 38, QStringLiteral("'); DROP --")), true, QStringLiteral("105500000000017"),
+         QStringLiteral("M"), {}},
+        {"a quote in the age", com(boa, 18, QStringLiteral("'-")), true, {}, {},
+         QString::fromUtf8("''-' não é um número válido")},
+        {"SQL in the date", com(boa, 28, QStringLiteral("';--/*:X")), true, {}, {},
+         QString::fromUtf8("'';--/*:X' não é uma data válida")},
+        {"DEL in the number", com(boa, 5, QStringLiteral("\x7f")), true, {}, {}, controle("1055[7F]0000000017")},
+        {"a C1 code in the number", com(boa, 5, QString(QChar(0x85))), true, {}, {}, controle("1055[85]0000000017")},
+        {"an invisible format character in the number", com(boa, 5, QString(QChar(0x200B))), true, {}, {},
+         controle("1055[200B]0000000017")},
+        {"a NUL in the number", com(boa, 5, QString(QChar(0))), false, {}, {}, {}},
+        {"a bell in the number", com(boa, 5, QStringLiteral("\a")), false, {}, {}, {}},
+        {"an escape first", QStringLiteral("\x1b") + boa, false, {}, {}, {}},
+        {"a blank inside the number", com(boa, 1, QStringLiteral("1'; DROP TABLE ")), false, {}, {}, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.oQue);
+        EXPECT_TRUE(ehLinhaAnimal(c.linha));
+        EXPECT_EQ(chaveEhNumeroDia(c.linha), c.chave);
+        if (!c.chave)
+            continue;
+        try {
+            const AnimalPreSumario a = converteLinhaAnimal(c.linha, 2026);
+            EXPECT_TRUE(c.erro.isEmpty()) << "converted";
+            EXPECT_EQ(a.numeroDia, c.numero);
+            EXPECT_EQ(a.sexo, c.sexo);
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.message(), c.erro);
+        }
+    }
+    // Over-long lines and headings are no animal lines, whatever they carry.
+    EXPECT_FALSE(ehLinhaAnimal(QString(20000, QLatin1Char('9'))));
+    EXPECT_FALSE(ehLinhaAnimal(boa + QStringLiteral("'")));
 }
 
 // Places asked for, in turn, as ids (0 for none).

@@ -14,6 +14,7 @@
 #include "lots/ProgressoPreSumario.h"
 #include "tests/lots/ConversorFalso.h"
 #include "tests/lots/LotsFixture.h"
+#include "tests/support/DatabaseSnapshot.h"
 #include "tests/support/FaultRetry.h"
 #include "tests/support/FileContents.h"
 #include "ui_U_LotesRastreadosD7Detalhe.h"
@@ -35,7 +36,7 @@ const QString kConversor = QStringLiteral(CONVERTER_DIR);
 QString falhaAmostra(int importados, int jaCadastrados)
 {
     return QString::fromUtf8("Alguns DIA's não foram importados. Por favor verifique se o arquivo está correto.\r\n"
-                             "'31/02/24' is not a valid date\r\n"
+                             "'31/02/24' não é uma data válida\r\n"
                              "Linhas recusadas porque o número do DIA não está nas posições 1 a 15 (linha deslocada): "
                              "linha 10 (105509000000053)\r\n"
                              "Importados: %1. Recusados: 2. Já cadastrados: %2.")
@@ -48,7 +49,7 @@ QString falhaAmostra(int importados, int jaCadastrados)
 QString falhaAmostraPdf()
 {
     return QString::fromUtf8("Alguns DIA's não foram importados. Por favor verifique se o arquivo está correto.\r\n"
-                             "'31/02/24' is not a valid date\r\n"
+                             "'31/02/24' não é uma data válida\r\n"
                              "Importados: 7. Recusados: 1. Já cadastrados: 1.");
 }
 
@@ -214,6 +215,46 @@ TEST_F(PreSumarioButton, TheSamplePdfFillsTheGtasOfTheOrderAndDisqualifiesUnderA
     EXPECT_EQ(dias(), esperados);
     EXPECT_EQ(motivosDias(), (QStringList{"045:SBR", "053:SBR", "061:LST", "094:LST"}));
     EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("pré sumário.txt"))));
+}
+
+// A PDF drawn with ghostscript whose lines carry quotes, SQL, parameter look-alikes, a
+// character that prints nothing and a very long line, through the real converter and the
+// button: the DIAs stored hold exactly what the document prints (the text bound, never part
+// of a statement), the refused lines are named in the closing box, and no table but the
+// DIAs changes.
+TEST_F(PreSumarioButton, AHostilePdfStoresExactlyWhatItPrintsAndNamesWhatItRefused)
+{
+    const QString pdf = pasta.filePath(QStringLiteral("hostil.pdf"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(FIXTURES_DIR "/hostil.pdf"), pdf));
+    const auto foraDosDias = [](const QString &t, const QSqlRecord &) { return t == QLatin1String("ZERVA_PEC.DIA"); };
+    // The motives recorded for the DIA under the heading are the disqualification's rows.
+    const auto foraDosDiasEMotivos = [&](const QString &t, const QSqlRecord &r) {
+        return foraDosDias(t, r) || t == QLatin1String("ZERVA_PEC.HISTORICO_ANOMALIA_DIA");
+    };
+    const hostile::DatabaseSnapshot antes = hostile::DatabaseSnapshot::take(db->qt(), foraDosDiasEMotivos);
+    ScriptedMessages boxes;
+    boxes.allowUnscripted(mrOk);
+    importa(boxes, kConversor, [&] {
+        escolhe(boxes, pdf);
+        editor().ui->B_ImportarPreSumario->click();
+    });
+    QStringList gravados;
+    for (const auto &row : db->select("SELECT NUMERO_DIA, SEXO, MOTIVO_DESCLASSIFICACAO FROM ZERVA_PEC.DIA "
+                                      "WHERE ID_DIA <> 900001 ORDER BY ID_DIA"))
+        gravados << row[0].toString() + QLatin1Char('|') + row[1].toString() + QLatin1Char('|') + row[2].toString();
+    EXPECT_EQ(gravados, (QStringList{"105509000000011|M|", "1055'OR'1'='1'-|M|", ":NUMERO_DIA:IDG|F|",
+                                     "105509000000029|'|", "105509000000037|M|", "105509000000086|M|SBR"}));
+    QStringList caixas;
+    for (const auto &r : boxes.records())
+        if (!r.modal)
+            caixas << r.text;
+    ASSERT_EQ(caixas.size(), 1) << caixas.join(QStringLiteral(" | ")).toStdString();
+    // The last failing line's reason (the date with SQL), and the line whose number holds blanks.
+    for (const QString &parte : {QString::fromUtf8("Alguns DIA's não foram importados."),
+                                 QString::fromUtf8("'';--/*:X' não é uma data válida"), QStringLiteral("linha 9 (1';)"),
+                                 QString::fromUtf8("Importados: 6. Recusados: 3.")})
+        EXPECT_TRUE(caixas[0].contains(parte)) << caixas[0].toStdString();
+    EXPECT_EQ(antes.changedTables(hostile::DatabaseSnapshot::take(db->qt(), foraDosDiasEMotivos)), QStringList());
 }
 
 TEST_F(PreSumarioButton, TheSameFileTwiceInsertsNothingTheSecondTime)

@@ -1,30 +1,24 @@
 #pragma once
 // Hostile text for window tests: the texts a clerk (or a reader, or a pasted file) may put in a
-// box, the editable fields of a window found from its widget tree, typing into one of them,
-// and a snapshot of every table of the database to show that nothing outside the edited row
-// changed.
+// box, the editable fields of a window found from its widget tree, and typing into one of
+// them. DatabaseSnapshot (its own header) shows that nothing outside the edited row changed.
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMap>
 #include <QPlainTextEdit>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
 #include <QTextEdit>
-#include <functional>
 #include <gtest/gtest.h>
 
+#include "tests/support/DatabaseSnapshot.h"
 #include "platform/data/Field.h"
 #include "platform/ui/data/FieldBinding.h"
 
 namespace zerva::test::hostile {
 
-// A short set for the normal run; ZERVA_HOSTILE_LONG=1 adds the rest. No text holds a NUL
-// character: PostgreSQL refuses it in any text column, and through the Qt driver (which
-// writes bound values into the statement's text) the refusal reads as a syntax error.
+// A short set for the normal run; ZERVA_HOSTILE_LONG=1 adds the rest, a text holding the NUL
+// character among them (the data layer refuses it when it is bound, on every engine, with the
+// clerk's message: PostgreSQL keeps no NUL in text).
 inline QStringList texts()
 {
     QStringList t{
@@ -38,7 +32,8 @@ inline QStringList texts()
           << QStringLiteral(":1 :p ? $1 %s {0}") << QStringLiteral("a' || (SELECT 1) || '")
           << QStringLiteral("*/ SELECT 1 /*") << QStringLiteral("\\'; \\\"")
           << QString::fromUtf8("\xed\xa0\x80\xf4\x90\x80\x80", 7) << QStringLiteral("\r\n\r\n")
-          << QString(20000, QLatin1Char('\'')) << QString::fromUtf8("Jo\xc3\xa3o \xf0\x9f\x90\x84");
+          << QString(20000, QLatin1Char('\'')) << QString::fromUtf8("Jo\xc3\xa3o \xf0\x9f\x90\x84")
+          << QStringLiteral("1050") + QChar(0) + QStringLiteral("0000000001");
     }
     return t;
 }
@@ -137,87 +132,6 @@ inline QString typeInto(const Field &f, const QString &text)
     f.rich->selectAll();
     f.rich->insertPlainText(text);
     return f.rich->toPlainText();
-}
-
-// Every row of every stored table, each table's rows dumped and sorted; rows `skip` names are left
-// out (the row a test edits on purpose).
-class DatabaseSnapshot {
-public:
-    using Skip = std::function<bool(const QString &table, const QSqlRecord &row)>;
-
-    static DatabaseSnapshot take(QSqlDatabase db, const Skip &skip = {})
-    {
-        DatabaseSnapshot s;
-        const bool postgres = db.driverName().startsWith(QLatin1String("QPSQL"));
-        QSqlQuery list(db);
-        const QString sql = postgres ? QStringLiteral("select table_schema || '.' || table_name from information_schema.tables "
-                                                      "where table_type = 'BASE TABLE' and table_schema not in "
-                                                      "('pg_catalog', 'information_schema')")
-                                     : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                                      "AND name NOT LIKE 'sqlite_%'");
-        if (!list.exec(sql)) {
-            ADD_FAILURE() << list.lastError().text().toStdString();
-            return s;
-        }
-        QStringList tables;
-        while (list.next())
-            tables << list.value(0).toString();
-        for (const QString &table : tables) {
-            // SQLite's stand-in for sequences: a number drawn for a new row is no change of data
-            // (PostgreSQL keeps its sequences outside the tables).
-            if (table.compare(QLatin1String("ZERVA_SEQUENCES"), Qt::CaseInsensitive) == 0)
-                continue;
-            // PostgreSQL's key lists: each session's own rows, scratch of a statement (on SQLite
-            // a temporary table of the connection, not read below).
-            if (table.compare(QLatin1String("zerva.clausula_in_dados"), Qt::CaseInsensitive) == 0)
-                continue;
-            const QString name = postgres ? table.toUpper() : table.toUpper().replace(QLatin1String("__"), QLatin1String("."));
-            QSqlQuery rows(db);
-            // main.: the stored table, not the connection's private temporary twin (key lists).
-            const QString quoted = postgres ? table : QStringLiteral("main.\"") + table + QLatin1Char('"');
-            if (!rows.exec(QStringLiteral("SELECT * FROM ") + quoted)) {
-                ADD_FAILURE() << table.toStdString() << ": " << rows.lastError().text().toStdString();
-                continue;
-            }
-            QStringList &dump = s.m_tables[name];
-            while (rows.next()) {
-                const QSqlRecord r = rows.record();
-                if (skip && skip(name, r))
-                    continue;
-                QString line;
-                for (int i = 0; i < r.count(); ++i)
-                    line += r.fieldName(i) + QLatin1Char('=')
-                            + (r.isNull(i) ? QStringLiteral("<null>") : r.value(i).toString()) + QLatin1Char('|');
-                dump << line;
-            }
-            dump.sort();
-        }
-        return s;
-    }
-
-    int tableCount() const { return int(m_tables.size()); }
-
-    // The tables whose rows differ from `after`'s.
-    QStringList changedTables(const DatabaseSnapshot &after) const
-    {
-        QStringList changed;
-        for (auto it = m_tables.cbegin(); it != m_tables.cend(); ++it)
-            if (after.m_tables.value(it.key()) != it.value())
-                changed << it.key();
-        for (auto it = after.m_tables.cbegin(); it != after.m_tables.cend(); ++it)
-            if (!m_tables.contains(it.key()))
-                changed << it.key();
-        return changed;
-    }
-
-private:
-    QMap<QString, QStringList> m_tables;
-};
-
-// One row of a table by its key column, for DatabaseSnapshot::take.
-inline DatabaseSnapshot::Skip rowOf(const QString &table, const QString &keyColumn, const QVariant &key)
-{
-    return [=](const QString &t, const QSqlRecord &r) { return t == table && r.value(keyColumn) == key; };
 }
 
 } // namespace zerva::test::hostile

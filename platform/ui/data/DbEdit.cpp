@@ -17,6 +17,12 @@ void DbEdit::showField()
         return;
     const data::Field *f = m_link.field();
     const QString text = !f ? QString() : hasFocus() && m_link.canModify() ? f->asString() : f->displayText();
+    // Typing and pasting stop at what the column takes. A stored text already longer (kept
+    // by an engine that does not enforce lengths) is shown whole, never cut by the box.
+    const int size = f ? f->size() : 0;
+    const int limit = size > 0 && text.size() <= size ? size : 32767;
+    if (maxLength() != limit)
+        setMaxLength(limit);
     if (text == QLineEdit::text())
         return;
     m_setting = true;

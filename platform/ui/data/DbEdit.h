@@ -2,7 +2,8 @@
 // Data-aware edit box: shows a field of the current record and writes the typed text back
 // when the focus leaves it or when the dataset posts (so a save pressed while the cursor is
 // still in the box stores the text). Typing puts the dataset into edit state when the data
-// source allows it; otherwise the keys are refused. Empty text writes NULL.
+// source allows it; otherwise the keys are refused. Empty text writes NULL. The box takes
+// no more characters than the field's column (Field::size) when that is known.
 //
 // Its own read-only setting (QLineEdit::setReadOnly) is separate from the data's: a box
 // over a closed dataset or a read-only field refuses typing whatever that setting is.

@@ -57,7 +57,9 @@ void DbSpinEdit::showField()
 
 QString DbSpinEdit::textFromValue(double v) const
 {
-    if (m_empty && m_setting)
+    // An empty value shows as nothing whatever redraws the box (showing it, a new range): a 0
+    // shown over a NULL would tell the clerk of a value that is not stored.
+    if (m_empty && (m_setting || m_link.dataSource()))
         return {};
     return data::formatFloat(decimals() > 0 ? QStringLiteral("0.") + QString(decimals(), QLatin1Char('0'))
                                             : QStringLiteral("0"),

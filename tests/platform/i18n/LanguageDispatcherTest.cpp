@@ -12,6 +12,9 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include "platform/data/EngineError.h"
+#include "platform/data/Field.h"
+#include "platform/data/Values.h"
 #include "platform/i18n/LanguageDispatcher.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -112,6 +115,48 @@ TEST_F(LanguageTest, InstallsTheEmbeddedTranslationsOfTheLanguage)
     dispatcher.setActiveLanguage(1);
     for (const QString &f : dispatcher.installedFiles())
         EXPECT_FALSE(f.startsWith(":/i18n/")) << f.toStdString();   // the source texts are Portuguese
+}
+
+// The data layer's texts for a value the clerk typed or a refusal of the engine, in each language.
+TEST_F(LanguageTest, TypedValueTextsFollowTheLanguage)
+{
+    using namespace zerva::data;
+    struct Case { int language; const char *date, *number, *integer, *tooLong, *nul, *disk; };
+    const Case cases[] = {
+        {1, "'31/02/24' não é uma data válida", "'xx' não é um número válido", "'2,5' não é um número inteiro válido",
+         "O campo SEXO aceita no máximo 1 caracteres e o texto tem 2. Encurte o texto e repita a ação.",
+         "O texto de NOME contém o caractere nulo (código 0), que o banco de dados não aceita. Nada foi gravado: "
+         "apague esse caractere e repita a ação.",
+         "O disco do banco de dados está cheio e nada desta ação foi gravado. Libere espaço em disco e repita a ação."},
+        {2, "'31/02/24' no es una fecha válida", "'xx' no es un número válido", "'2,5' no es un número entero válido",
+         "El campo SEXO acepta como máximo 1 caracteres y el texto tiene 2. Acorte el texto y repita la acción.",
+         "El texto de NOME contiene el carácter nulo (código 0), que la base de datos no acepta. No se grabó nada: "
+         "borre ese carácter y repita la acción.",
+         "El disco de la base de datos está lleno y no se grabó nada de esta acción. Libere espacio en disco y "
+         "repita la acción."},
+        {3, "'31/02/24' is not a valid date", "'xx' is not a valid floating point value", "'2,5' is not a valid integer value",
+         "The field SEXO takes at most 1 characters and the text has 2. Shorten the text and repeat the action.",
+         "The text of NOME holds the null character (code 0), which the database does not accept. Nothing was saved: "
+         "delete that character and repeat the action.",
+         "The database's disk is full and nothing of this action was saved. Free disk space and repeat the action."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        dispatcher.setActiveLanguage(c.language);
+        EXPECT_EQ(invalidDateText(QStringLiteral("31/02/24")), QString::fromUtf8(c.date));
+        EXPECT_EQ(invalidNumberText(QStringLiteral("xx"), FieldType::Float), QString::fromUtf8(c.number));
+        EXPECT_EQ(invalidNumberText(QStringLiteral("2,5"), FieldType::Integer), QString::fromUtf8(c.integer));
+        EXPECT_EQ(textTooLongText(QStringLiteral("SEXO"), 1, 2), QString::fromUtf8(c.tooLong));
+        EXPECT_EQ(nulCharacterText(QStringLiteral("NOME")), QString::fromUtf8(c.nul));
+        EXPECT_EQ(diskFullText(), QString::fromUtf8(c.disk));
+        // What a date box's text turns into follows the language too.
+        try {
+            valueFromText(QStringLiteral("31/02/24"), FieldType::DateTime);
+            ADD_FAILURE() << "31 February taken";
+        } catch (const zerva::EDatabaseError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.date));
+        }
+    }
 }
 
 TEST_F(LanguageTest, BoxesShowTheirButtonsInTheActiveLanguage)

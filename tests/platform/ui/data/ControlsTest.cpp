@@ -159,6 +159,80 @@ TEST_F(Controls, AValueTheFieldRefusesStopsThePostAndStaysTyped)
     EXPECT_EQ(edit->text(), "abc");
 }
 
+// A text box takes no more characters than its column, on every engine (SQLite would keep a
+// longer text whole, PostgreSQL refuse it with its own words): a paste stops at the length and
+// what the box shows is what is stored. A memo has no such limit: its longer text is refused
+// with the field named, and the record keeps what it had.
+TEST_F(Controls, TextBoxesTakeNoMoreThanTheirColumnAndShowWhatIsStored)
+{
+    ScriptedMessages boxes;
+    ASSERT_TRUE(showActive(&window));
+    EXPECT_EQ(edit->maxLength(), 60);
+    const QString colado = QStringLiteral("'; DROP TABLE t_gta; --").repeated(3);   // 69 characters
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    edit->insert(colado);
+    EXPECT_EQ(edit->text(), colado.left(60));
+    q.post();
+    q.applyUpdates();
+    EXPECT_EQ(stored("numero", 1).toString(), colado.left(60));
+
+    auto *memo = new DbMemo(&window);
+    window.layout()->addWidget(memo);
+    memo->setDataSource(&ds);
+    memo->setDataField("OBS");
+    q.fieldByName("OBS").setDisplayLabel(QStringLiteral("Observação"));
+    memo->setFocus(Qt::OtherFocusReason);
+    memo->selectAll();
+    QTest::keyClicks(memo, QString(201, QLatin1Char('x')));
+    try {
+        q.post();
+        ADD_FAILURE() << "a text longer than its column was taken";
+    } catch (const zerva::EDatabaseError &e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8("O campo Observação aceita no máximo 200 caracteres e o texto tem 201. "
+                                                 "Encurte o texto e repita a ação."));
+    }
+    EXPECT_EQ(q.fieldByName("OBS").asString(), QStringLiteral("linha 1"));
+    q.cancel();
+    EXPECT_EQ(stored("obs", 1).toString(), QStringLiteral("linha 1"));
+
+    // A field whose length is not known (a number, here) leaves the box unlimited.
+    edit->setDataField("QTDE");
+    EXPECT_EQ(edit->maxLength(), 32767);
+}
+
+// A spin edit over an empty value shows no number, whatever redraws it (showing the window,
+// a new range, the focus coming and going), and a post without typing keeps the value empty:
+// what the box shows is what is stored.
+TEST_F(Controls, AnEmptySpinEditShowsNoNumberAndStoresNone)
+{
+    auto *spin = new DbSpinEdit(&window);
+    window.layout()->addWidget(spin);
+    spin->setDataSource(&ds);
+    spin->setDataField("QTDE");
+    q.last();   // QTDE is NULL
+    ASSERT_TRUE(showActive(&window));
+    EXPECT_EQ(spin->lineEdit()->text(), QString());
+    spin->setRange(0, 99999);
+    EXPECT_EQ(spin->lineEdit()->text(), QString());
+    spin->setFocus(Qt::OtherFocusReason);
+    other->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(spin->lineEdit()->text(), QString());
+    q.edit();
+    edit->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(edit, "X");
+    q.post();
+    EXPECT_EQ(spin->lineEdit()->text(), QString());
+    EXPECT_TRUE(q.fieldByName("QTDE").isNull());
+    q.applyUpdates();
+    EXPECT_TRUE(stored("qtde", 3).isNull());
+    // A stored value shows as it is, an empty one again as nothing.
+    q.first();
+    EXPECT_EQ(spin->lineEdit()->text(), QStringLiteral("10"));
+    q.last();
+    EXPECT_EQ(spin->lineEdit()->text(), QString());
+}
+
 TEST_F(Controls, DateEditEmptyValidAndInvalid)
 {
     ASSERT_TRUE(showActive(&window));

@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         db.attach(tdb.connectionName());
-        exec(QStringLiteral("CREATE TABLE t_gta (id NUMERIC(10) PRIMARY KEY, numero VARCHAR(20), valor NUMERIC(12,2), "
+        exec(QStringLiteral("CREATE TABLE t_gta (id NUMERIC(10) PRIMARY KEY, numero VARCHAR(60), valor NUMERIC(12,2), "
                             "emissao %1, modelo VARCHAR(6), empresa NUMERIC(4), obs VARCHAR(200), qtde NUMERIC(6), "
                             "flag NUMERIC(1))")
                  .arg(usingPostgres() ? "timestamp(0)" : "DATE"));
