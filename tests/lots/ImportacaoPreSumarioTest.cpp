@@ -758,21 +758,23 @@ private:
 
 // A disqualified DIA and its motives are stored in one transaction: nobody sees the DIA
 // before its motives are recorded, so a program that dies in between leaves neither. When
-// the motives cannot be recorded, the DIA is stored all the same and the line reports it.
+// the motives cannot be recorded, neither is the DIA: the line is refused with the reason,
+// and a later import stores both.
 TEST_F(ImportacaoPreSumarioTest, ADisqualifiedDiaIsStoredWithItsMotivesOrItsMotivesFailureIsReported)
 {
     const QStringList arquivoComMotivo{QStringLiteral("Animais sem brinco"), linha(dia(1)), linha(dia(2))};
     const struct {
         const char *caso;
         bool falha;
+        QStringList dias;
         QStringList motivos;
         QString mensagem;
     } casos[] = {
-        {"motives recorded", false, {"01:SBR", "02:SBR"},
+        {"motives recorded", false, {"700:01:SBR", "700:02:SBR"}, {"01:SBR", "02:SBR"},
          QStringLiteral("DIA's impotados com sucesso!\r\nImportados: 2. Recusados: 0. Já cadastrados: 0.")},
-        {"motives refused", true, {},
+        {"motives refused", true, {}, {},
          QStringLiteral("Alguns DIA's não foram importados. Por favor verifique se o arquivo está correto.\r\n"
-                        "motivos recusados\r\nImportados: 2. Recusados: 0. Já cadastrados: 0.")},
+                        "motivos recusados\r\nImportados: 0. Recusados: 2. Já cadastrados: 0.")},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -781,7 +783,7 @@ TEST_F(ImportacaoPreSumarioTest, ADisqualifiedDiaIsStoredWithItsMotivesOrItsMoti
         const ResultadoImportacao r = imp.importa(arquivo(arquivoComMotivo));
         EXPECT_EQ(r.mensagem(), c.mensagem);
         EXPECT_EQ(registroOlhando.diaVistoPorOutro, (QList<int>{0, 0})) << "a DIA was stored before its motives";
-        EXPECT_EQ(dias(), (QStringList{"700:01:SBR", "700:02:SBR"}));
+        EXPECT_EQ(dias(), c.dias);
         QStringList motivos;
         for (const auto &row : db->select(QStringLiteral(
                  "SELECT D.NUMERO_DIA, H.MOTIVO_DESCLASSIFICACAO FROM ZERVA_PEC.HISTORICO_ANOMALIA_DIA H "
