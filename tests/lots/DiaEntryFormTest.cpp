@@ -60,6 +60,7 @@ bool within(QWidget *container, QWidget *w)
     return w && (w == container || container->isAncestorOf(w));
 }
 
+
 class DiaEntryFormTest : public DataBaseFixture {
 protected:
     void SetUp() override
@@ -106,6 +107,13 @@ protected:
         ASSERT_NE(form, nullptr);
         ASSERT_EQ(form, F_LotesRastreadosD7DetalheDia);
         ASSERT_EQ(form->parent(), editor.get());
+    }
+
+    // As abre(), the reader on pty; outro is another clerk's workstation on the same database.
+    void abreComOutroBalconista(test::PtyPair &pty, data::Database &outro)
+    {
+        abre(pty.slavePath());
+        outro.attach(suite->another().connectionName());
     }
 
     // Opens the form on a new DIA and runs `inside` while it is shown.
@@ -157,13 +165,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     }
 
-    // The errors the guard routes while the object lives, instead of a box.
-    struct ErrosVistos {
-        ErrosVistos() : anterior(setErrorHandler([this](const ErrorEvent &e) { lista << e.message; })) {}
-        ~ErrosVistos() { setErrorHandler(anterior); }
-        QStringList lista;
-        ErrorHandler anterior;
-    };
     // The one error a save failing at statement nth showed: the injected failure, or the
     // failure of drawing the next DIA's key as the key's routine words every failure.
     void mostrouFalha(const QStringList &erros, int nth)
@@ -303,11 +304,10 @@ TEST_F(DiaEntryFormTest, NumbersReadFromTheReader)
 TEST_F(DiaEntryFormTest, ANumberReadAfterAnotherClerkClosedTheGtaIsRefused)
 {
     test::PtyPair pty;
-    abre(pty.slavePath());
     data::Database outro(QStringLiteral("Outro_Balconista"));
-    outro.attach(suite->another().connectionName());
-    QStringList erros;
-    const ErrorHandler anterior = setErrorHandler([&](const ErrorEvent &e) { erros << e.message; });
+    abreComOutroBalconista(pty, outro);
+    test::ErrorsShown vistos;
+    QStringList &erros = vistos.messages;
     ScriptedMessages msgs;
     novoDia(msgs, [&] {
         ASSERT_TRUE(form->ComPort->connected());
@@ -320,7 +320,6 @@ TEST_F(DiaEntryFormTest, ANumberReadAfterAnotherClerkClosedTheGtaIsRefused)
     });
     msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
     form->NovoRegistro(*editor->paginaDia->Q_Dia);
-    setErrorHandler(anterior);
     EXPECT_EQ(contaDias(kGta), 0);
     EXPECT_EQ(editor->paginaDia->Q_Dia->recordCount(), 0);
 }
@@ -335,11 +334,10 @@ TEST_F(DiaEntryFormTest, TwoReadersStoringTheSameNumberStoreItOnceAndTheLaterIsT
         GTEST_SKIP() << "SQLite: the saving transaction takes the file's write lock before the check "
                         "(BEGIN IMMEDIATE), so no other store comes between the check and the write";
     test::PtyPair pty;
-    abre(pty.slavePath());
     data::Database outro(QStringLiteral("Outro_Balconista"));
-    outro.attach(suite->another().connectionName());
-    QStringList erros;
-    const ErrorHandler anterior = setErrorHandler([&](const ErrorEvent &e) { erros << e.message; });
+    abreComOutroBalconista(pty, outro);
+    test::ErrorsShown vistos;
+    QStringList &erros = vistos.messages;
     const QString pergunta = QString::fromUtf8(
         "A \"Idade Meses\" informada(29) é diferente da quantidade de meses entre a data de nascimento e hoje(30).\r"
         "Deseja continuar?");
@@ -367,12 +365,11 @@ TEST_F(DiaEntryFormTest, TwoReadersStoringTheSameNumberStoreItOnceAndTheLaterIsT
     });
     msgs.expect(mtConfirmation, pergunta, mbYesNo, mrYes, [&] {
         outro.execute(QStringLiteral("INSERT INTO ZERVA_PEC.DIA (ID_DIA, ID_GTA, NUMERO_DIA, SEXO) "
-                                     "VALUES (901, 2, '105000000000051', 'F')"));
+                                        "VALUES (901, 2, '105000000000051', 'F')"));
     });
     msgs.expect(mtConfirmation, pergunta, mbYesNo, mrYes);
     msgs.expect(mtConfirmation, kGravar, mbYesNoCancel, mrNo);
     form->NovoRegistro(*editor->paginaDia->Q_Dia);
-    setErrorHandler(anterior);
     EXPECT_EQ(comNumero("105000000000051"), 1);
     EXPECT_EQ(valorDia(QStringLiteral("105000000000051"), "ID_GTA").toInt(), kOutraGta);
     EXPECT_EQ(contaDias(kGta), 1);
@@ -637,8 +634,8 @@ TEST_F(DiaEntryFormTest, AFailureAtAnyStatementOfATypedDiaStoresNothingAndSaving
 {
     test::PtyPair pty;
     abre(pty.slavePath());
-    ErrosVistos vistos;
-    QStringList &erros = vistos.lista;
+    test::ErrorsShown vistos;
+    QStringList &erros = vistos.messages;
     struct Botao {
         const char *what;
         bool proximo;   // saves and starts the next DIA, else saves and closes
@@ -703,8 +700,8 @@ TEST_F(DiaEntryFormTest, AFailureAtAnyStatementOfStoringANumberReadKeepsTheNumbe
 {
     test::PtyPair pty;
     abre(pty.slavePath());
-    ErrosVistos vistos;
-    QStringList &erros = vistos.lista;
+    test::ErrorsShown vistos;
+    QStringList &erros = vistos.messages;
     int seq = 0;
     const auto le = [&](int nth) {
         const QString numero = QStringLiteral("10700000000%1").arg(++seq, 4, 10, QLatin1Char('0'));
